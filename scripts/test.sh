@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds Minamori and runs every test: the normal build, then the address + undefined-behaviour
+# sanitizer build. Installs whatever packages are missing first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+jobs=$(nproc)
+
+for preset in dev asan; do
+    echo "== $preset build"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    echo "== $preset tests"
+    ctest --preset "$preset" -j "$jobs"
+done

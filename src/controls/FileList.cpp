@@ -1,0 +1,46 @@
+#include "controls/FileList.h"
+
+#include <stdexcept>
+
+#include "platform/Path.h"
+
+namespace minamori {
+namespace {
+
+const std::u16string kOnePastTheEnd;
+
+}  // namespace
+
+void FileList::initialize(const std::u16string& path) {
+    path_ = normalizeFolderPath(path);
+    items_ = platform_.listFiles(path_);
+    itemsChanged.emit();
+}
+
+void FileList::setPath(const std::u16string& path) {
+    std::u16string folder = normalizeFolderPath(path);
+    if (folder == path_) {
+        return;
+    }
+    items_ = platform_.listFiles(folder);
+    path_ = std::move(folder);
+    itemsChanged.emit();
+    pathChanged.emit();
+}
+
+void FileList::refresh() {
+    items_ = platform_.listFiles(path_);
+    itemsChanged.emit();
+}
+
+const std::u16string& FileList::list(int index) const {
+    if (index == listCount()) {
+        return kOnePastTheEnd;
+    }
+    if (index < 0 || index > listCount()) {
+        throw std::out_of_range("file list index out of range");
+    }
+    return items_[static_cast<std::size_t>(index)];
+}
+
+}  // namespace minamori

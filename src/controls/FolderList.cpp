@@ -1,0 +1,63 @@
+#include "controls/FolderList.h"
+
+#include <utility>
+
+#include "platform/Path.h"
+#include "platform/PlatformError.h"
+
+namespace minamori {
+
+void FolderList::initialize(const std::u16string& path) { show(normalizeFolderPath(path)); }
+
+void FolderList::setPath(const std::u16string& path) {
+    if (!isAbsolutePath(path)) {
+        throw PlatformError(ErrorCode::PathNotFound, path, "not an absolute path");
+    }
+    std::u16string folder = normalizeFolderPath(path);
+    platform_.checkFolder(folder);
+    if (folder == path_) {
+        return;
+    }
+    show(std::move(folder));
+    changed.emit();
+}
+
+void FolderList::setPath(const Volume& driveAlone) {
+    const std::vector<Volume> volumes = platform_.volumes();
+    const Volume* holder = volumeHolding(volumes, path_);
+    if (holder != nullptr && holder->mountPoint == driveAlone.mountPoint) {
+        return;  // the folder shown is the drive's current folder
+    }
+    auto remembered = lastShownOnDrive_.find(driveAlone.mountPoint);
+    if (remembered != lastShownOnDrive_.end()) {
+        try {
+            setPath(remembered->second);
+            return;
+        } catch (const PlatformError& error) {
+            if (error.code() != ErrorCode::PathNotFound) {
+                throw;
+            }
+            // The folder last shown there was removed since: the drive's root is next.
+        }
+    }
+    try {
+        setPath(driveAlone.mountPoint);
+    } catch (const PlatformError& error) {
+        // A drive whose root cannot be read at all is not ready.
+        throw PlatformError(ErrorCode::DeviceUnavailable, driveAlone.mountPoint, error.reason());
+    }
+}
+
+void FolderList::show(std::u16string path) {
+    path_ = std::move(path);
+    try {
+        subfolders_ = platform_.listSubfolders(path_);
+    } catch (const PlatformError&) {
+        subfolders_.clear();  // shown, but its subfolders cannot be listed
+    }
+    if (const Volume* volume = volumeHolding(platform_.volumes(), path_)) {
+        lastShownOnDrive_[volume->mountPoint] = path_;
+    }
+}
+
+}  // namespace minamori

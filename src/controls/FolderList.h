@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "controls/Signal.h"
+#include "platform/Platform.h"
+
+namespace minamori {
+
+// The folder list: the folder shown (an absolute folder path, the root "/" included) and its
+// subfolders. A drive alone is a Volume, not a path: setting it keeps the folder shown when
+// that folder lies on the drive, else it moves to the drive's current folder (the folder last
+// shown on that drive in this run, else its mount point).
+class FolderList {
+public:
+    explicit FolderList(Platform& platform) : platform_(platform) {}
+
+    // Shows path without raising changed (the platform default of a new window).
+    void initialize(const std::u16string& path);
+
+    const std::u16string& path() const { return path_; }
+
+    // Moves to an absolute folder. 76 when it does not exist (or the path is not absolute),
+    // 68 when its volume cannot be read. Raises changed before returning, on a real change.
+    void setPath(const std::u16string& path);
+
+    // Moves to the current folder of a drive, as described above. 68 when the drive cannot be
+    // read.
+    void setPath(const Volume& driveAlone);
+
+    // The subfolders of the folder shown, read when it was set ("" names never occur).
+    const std::vector<std::u16string>& subfolders() const { return subfolders_; }
+
+    Signal<> changed;
+
+private:
+    void show(std::u16string path);
+
+    Platform& platform_;
+    std::u16string path_;
+    std::vector<std::u16string> subfolders_;
+    std::map<std::u16string, std::u16string> lastShownOnDrive_;  // by mount point
+};
+
+}  // namespace minamori

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The code page of the list and settings files: CP932 on every system, so that the files stay
+// interchangeable with those written on Japanese systems. Backed by glibc's iconv "CP932"
+// (not "SHIFT_JIS", which maps 0x5C to the yen sign and 0x8160 to the wave dash).
+namespace minamori {
+
+// A character that CP932 cannot hold is written as "?".
+std::string encodeCp932(std::u16string_view text);
+
+// A byte sequence that is not CP932 reads as U+FFFD.
+std::u16string decodeCp932(std::string_view bytes);
+
+}  // namespace minamori

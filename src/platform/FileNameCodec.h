@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// File names on disk are bytes. The core reads them as UTF-8; every byte that is not part of
+// valid UTF-8 becomes the lone surrogate U+DC00 + byte, so that any name on disk comes back
+// byte for byte when encoded again.
+namespace minamori {
+
+std::u16string decodeFileName(std::string_view bytes);
+
+// The inverse of decodeFileName. A lone surrogate outside U+DC80..U+DCFF has no byte form and
+// is written as "?"; isEncodableFileName tells such names apart beforehand.
+std::string encodeFileName(std::u16string_view name);
+
+bool isEncodableFileName(std::u16string_view name);
+
+// Plain UTF-8 for messages and logs (invalid parts become U+FFFD).
+std::string toUtf8(std::u16string_view text);
+std::u16string fromUtf8(std::string_view text);
+
+}  // namespace minamori

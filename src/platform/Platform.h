@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Volume.h"
+
+namespace minamori {
+
+// Everything the program asks of the machine. The core reaches files, folders and the other
+// instances only through this interface, so that tests can hand in fakes that fail on purpose.
+// Failures throw PlatformError with the codes of PlatformError.h.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // The process's working directory, absolute, in the form of a folder path.
+    virtual std::u16string workingDirectory() = 0;
+
+    // The mounted volumes of real file systems, sorted by mount point.
+    virtual std::vector<Volume> volumes() = 0;
+
+    // Succeeds when folder is an existing, readable folder. 76 when it does not exist or is
+    // not a folder; 68 when its volume cannot be read (EACCES, EIO, ENOTCONN, ESTALE, ...).
+    virtual void checkFolder(const std::u16string& folder) = 0;
+
+    // The files of a folder in the file list's order (NameOrder.h): regular files and links to
+    // files; no folders, no hidden files (names beginning with "."). Fails as checkFolder.
+    virtual std::vector<std::u16string> listFiles(const std::u16string& folder) = 0;
+
+    // The subfolders of a folder (and links to folders), hidden ones left out, in the same
+    // order. Fails as checkFolder.
+    virtual std::vector<std::u16string> listSubfolders(const std::u16string& folder) = 0;
+
+    // The whole content of a file. 53 when it does not exist.
+    virtual std::string readFile(const std::u16string& path) = 0;
+
+    // Replaces the file's content crash-safely: a temporary file in the same folder, flushed
+    // to disk, renamed over the old one. On failure the old file is unchanged.
+    virtual void writeFileAtomically(const std::u16string& path, std::string_view bytes) = 0;
+
+    // Renames folder/from to folder/to without ever replacing an existing file or folder
+    // (58 when the target exists, 53 when the source is gone). Renaming a file onto its own
+    // name succeeds and makes no system call.
+    virtual void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
+                                        const std::u16string& to) = 0;
+
+    // The single-instance test: true when another running instance of the program holds the
+    // per-user lock. The first call takes the lock when it is free and keeps it for the rest
+    // of this object's life.
+    virtual bool anotherInstanceRunning() = 0;
+};
+
+}  // namespace minamori

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Platform.h"
+
+// The program's text files (list files, settings file): read and written whole, in CP932,
+// with the line rules of LineSplitting.h.
+namespace minamori {
+
+// The lines of the file; 53 when it does not exist.
+std::vector<std::u16string> readTextLines(Platform& platform, const std::u16string& path);
+
+// Writes the texts one after another, each followed by CR LF, crash-safely. A text may hold
+// line ends of its own (the pattern editor's text); it is written unchanged.
+void writeTextLines(Platform& platform, const std::u16string& path,
+                    const std::vector<std::u16string_view>& texts);
+
+}  // namespace minamori

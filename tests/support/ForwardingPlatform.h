@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+namespace minamori::testing {
+
+// Passes every call on to another platform. Fault-injecting fakes derive from it and override
+// only the operation that is to fail.
+class ForwardingPlatform : public Platform {
+public:
+    explicit ForwardingPlatform(Platform& inner) : inner_(inner) {}
+
+    std::u16string workingDirectory() override { return inner_.workingDirectory(); }
+    std::vector<Volume> volumes() override { return inner_.volumes(); }
+    void checkFolder(const std::u16string& folder) override { inner_.checkFolder(folder); }
+    std::vector<std::u16string> listFiles(const std::u16string& folder) override {
+        return inner_.listFiles(folder);
+    }
+    std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
+        return inner_.listSubfolders(folder);
+    }
+    std::string readFile(const std::u16string& path) override { return inner_.readFile(path); }
+    void writeFileAtomically(const std::u16string& path, std::string_view bytes) override {
+        inner_.writeFileAtomically(path, bytes);
+    }
+    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
+                                const std::u16string& to) override {
+        inner_.renameWithoutReplacing(folder, from, to);
+    }
+    bool anotherInstanceRunning() override { return inner_.anotherInstanceRunning(); }
+
+protected:
+    Platform& inner_;
+};
+
+}  // namespace minamori::testing
