@@ -18,4 +18,11 @@ void LoadList(Form1& form);
 // PlatformError when it cannot; the file on disk is then unchanged.
 void SaveList(Form1& form);
 
+// SaveList; when it fails, tells the user (in Japanese) and returns false. A caller that gets
+// false must not load another list over the text that could not be saved.
+bool saveListOrTellUser(Form1& form);
+
+// LoadList; when it fails, tells the user and returns false.
+bool loadListOrTellUser(Form1& form);
+
 }  // namespace minamori
