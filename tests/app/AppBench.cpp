@@ -34,6 +34,9 @@ std::u16string AppTestPlatform::workingDirectory() {
 }
 
 void AppTestPlatform::failIfUnready(const std::u16string& folder) const {
+    if (!withoutMedium.empty() && isPathWithin(folder, withoutMedium)) {
+        throw PlatformError(ErrorCode::DeviceUnavailable, folder, "injected: no medium");
+    }
     for (const std::u16string& unready : unreadyFolders) {
         if (isPathWithin(folder, unready)) {
             throw PlatformError(ErrorCode::DeviceUnavailable, folder, "injected: not ready");
@@ -70,6 +73,8 @@ void AppTestPlatform::writeFileAtomically(const std::u16string& path, std::strin
 AppBench::AppBench() : posix(benchOptions(tmp)), platform(posix, tmp.path16Of(kBase)) {
     tmp.createFolder(kBase);
     tmp.createFolder("vol");
+    tmp.createFolder("cdrom");
+    platform.withoutMedium = tmp.path16Of("cdrom");
 }
 
 Form1& AppBench::newForm() {

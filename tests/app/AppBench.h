@@ -29,6 +29,8 @@ public:
     std::u16string currentDirectory;
     // Folders (and everything inside them) whose volume cannot be read: 68.
     std::set<std::u16string> unreadyFolders;
+    // The mount point of a drive without a medium: it cannot be read, ever.
+    std::u16string withoutMedium;
     // Folders whose files cannot be listed, though the folder itself can be opened: 70.
     std::set<std::u16string> unlistableFolders;
     // Files that cannot be written, with the code of the failure.
@@ -44,7 +46,7 @@ private:
 //   <tmp>          a volume of its own (the fake mount table's first entry)
 //   <tmp>/作業     the working directory, so BaseDir is <tmp>/作業/
 //   <tmp>/vol      the mount point of a second volume
-//   <tmp>/cdrom    the mount point of a drive without a medium (the folder does not exist)
+//   <tmp>/cdrom    the mount point of a drive without a medium
 // The instance lock lives in <tmp> too, so tests never meet a real instance.
 class AppBench {
 public:

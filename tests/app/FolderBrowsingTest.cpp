@@ -48,7 +48,8 @@ protected:
         EXPECT_EQ(form().Dir1.path(), folder);
         EXPECT_EQ(form().File1.path(), folder);
         EXPECT_EQ(form().LastGoodPath, folder);
-        const Volume* holder = volumeHolding(bench.posix.volumes(), folder);
+        const std::vector<Volume> volumes = bench.posix.volumes();
+        const Volume* holder = volumeHolding(volumes, folder);
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(form().Drive1.drive(), *holder);
     }
@@ -121,7 +122,7 @@ TEST_F(FolderBrowsingTest, ADriveThatCannotBeReadPutsBothListsBackAndKeepsThePro
     const struct {
         const char* name;
         bool openFolderFirst;  // else the drive handler has never completed
-        bool volumeUnready;    // else the drive has no medium: its mount point is missing
+        bool volumeUnready;    // else the drive has no medium
     } kCases[] = {
         {"no medium, after a folder was opened", true, false},
         {"volume cannot be read, after a folder was opened", true, true},

@@ -130,6 +130,19 @@ TEST_F(LifecycleTest, ClosingOnADriveRootRemembersTheRootAndTheNextStartShowsIt)
     EXPECT_EQ(bench.form->Drive1.drive(), bench.volumeAt("vol"));
 }
 
+TEST_F(LifecycleTest, AFolderThatCP932CannotHoldIsRememberedWithSubstitutesAndMissedNextTime) {
+    bench.tmp.createFolder(std::string(AppBench::kBase) + "/\xED\x95\x9C");  // 한
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    bench.form->Dir1.setPath(bench.base() + u"/\uD55C");
+
+    runShutdown(*bench.form);
+    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/?\r\n"));
+
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    EXPECT_EQ(bench.form->Dir1.path(), bench.base());
+    EXPECT_TRUE(bench.messages.told.empty());
+}
+
 TEST_F(LifecycleTest, ASecondInstanceEndsBeforeLoadingAList) {
     PosixPlatform::Options firstOptions;
     firstOptions.lockPath = bench.tmp.pathOf("instance.lock");
@@ -139,7 +152,7 @@ TEST_F(LifecycleTest, ASecondInstanceEndsBeforeLoadingAList) {
     EXPECT_EQ(start(), StartupOutcome::AnotherInstance);
 
     // Only the settings file of a first start in this folder may have been written.
-    EXPECT_EQ(bench.tmp.entries(AppBench::kBase), (std::vector<std::string>{"tel-oru.ini"}));
+    EXPECT_EQ(bench.tmp.entries(AppBench::kBase), (std::vector<std::string>{"a", "tel-oru.ini"}));
     EXPECT_EQ(bench.form->ListNumber, 0);
     EXPECT_TRUE(bench.messages.told.empty());
 }
@@ -229,6 +242,7 @@ TEST_F(LifecycleTest, AShutdownThatCannotSaveTellsTheUserAndGoesOn) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         bench.writeBaseFile("tel-oru.ini", storedInBase("/\r\n"));
+        bench.writeBaseFile("sakujo01.txt", "\r\n\r\n\r\n");
         bench.messages.told.clear();
         bench.platform.failingWrites.clear();
         ASSERT_EQ(start(), StartupOutcome::ShowWindow);
