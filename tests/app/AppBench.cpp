@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/FolderBrowsing.h"
-#include "app/Lifecycle.h"
+#include "app/Handlers.h"
 #include "platform/Path.h"
 
 namespace minamori::testing {
@@ -79,13 +78,9 @@ AppBench::AppBench() : posix(benchOptions(tmp)), platform(posix, tmp.path16Of(kB
 
 Form1& AppBench::newForm() {
     form = std::make_unique<Form1>(platform, messages);
-    Form1& f = *form;
-    f.Drive1.changed.connect([&f] { onDrive1Change(f); });
-    f.Dir1.changed.connect([&f] { onDir1Change(f); });
-    f.File1.pathChanged.connect([&f] { onFile1PathChange(f); });
-    f.Command4.clicked.connect([&f] { onCommand4Click(f); });
-    f.closeRequested.connect([this] { ++closeRequests; });
-    return f;
+    connectHandlers(*form);
+    form->closeRequested.connect([this] { ++closeRequests; });
+    return *form;
 }
 
 std::u16string AppBench::base() const {

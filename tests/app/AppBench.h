@@ -52,8 +52,8 @@ class AppBench {
 public:
     AppBench();
 
-    // A fresh window on the bench's platform, with the folder-browsing handlers and the exit
-    // button connected, as a started program has them.
+    // A fresh window on the bench's platform with every handler connected, as the program has
+    // it before start-up.
     Form1& newForm();
 
     std::u16string base() const;  // <tmp>/作業, as the folder list shows it
