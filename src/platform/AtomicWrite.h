@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace minamori {
+
+// Replaces the content of the file at path (native bytes) crash-safely: the bytes go to a
+// hidden temporary file in the same folder, are flushed to disk and renamed over the old
+// file, and the folder is flushed. An existing file keeps its mode; a new one gets
+// 0666 less the umask. On failure the temporary file is removed and the old file is
+// untouched. Throws PlatformError naming displayPath.
+void replaceFileAtomically(const std::string& path, std::string_view bytes,
+                           const std::u16string& displayPath);
+
+}  // namespace minamori
