@@ -73,4 +73,10 @@ for name in "${fuzzers[@]}"; do
         status=1
     fi
 done
+failed=0
+for name in "${fuzzers[@]}"; do
+    grep -q -E 'invariant broken|==[0-9]+==ERROR|^SUMMARY:' "$out/$name.log" && failed=$((failed + 1))
+done
+[ "$status" -ne 0 ] && [ "$failed" -eq 0 ] && failed=1
+echo "fuzz: $(( ${#fuzzers[@]} - failed )) passed, $failed failed"
 exit "$status"
