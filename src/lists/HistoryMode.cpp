@@ -108,7 +108,7 @@ void onCheck1Click(Form1& form) {
 }
 
 void onList1Click(Form1& form) {
-    const std::u16string& pair = form.List1.text();
+    const std::u16string pair = form.List1.text();
     const std::size_t separator = pair.find(kPairSeparator);
     if (separator == std::u16string::npos) {
         return;
