@@ -7,6 +7,7 @@ namespace {
 
 std::vector<std::u16string> mountPointsOf(const std::vector<Volume>& volumes) {
     std::vector<std::u16string> points;
+    points.reserve(volumes.size());
     for (const auto& volume : volumes) {
         points.push_back(volume.mountPoint);
     }
