@@ -7,7 +7,9 @@
 
 namespace minamori {
 
-void FolderList::initialize(const std::u16string& path) { show(normalizeFolderPath(path)); }
+void FolderList::initialize(const std::u16string& path) {
+    show(normalizeFolderPath(path));
+}
 
 void FolderList::setPath(const std::u16string& path) {
     if (!isAbsolutePath(path)) {
@@ -55,7 +57,8 @@ void FolderList::show(std::u16string path) {
     } catch (const PlatformError&) {
         subfolders_.clear();  // shown, but its subfolders cannot be listed
     }
-    if (const Volume* volume = volumeHolding(platform_.volumes(), path_)) {
+    const std::vector<Volume> volumes = platform_.volumes();
+    if (const Volume* volume = volumeHolding(volumes, path_)) {
         lastShownOnDrive_[volume->mountPoint] = path_;
     }
 }

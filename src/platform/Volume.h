@@ -25,5 +25,7 @@ std::vector<Volume> parseMountTable(std::string_view mountsText);
 // The volume whose mount point is the longest whole-component prefix of path, or nullptr when
 // none holds it (a relative or empty path).
 const Volume* volumeHolding(const std::vector<Volume>& volumes, std::u16string_view path);
+// The answer points into the vector, so a temporary one would leave it dangling.
+const Volume* volumeHolding(std::vector<Volume>&& volumes, std::u16string_view path) = delete;
 
 }  // namespace minamori

@@ -70,7 +70,8 @@ TEST(VolumeTest, HoldingVolumeIsTheLongestWholeComponentPrefix) {
         ASSERT_NE(holder, nullptr) << c.name;
         EXPECT_EQ(holder->mountPoint, c.expected) << c.name;
     }
-    EXPECT_EQ(volumeHolding({}, u"/a"), nullptr);
+    const std::vector<Volume> none;
+    EXPECT_EQ(volumeHolding(none, u"/a"), nullptr);
 }
 
 TEST(VolumeTest, TextShowsTheLabelInBracketsWhenThereIsOne) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace minamori {
+
+// Anywhere mode: the leftmost occurrence of the search text is replaced, once. An empty search
+// text occurs at the start of every name. True when the name was rewritten (even to the same
+// text).
+bool replaceFirstOccurrence(std::u16string& name, std::u16string_view searchText,
+                            std::u16string_view replacement);
+
+}  // namespace minamori

@@ -1,0 +1,140 @@
+#include "rename/ProvisionalRename.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include "lists/ListFile.h"
+#include "rename/AnywhereModeRule.h"
+#include "rename/CollisionNumbering.h"
+#include "rename/HeadModeRule.h"
+#include "rename/NameCounts.h"
+
+namespace minamori {
+namespace {
+
+// Counting up from (99) gives (10) again, so a name whose counters (10) to (99) are all taken
+// would be numbered for ever; after this many attempts the file keeps its current name.
+constexpr int kMaxNumberingAttempts = 500;
+constexpr char16_t kNumberingGaveUp[] = u"error発生";
+
+// The rule of the mode, built once per run. AnywhereMode 0 is head mode; any other value is
+// anywhere mode.
+class NameRewriter {
+public:
+    explicit NameRewriter(const Form1& form) : form_(form) {
+        if (form.AnywhereMode != 0) {
+            return;
+        }
+        const auto entryCount = static_cast<std::size_t>(
+            std::clamp(form.EntryCount, 0, static_cast<int>(form.DeleteEntries.size())));
+        headMode_.emplace(std::span<const std::u16string>(form.DeleteEntries.data(), entryCount),
+                          form.DeleteEntries[0].empty(), form.Replacement);
+    }
+
+    // True when the rule rewrote the name.
+    bool rewrite(std::u16string& name) const {
+        if (headMode_) {
+            return headMode_->rewrite(name);
+        }
+        return replaceFirstOccurrence(name, form_.ListTitle, form_.Replacement);
+    }
+
+private:
+    const Form1& form_;
+    std::optional<HeadModeRule> headMode_;
+};
+
+// NewNames(i) := the current name of file i. That name differs from every other provisional
+// name: the later files still hold their own, different names, and each earlier file was
+// made to differ from it while it was still this file's name.
+void keepCurrentName(Form1& form, NameCounts& counts, int i) {
+    std::u16string& name = form.NewNames[static_cast<std::size_t>(i)];
+    const std::u16string& current = form.File1.list(i);
+    counts.replace(name, current);
+    name = current;
+}
+
+// Numbers NewNames(i) until no other index holds it. False when the numbering gave up.
+bool makeUnique(Form1& form, NameCounts& counts, int i) {
+    for (int attempts = 0;; ++attempts) {
+        form.CheckIndex = i;
+        form.CollidingName.clear();
+        form.CollisionFound = 0;
+        FindCollision(form, counts);
+        if (form.CollisionFound != 1) {
+            return true;
+        }
+        if (attempts == kMaxNumberingAttempts) {
+            return false;
+        }
+        NumberCollision(form);
+        counts.replace(form.CollidingName, form.NewNames[static_cast<std::size_t>(i)]);
+    }
+}
+
+void showProvisionalNames(Form1& form, int n) {
+    const auto names = std::span(form.NewNames).first(static_cast<std::size_t>(n));
+    std::size_t length = 0;
+    for (const auto& name : names) {
+        length += name.size() + 2;
+    }
+    std::u16string text;
+    text.reserve(length);
+    for (const auto& name : names) {
+        text.append(name).append(u"\r\n");
+    }
+    form.Text1.setText(std::move(text));
+}
+
+}  // namespace
+
+void onCommand1Click(Form1& form) {
+    form.Text1.setText({});
+    const int n = form.File1.listCount();
+    const auto last = static_cast<std::size_t>(n);
+    if (form.NewNames.size() < last + 1) {
+        form.NewNames.resize(last + 1);
+    }
+    for (int i = 0; i <= n; ++i) {
+        form.NewNames[static_cast<std::size_t>(i)] = form.File1.list(i);
+    }
+
+    if (form.listIsEdited()) {
+        // A list that cannot be saved is not loaded over (the user has been told), and no
+        // name is computed from a list other than the one shown.
+        if (!saveListOrTellUser(form)) {
+            return;
+        }
+        form.PendingRename = 0;
+        if (!loadListOrTellUser(form)) {
+            return;
+        }
+    }
+
+    const NameRewriter rewriter(form);
+    NameCounts counts(form.NewNames, last);
+    bool numberingGaveUp = false;
+    for (int i = 0; i < n; ++i) {
+        std::u16string& name = form.NewNames[static_cast<std::size_t>(i)];
+        if (rewriter.rewrite(name)) {
+            form.PendingRename = 1;
+        }
+        counts.replace(form.File1.list(i), name);
+        // An empty name is no file name: the file keeps the one it has.
+        if (name.empty()) {
+            keepCurrentName(form, counts, i);
+        }
+        if (!makeUnique(form, counts, i)) {
+            keepCurrentName(form, counts, i);
+            numberingGaveUp = true;
+        }
+    }
+    showProvisionalNames(form, n);
+    if (numberingGaveUp) {
+        form.messages.tell(kNumberingGaveUp);
+    }
+}
+
+}  // namespace minamori

@@ -1,0 +1,159 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "FakeFolderTree.h"
+#include "controls/DriveList.h"
+#include "controls/FileList.h"
+#include "controls/FolderList.h"
+#include "platform/PlatformError.h"
+
+namespace minamori {
+namespace {
+
+using testing::FakeFolderTree;
+
+ErrorCode codeOf(const auto& action) {
+    try {
+        action();
+    } catch (const PlatformError& error) {
+        return error.code();
+    }
+    ADD_FAILURE() << "no PlatformError";
+    return ErrorCode::PathFileAccessError;
+}
+
+class FolderControlsTest : public ::testing::Test {
+protected:
+    FolderControlsTest() {
+        tree.mounted = {{u"/", u""}, {u"/media/usb", u"STICK"}, {u"/media/cd", u""}};
+        tree.filesOf = {
+            {u"/", {}},
+            {u"/home", {}},
+            {u"/home/a", {u"x.txt", u"y.txt"}},
+            {u"/home/b", {}},
+            {u"/media", {}},
+            {u"/media/usb", {u"photo.jpg"}},
+            {u"/media/usb/docs", {u"memo.txt"}},
+            {u"/media/cd", {}},
+        };
+        tree.unready = {u"/media/cd"};
+    }
+
+    FakeFolderTree tree;
+};
+
+TEST_F(FolderControlsTest, FileListReadsOnRealChangeAndAnswersOnePastTheEnd) {
+    FileList files(tree);
+    files.initialize(u"/home/b");
+    int pathChanges = 0;
+    files.pathChanged.connect([&] { ++pathChanges; });
+
+    files.setPath(u"/home/a/");
+    EXPECT_EQ(files.path(), u"/home/a");
+    ASSERT_EQ(files.listCount(), 2);
+    EXPECT_EQ(files.list(1), u"y.txt");
+    EXPECT_EQ(files.list(2), u"");  // one past the last item
+    EXPECT_THROW(static_cast<void>(files.list(3)), std::out_of_range);
+
+    const int readsBefore = tree.listFilesCalls;
+    files.setPath(u"/home/a");  // the same folder: nothing is read, nothing raised
+    EXPECT_EQ(tree.listFilesCalls, readsBefore);
+    EXPECT_EQ(pathChanges, 1);
+
+    files.setPath(u"/home/b");
+    EXPECT_EQ(files.listCount(), 0);
+    EXPECT_EQ(files.list(0), u"");
+}
+
+TEST_F(FolderControlsTest, FileListKeepsItsFolderWhenTheNewOneCannotBeRead) {
+    FileList files(tree);
+    files.initialize(u"/home/a");
+    EXPECT_EQ(codeOf([&] { files.setPath(u"/gone"); }), ErrorCode::PathNotFound);
+    EXPECT_EQ(files.path(), u"/home/a");
+    EXPECT_EQ(files.listCount(), 2);
+}
+
+TEST_F(FolderControlsTest, FolderListPathFailuresCarryTheirCodes) {
+    FolderList folders(tree);
+    folders.initialize(u"/home/a");
+    int changes = 0;
+    folders.changed.connect([&] { ++changes; });
+    EXPECT_EQ(codeOf([&] { folders.setPath(u"/home/gone"); }), ErrorCode::PathNotFound);
+    EXPECT_EQ(codeOf([&] { folders.setPath(u"home/a"); }), ErrorCode::PathNotFound);
+    EXPECT_EQ(codeOf([&] { folders.setPath(u"/media/cd"); }), ErrorCode::DeviceUnavailable);
+    folders.setPath(u"/home/a");
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(folders.path(), u"/home/a");
+}
+
+TEST_F(FolderControlsTest, DriveAloneKeepsTheFolderShownOnThatDrive) {
+    FolderList folders(tree);
+    folders.initialize(u"/home/a");
+    int changes = 0;
+    folders.changed.connect([&] { ++changes; });
+    folders.setPath(Volume{u"/", u""});
+    EXPECT_EQ(folders.path(), u"/home/a");
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(FolderControlsTest, DriveAloneMovesToTheFolderLastShownThereElseItsRoot) {
+    FolderList folders(tree);
+    folders.initialize(u"/home/a");
+    const Volume usb{u"/media/usb", u"STICK"};
+    folders.setPath(usb);
+    EXPECT_EQ(folders.path(), u"/media/usb");
+    folders.setPath(u"/media/usb/docs");
+    folders.setPath(Volume{u"/", u""});
+    EXPECT_EQ(folders.path(), u"/home/a");  // the folder last shown on "/"
+    folders.setPath(usb);
+    EXPECT_EQ(folders.path(), u"/media/usb/docs");
+    EXPECT_EQ(folders.subfolders(), std::vector<std::u16string>{});
+
+    tree.filesOf.erase(u"/media/usb/docs");  // removed since it was shown
+    folders.setPath(Volume{u"/", u""});
+    folders.setPath(usb);
+    EXPECT_EQ(folders.path(), u"/media/usb");
+    EXPECT_EQ(folders.subfolders(), std::vector<std::u16string>{});
+}
+
+TEST_F(FolderControlsTest, DriveAloneThatCannotBeReadIsNotReady) {
+    FolderList folders(tree);
+    folders.initialize(u"/home/a");
+    EXPECT_EQ(codeOf([&] {
+                  folders.setPath(Volume{u"/media/cd", u""});
+              }),
+              ErrorCode::DeviceUnavailable);
+    tree.filesOf.erase(u"/media/cd");  // its mount point vanished altogether
+    tree.unready.clear();
+    EXPECT_EQ(codeOf([&] {
+                  folders.setPath(Volume{u"/media/cd", u""});
+              }),
+              ErrorCode::DeviceUnavailable);
+    EXPECT_EQ(folders.path(), u"/home/a");
+}
+
+TEST_F(FolderControlsTest, DriveFromPathTakesTheLongestWholeComponentPrefix) {
+    DriveList drives(tree);
+    drives.initialize(u"/home/a");
+    EXPECT_EQ(drives.drive().mountPoint, u"/");
+    int changes = 0;
+    drives.changed.connect([&] { ++changes; });
+
+    drives.setDriveFromPath(u"/media/usbstick/x");  // not inside /media/usb
+    EXPECT_EQ(drives.drive().mountPoint, u"/");
+    EXPECT_EQ(changes, 0);
+
+    drives.setDriveFromPath(u"/media/usb/docs");
+    EXPECT_EQ(drives.drive().mountPoint, u"/media/usb");
+    EXPECT_EQ(drives.driveText(), u"/media/usb [STICK]");
+    EXPECT_EQ(changes, 1);
+
+    EXPECT_EQ(codeOf([&] { drives.setDriveFromPath(u"relative/path"); }),
+              ErrorCode::DeviceUnavailable);
+    EXPECT_EQ(codeOf([&] { drives.setDriveFromPath(u""); }), ErrorCode::DeviceUnavailable);
+    EXPECT_EQ(drives.drive().mountPoint, u"/media/usb");
+}
+
+}  // namespace
+}  // namespace minamori
