@@ -10,6 +10,8 @@
 namespace minamori::testing {
 namespace {
 
+using HistoryModeTest = ListsTest;
+
 using Items = std::vector<std::u16string>;
 
 void expectHistoryCaptions(const Form1& form, bool on) {
@@ -19,7 +21,7 @@ void expectHistoryCaptions(const Form1& form, bool on) {
     EXPECT_EQ(form.Command3.caption(), on ? captions::kCommand3On : captions::kCommand3Off);
 }
 
-TEST_F(ListsTest, HistoryModeSwitchesCaptionsEditorAndListNumber) {
+TEST_F(HistoryModeTest, HistoryModeSwitchesCaptionsEditorAndListNumber) {
     writeListFile(5, "t\r\nr\r\na\r\n");
     writeListFile(0, "find\r\nput\r\nx:y\r\n");
     loadList(5);
@@ -56,7 +58,7 @@ TEST_F(ListsTest, HistoryModeSwitchesCaptionsEditorAndListNumber) {
     EXPECT_TRUE(messages.told.empty());
 }
 
-TEST_F(ListsTest, SwitchingOnWithoutHistoryFileCreatesAnEmptyHistory) {
+TEST_F(HistoryModeTest, SwitchingOnWithoutHistoryFileCreatesAnEmptyHistory) {
     writeListFile(1, "title\r\nrepl\r\na\r\n");
     loadList(1);
 
@@ -70,7 +72,7 @@ TEST_F(ListsTest, SwitchingOnWithoutHistoryFileCreatesAnEmptyHistory) {
     EXPECT_EQ(form.Replacement, u"");
 }
 
-TEST_F(ListsTest, SwitchingLosesUnsavedEditsAndRebuildsTheHistoryFromItsFile) {
+TEST_F(HistoryModeTest, SwitchingLosesUnsavedEditsAndRebuildsTheHistoryFromItsFile) {
     writeListFile(2, "t\r\nr\r\na\r\n");
     writeListFile(0, "s\r\nr\r\na:b\r\n\r\nc:d*\r\n");
     loadList(2);
@@ -94,7 +96,7 @@ TEST_F(ListsTest, SwitchingLosesUnsavedEditsAndRebuildsTheHistoryFromItsFile) {
     EXPECT_EQ(form.List1.items(), history);
 }
 
-TEST_F(ListsTest, AddedPairsAreSavedAndReloaded) {
+TEST_F(HistoryModeTest, AddedPairsAreSavedAndReloaded) {
     form.Check1.setValue(1);
     form.NewNames[0] = u"renamed";
     form.PendingRename = 1;
@@ -121,7 +123,7 @@ TEST_F(ListsTest, AddedPairsAreSavedAndReloaded) {
     EXPECT_EQ(form.ListNumber, 0);
 }
 
-TEST_F(ListsTest, PairWithTrailingStarExpandsAtTheNextSwitchOn) {
+TEST_F(HistoryModeTest, PairWithTrailingStarExpandsAtTheNextSwitchOn) {
     form.Check1.setValue(1);
     form.Text4.setText(u"a");
     form.Text3.setText(u"b*");
@@ -142,7 +144,7 @@ TEST_F(ListsTest, PairWithTrailingStarExpandsAtTheNextSwitchOn) {
               "a:b\x81\x40\r\na:b \r\n\r\n");
 }
 
-TEST_F(ListsTest, PickSplitsTheSelectedPairAtItsFirstColon) {
+TEST_F(HistoryModeTest, PickSplitsTheSelectedPairAtItsFirstColon) {
     const struct {
         const char* name;
         std::u16string item;
@@ -179,7 +181,7 @@ TEST_F(ListsTest, PickSplitsTheSelectedPairAtItsFirstColon) {
     }
 }
 
-TEST_F(ListsTest, PickWithNothingSelectedChangesNothing) {
+TEST_F(HistoryModeTest, PickWithNothingSelectedChangesNothing) {
     form.List1.addItem(u"find:put");
     form.List1.setListIndex(0);
     form.Text4.setText(u"typed");
@@ -190,7 +192,7 @@ TEST_F(ListsTest, PickWithNothingSelectedChangesNothing) {
     EXPECT_EQ(form.ListTitle, u"find");
 }
 
-TEST_F(ListsTest, DoubleClickDeletesThePairAndWritesTheHistoryWithoutReloading) {
+TEST_F(HistoryModeTest, DoubleClickDeletesThePairAndWritesTheHistoryWithoutReloading) {
     writeListFile(0, "s\r\nr\r\na:b\r\nc:d\r\ne:f\r\n");
     form.Check1.setValue(1);
     form.NewNames[0] = u"renamed";
@@ -223,7 +225,7 @@ TEST_F(ListsTest, DoubleClickDeletesThePairAndWritesTheHistoryWithoutReloading) 
     EXPECT_EQ(listFileBytes(0), "a\r\nb\r\n\r\n");
 }
 
-TEST_F(ListsTest, DoubleClickWithNothingSelectedDoesNothing) {
+TEST_F(HistoryModeTest, DoubleClickWithNothingSelectedDoesNothing) {
     writeListFile(0, "s\r\nr\r\na:b\r\n");
     form.Check1.setValue(1);
     ASSERT_EQ(form.List1.listIndex(), -1);
@@ -236,7 +238,7 @@ TEST_F(ListsTest, DoubleClickWithNothingSelectedDoesNothing) {
     EXPECT_EQ(listFileBytes(0), "s\r\nr\r\na:b\r\n");
 }
 
-TEST_F(ListsTest, DoubleClickTellsTheUserWhenTheHistoryCannotBeWritten) {
+TEST_F(HistoryModeTest, DoubleClickTellsTheUserWhenTheHistoryCannotBeWritten) {
     writeListFile(0, "s\r\nr\r\na:b\r\nc:d\r\n");
     form.Check1.setValue(1);
     failWritesOf(0, ErrorCode::DiskFull);
@@ -251,7 +253,7 @@ TEST_F(ListsTest, DoubleClickTellsTheUserWhenTheHistoryCannotBeWritten) {
     EXPECT_TRUE(form.listIsEdited());
 }
 
-TEST_F(ListsTest, SwitchWhoseListCannotBeReadIsTakenBack) {
+TEST_F(HistoryModeTest, SwitchWhoseListCannotBeReadIsTakenBack) {
     writeListFile(5, "t\r\nr\r\na\r\n");
     writeListFile(0, "s\r\nr\r\nx:y\r\n");
     loadList(5);
@@ -287,7 +289,7 @@ TEST_F(ListsTest, SwitchWhoseListCannotBeReadIsTakenBack) {
     EXPECT_EQ(listFileBytes(0), "s\r\nr\r\nx:y\r\ns:r\r\n\r\n");
 }
 
-TEST_F(ListsTest, GrayedCheckBoxDoesNotSwitchTheMode) {
+TEST_F(HistoryModeTest, GrayedCheckBoxDoesNotSwitchTheMode) {
     writeListFile(5, "t\r\nr\r\na\r\n");
     loadList(5);
     form.Text2.setText(u"unsaved\r\n");

@@ -9,6 +9,8 @@
 namespace minamori::testing {
 namespace {
 
+using ListEditorTest = ListsTest;
+
 // Provisional names and a pending rename, as a renaming leaves them.
 void fakeProvisionalRenaming(Form1& form) {
     form.NewNames[0] = u"renamed";
@@ -22,7 +24,7 @@ bool provisionalNamesAreBlank(const Form1& form) {
                        [](const std::u16string& name) { return name.empty(); });
 }
 
-TEST_F(ListsTest, StepSavesAnEditedListAndLoadsTheNeighbourWithin1To20) {
+TEST_F(ListEditorTest, StepSavesAnEditedListAndLoadsTheNeighbourWithin1To20) {
     const struct {
         const char* name;
         int from;
@@ -57,7 +59,7 @@ TEST_F(ListsTest, StepSavesAnEditedListAndLoadsTheNeighbourWithin1To20) {
     }
 }
 
-TEST_F(ListsTest, StepDoesNotSaveAListWhosePatternTextIsUnchanged) {
+TEST_F(ListEditorTest, StepDoesNotSaveAListWhosePatternTextIsUnchanged) {
     const struct {
         const char* name;
         void (*edit)(Form1&);
@@ -91,7 +93,7 @@ TEST_F(ListsTest, StepDoesNotSaveAListWhosePatternTextIsUnchanged) {
     }
 }
 
-TEST_F(ListsTest, StepDoesNothingInHistoryMode) {
+TEST_F(ListEditorTest, StepDoesNothingInHistoryMode) {
     form.Check1.setValue(1);
     ASSERT_EQ(form.ListNumber, 0);
     fakeProvisionalRenaming(form);
@@ -109,7 +111,7 @@ TEST_F(ListsTest, StepDoesNothingInHistoryMode) {
     EXPECT_FALSE(listFileExists(1));
 }
 
-TEST_F(ListsTest, StepStopsWhenTheEditedListCannotBeSaved) {
+TEST_F(ListEditorTest, StepStopsWhenTheEditedListCannotBeSaved) {
     writeListFile(3, "t\r\nr\r\nold\r\n");
     loadList(3);
     form.Text2.setText(u"unsaved\r\n");
@@ -128,7 +130,7 @@ TEST_F(ListsTest, StepStopsWhenTheEditedListCannotBeSaved) {
     EXPECT_FALSE(listFileExists(4));
 }
 
-TEST_F(ListsTest, StepToAListThatCannotBeReadKeepsTheShownListAndItsNumber) {
+TEST_F(ListEditorTest, StepToAListThatCannotBeReadKeepsTheShownListAndItsNumber) {
     writeListFile(3, "t\r\nr\r\nthree\r\n");
     writeListFile(4, "T\r\nR\r\nfour\r\n");
     loadList(3);
@@ -148,7 +150,7 @@ TEST_F(ListsTest, StepToAListThatCannotBeReadKeepsTheShownListAndItsNumber) {
     EXPECT_EQ(listFileBytes(4), "T\r\nR\r\nfour\r\n");
 }
 
-TEST_F(ListsTest, SaveButtonRewritesAndReloadsTheList) {
+TEST_F(ListEditorTest, SaveButtonRewritesAndReloadsTheList) {
     writeListFile(7, "t\r\nr\r\n\r\na\r\n\r\nb");
     loadList(7);
     form.Text3.setText(u"new replacement");
@@ -172,7 +174,7 @@ TEST_F(ListsTest, SaveButtonRewritesAndReloadsTheList) {
     EXPECT_EQ(form.ListNumber, 7);
 }
 
-TEST_F(ListsTest, SaveButtonStopsWhenTheListCannotBeSaved) {
+TEST_F(ListEditorTest, SaveButtonStopsWhenTheListCannotBeSaved) {
     writeListFile(7, "t\r\nr\r\na\r\n");
     loadList(7);
     form.Text4.setText(u"typed title");

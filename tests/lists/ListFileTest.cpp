@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ErrorText.h"
 #include "lists/ListFile.h"
 #include "lists/ListsFixture.h"
 
 namespace minamori::testing {
 namespace {
+
+using ListFileTest = ListsTest;
 
 using Entries = std::vector<std::u16string>;
 
@@ -28,7 +31,7 @@ int lineCount(const std::u16string& text) {
     return count;
 }
 
-TEST_F(ListsTest, ListFileNameHasTwoDigits) {
+TEST_F(ListFileTest, ListFileNameHasTwoDigits) {
     const struct {
         int listNumber;
         const char16_t* name;
@@ -39,7 +42,7 @@ TEST_F(ListsTest, ListFileNameHasTwoDigits) {
     }
 }
 
-TEST_F(ListsTest, PatternLinesBecomeEntriesByTheStarRule) {
+TEST_F(ListFileTest, PatternLinesBecomeEntriesByTheStarRule) {
     const struct {
         const char* name;
         std::string line;  // CP932 bytes
@@ -70,7 +73,7 @@ TEST_F(ListsTest, PatternLinesBecomeEntriesByTheStarRule) {
     }
 }
 
-TEST_F(ListsTest, LoadFillsTheStateAndTheEditorFromCp932Bytes) {
+TEST_F(ListFileTest, LoadFillsTheStateAndTheEditorFromCp932Bytes) {
     // "【A】" / "＿" / "[x]*" / "" / "ａ　"
     writeListFile(3,
                   "\x81\x79"
@@ -91,7 +94,7 @@ TEST_F(ListsTest, LoadFillsTheStateAndTheEditorFromCp932Bytes) {
     EXPECT_TRUE(unusedEntriesAreEmpty());
 }
 
-TEST_F(ListsTest, EntryLimitDropsLinesOnceMoreThan990EntriesWereTaken) {
+TEST_F(ListFileTest, EntryLimitDropsLinesOnceMoreThan990EntriesWereTaken) {
     const struct {
         const char* name;
         std::string patterns;
@@ -117,7 +120,7 @@ TEST_F(ListsTest, EntryLimitDropsLinesOnceMoreThan990EntriesWereTaken) {
     }
 }
 
-TEST_F(ListsTest, MissingListIsCreatedWithThreeEmptyLinesAndLoadsEmpty) {
+TEST_F(ListFileTest, MissingListIsCreatedWithThreeEmptyLinesAndLoadsEmpty) {
     writeListFile(1, "t\r\nr\r\na*\r\n");
     loadList(1);
     ASSERT_EQ(form.EntryCount, 7);
@@ -136,7 +139,7 @@ TEST_F(ListsTest, MissingListIsCreatedWithThreeEmptyLinesAndLoadsEmpty) {
     EXPECT_TRUE(messages.told.empty());
 }
 
-TEST_F(ListsTest, ShortFilesAndOtherLineEndsLoadWithoutWriting) {
+TEST_F(ListFileTest, ShortFilesAndOtherLineEndsLoadWithoutWriting) {
     const struct {
         const char* name;
         std::string bytes;
@@ -164,7 +167,7 @@ TEST_F(ListsTest, ShortFilesAndOtherLineEndsLoadWithoutWriting) {
     }
 }
 
-TEST_F(ListsTest, SaveWritesTheShapedTextWhichLoadsBackTheSame) {
+TEST_F(ListFileTest, SaveWritesTheShapedTextWhichLoadsBackTheSame) {
     const std::string original =
         "\x81\x79"
         "A\x81\x7a\r\nR\r\n\r\na*\r\n\r\n\r\n b\r\n\r\n";
@@ -186,7 +189,7 @@ TEST_F(ListsTest, SaveWritesTheShapedTextWhichLoadsBackTheSame) {
               "A\x81\x7a\r\nR\r\na*\r\n b\r\n\r\n");
 }
 
-TEST_F(ListsTest, SaveWritesTheEditorAndChangesNoState) {
+TEST_F(ListFileTest, SaveWritesTheEditorAndChangesNoState) {
     writeListFile(6, "t\r\nr\r\na\r\n");
     loadList(6);
     form.Text4.setText(u"T");
@@ -203,7 +206,7 @@ TEST_F(ListsTest, SaveWritesTheEditorAndChangesNoState) {
     EXPECT_EQ(usedEntries(), Entries{u"a"});
 }
 
-TEST_F(ListsTest, FailedSaveReportsItsCodeAndLeavesTheFileAsItWas) {
+TEST_F(ListFileTest, FailedSaveReportsItsCodeAndLeavesTheFileAsItWas) {
     writeListFile(2, "t\r\nr\r\na\r\n\r\n");
     loadList(2);
     form.Text2.setText(u"changed\r\n");
@@ -220,10 +223,29 @@ TEST_F(ListsTest, FailedSaveReportsItsCodeAndLeavesTheFileAsItWas) {
     EXPECT_EQ(listFileBytes(2), "t\r\nr\r\na\r\n\r\n");
     ASSERT_EQ(messages.told.size(), 1u);
     EXPECT_NE(messages.told[0].find(u"削除リストを保存できませんでした"), std::u16string::npos);
+    EXPECT_NE(messages.told[0].find(describeErrorCode(ErrorCode::DiskFull)), std::u16string::npos);
     EXPECT_EQ(form.Text2.text(), u"changed\r\n");
 }
 
-TEST_F(ListsTest, FailedLoadLeavesTheEditorAndStateAsTheyWere) {
+TEST_F(ListFileTest, ListInAMissingFolderIsNeitherCreatedNorLoaded) {
+    writeListFile(1, "t\r\nr\r\na\r\n");
+    loadList(1);
+    form.BaseDir = dir.path16() + u"/gone/";
+
+    try {
+        LoadList(form);
+        ADD_FAILURE() << "LoadList passed for success";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.code(), ErrorCode::PathNotFound);
+    }
+    EXPECT_FALSE(loadListOrTellUser(form));
+
+    EXPECT_EQ(messages.told.size(), 1u);
+    EXPECT_FALSE(dir.exists("gone"));
+    EXPECT_EQ(form.Text2.text(), u"a\r\n");
+}
+
+TEST_F(ListFileTest, FailedLoadLeavesTheEditorAndStateAsTheyWere) {
     const struct {
         const char* name;
         int listNumber;

@@ -1,10 +1,42 @@
 #include <QApplication>
-#include <QWidget>
+
+#include "app/Form1.h"
+#include "app/Handlers.h"
+#include "app/Lifecycle.h"
+#include "app/qt/MainWindow.h"
+#include "app/qt/MessageBoxes.h"
+#include "app/qt/WindowFonts.h"
+#include "platform/PosixPlatform.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QString::fromUtf16(u"ミナモリ。Ver1.1"));
-    window.show();
-    return QApplication::exec();
+    QGuiApplication::setDesktopFileName(QStringLiteral("minamori"));
+    minamori::fonts::registerSubstitutes();
+    QApplication::setFont(minamori::fonts::standardFont());
+
+    minamori::PosixPlatform platform;
+    minamori::MessageBoxes messages;
+    minamori::Form1 form(platform, messages);
+    minamori::connectHandlers(form);
+
+    switch (minamori::runStartup(form)) {
+        case minamori::StartupOutcome::AnotherInstance:
+            return 0;
+        case minamori::StartupOutcome::CannotStart:
+            messages.showHeldBack();
+            return 1;
+        case minamori::StartupOutcome::ShowWindow:
+            break;
+    }
+
+    int status = 0;
+    {
+        minamori::MainWindow window(form, messages);
+        window.show();
+        status = QApplication::exec();
+    }
+    // What the shutdown sequence had to tell (a list that could not be saved) outlives the
+    // window.
+    messages.showHeldBack();
+    return status;
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+#include "app/Form1.h"
+#include "app/qt/MessageBoxes.h"
+#include "app/qt/ModelSync.h"
+
+namespace minamori {
+
+// The real window over a Form1 whose start-up sequence has run: every control of the fixed
+// layout as a widget bound to its model, the two lines drawn on the surface, and the shutdown
+// sequence run once on whatever closes the window (its close box, the exit button, the end of
+// the desktop session, the application quitting).
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void setTabOrder();
+    void runShutdownOnce();
+
+    Form1& form_;
+    MessageBoxes& messages_;
+    ModelSync sync_;
+    bool shutDown_ = false;
+};
+
+}  // namespace minamori
