@@ -78,31 +78,9 @@ void showProvisionalNames(Form1& form, int n) {
     form.Text1.setText(std::move(text));
 }
 
-}  // namespace
-
-void onCommand1Click(Form1& form) {
-    form.Text1.setText({});
-    const int n = form.File1.listCount();
-    const auto last = static_cast<std::size_t>(n);
-    if (form.NewNames.size() < last + 1) {
-        form.NewNames.resize(last + 1);
-    }
-    for (int i = 0; i <= n; ++i) {
-        form.NewNames[static_cast<std::size_t>(i)] = form.File1.list(i);
-    }
-
-    if (form.listIsEdited()) {
-        // A list that cannot be saved is not loaded over (the user has been told), and no
-        // name is computed from a list other than the one shown.
-        if (!saveListOrTellUser(form)) {
-            return;
-        }
-        form.PendingRename = 0;
-        if (!loadListOrTellUser(form)) {
-            return;
-        }
-    }
-
+// Rewrites, numbers and settles the name of each file in turn, file i before file i + 1.
+// False when the numbering of any file gave up.
+bool computeProvisionalNames(Form1& form, int n) {
     const NameRewriter rewriter(form);
     // The names of every index but the one being made unique: the file list's items stand for
     // the files not done yet (their NewNames are still those items), and each file done adds
@@ -130,8 +108,37 @@ void onCommand1Click(Form1& form) {
         }
         others.add(name);
     }
+    return !numberingGaveUp;
+}
+
+}  // namespace
+
+void onCommand1Click(Form1& form) {
+    form.Text1.setText({});
+    const int n = form.File1.listCount();
+    const auto last = static_cast<std::size_t>(n);
+    if (form.NewNames.size() < last + 1) {
+        form.NewNames.resize(last + 1);
+    }
+    for (int i = 0; i <= n; ++i) {
+        form.NewNames[static_cast<std::size_t>(i)] = form.File1.list(i);
+    }
+
+    if (form.listIsEdited()) {
+        // A list that cannot be saved is not loaded over (the user has been told), and no
+        // name is computed from a list other than the one shown.
+        if (!saveListOrTellUser(form)) {
+            return;
+        }
+        form.PendingRename = 0;
+        if (!loadListOrTellUser(form)) {
+            return;
+        }
+    }
+
+    const bool allNumbered = computeProvisionalNames(form, n);
     showProvisionalNames(form, n);
-    if (numberingGaveUp) {
+    if (!allNumbered) {
         form.messages.tell(kNumberingGaveUp);
     }
 }
