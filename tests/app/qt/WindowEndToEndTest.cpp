@@ -26,6 +26,7 @@ private Q_SLOTS:
     void historyModeShowsTheHistoryAndItsCaptions();
     void closingRunsTheShutdownOnce_data();
     void closingRunsTheShutdownOnce();
+    void sessionCommitSavesAndKeepsTheWindowOpen();
     void failedSaveIsToldInAMessageBoxOfTheWindow();
 };
 
@@ -173,6 +174,28 @@ void WindowEndToEndTest::closingRunsTheShutdownOnce() {
     session.window->close();
     QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
     QCOMPARE(session.platform.writesOf(u"tel-oru.ini") - settingsWritesBefore, 1);
+}
+
+void WindowEndToEndTest::sessionCommitSavesAndKeepsTheWindowOpen() {
+    TempDir work;
+    WindowSession session(work);
+    auto* text2 = session.widget<QPlainTextEdit>("Text2");
+    text2->setFocus();
+    QTest::keyClicks(text2, "abc");
+    const int settingsWritesBefore = session.platform.writesOf(u"tel-oru.ini");
+
+    session.window->commitSessionData();
+    QVERIFY(session.window->isVisible());
+    QCOMPARE(work.readFile("sakujo01.txt"), std::string("\r\n\r\nabc\r\n"));
+    QCOMPARE(session.platform.writesOf(u"tel-oru.ini") - settingsWritesBefore, 1);
+    session.window->commitSessionData();
+    QCOMPARE(session.platform.writesOf(u"tel-oru.ini") - settingsWritesBefore, 1);
+
+    // The session went on and the user kept working: closing saves the new state.
+    QTest::keyClicks(text2, "d");
+    session.window->close();
+    QCOMPARE(work.readFile("sakujo01.txt"), std::string("\r\n\r\nabcd\r\n"));
+    QCOMPARE(session.platform.writesOf(u"tel-oru.ini") - settingsWritesBefore, 2);
 }
 
 void WindowEndToEndTest::failedSaveIsToldInAMessageBoxOfTheWindow() {
