@@ -14,3 +14,7 @@ for preset in dev asan; do
     echo "== $preset tests"
     ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== format and lint"
+scripts/format.sh --check
+scripts/tidy.sh

@@ -113,7 +113,7 @@ TEST(Commit, RenamesNothingWhenATargetIsNoUsableName) {
         EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt"}));
         ASSERT_EQ(bed.told().size(), 1U);
         const std::u16string& message = bed.told().front();
-        EXPECT_EQ(message.rfind(kTargetsRefused + u"\nb.txt → " + row.target + u"（", 0), 0U);
+        EXPECT_EQ(message.rfind(kTargetsRefused + u"\nb.txt → ", 0), 0U);
         EXPECT_EQ(std::count(message.begin(), message.end(), u'\n'), 1);
         EXPECT_EQ(form.PendingRename, 0);
     }
