@@ -181,7 +181,7 @@ void WindowBindingTest::namesThatAreNotUtf8AreShownAndOpened() {
     WindowSession session(work);
     auto* dir1 = session.widget<minamori::FolderListView>("Dir1");
     const QStringList rows = minamori::testing::rowTexts(dir1);
-    const QString shown = rows.last();
+    const QString& shown = rows.last();
     QVERIFY(shown.startsWith(QStringLiteral("caf")));
     session.openFolderRow(shown);
     QVERIFY(session.form.Dir1.path() == work.path16Of(name));

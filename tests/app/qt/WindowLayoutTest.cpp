@@ -26,6 +26,7 @@ private Q_SLOTS:
     void controlsStandWhereTheTableSays();
     void captionsAreTheInitialOnes_data();
     void captionsAreTheInitialOnes();
+    void longCaptionsBreakAtTheirBlanks();
     void frameIsFixedAndCannotBeMaximised();
     void coveredControlsAreNotSeen();
     void startsWithTheFirstListInHeadMode();
@@ -156,6 +157,16 @@ void WindowLayoutTest::captionsAreTheInitialOnes() {
         return;
     }
     QCOMPARE(qobject_cast<QLabel*>(control)->text(), caption);
+}
+
+void WindowLayoutTest::longCaptionsBreakAtTheirBlanks() {
+    TempDir work;
+    WindowSession session(work);
+    using minamori::WrappingButton;
+    QCOMPARE(session.widget<WrappingButton>("Command1")->shownText(),
+             QString::fromUtf16(u" 削除リストに従い\n名前を仮変更する"));
+    QCOMPARE(session.widget<WrappingButton>("Command2")->shownText(),
+             QString::fromUtf16(u"変更を本決定する"));
 }
 
 void WindowLayoutTest::frameIsFixedAndCannotBeMaximised() {
