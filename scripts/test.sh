@@ -16,6 +16,10 @@ for preset in dev asan; do
     ctest --preset "$preset" -j "$jobs"
 done
 
+echo "== format and lint"
+scripts/format.sh --check
+scripts/tidy.sh
+
 echo "== fuzzers"
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 echo "== memcheck"

@@ -50,7 +50,7 @@ void fillHistoryFromEntries(Form1& form) {
     }
 }
 
-// The mode field, captions and editor visibility of one mode, without loading anything.
+// The mode, the captions, the editor shown and the list number of each side, without loading.
 void enterHistoryMode(Form1& form) {
     form.AnywhereMode = 1;
     setHistoryCaptions(form, HistoryCaptions::On);
@@ -108,7 +108,7 @@ void onCheck1Click(Form1& form) {
 }
 
 void onList1Click(Form1& form) {
-    const std::u16string& pair = form.List1.text();
+    const std::u16string pair = form.List1.text();
     const std::size_t separator = pair.find(kPairSeparator);
     if (separator == std::u16string::npos) {
         return;

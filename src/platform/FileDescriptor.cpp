@@ -43,7 +43,7 @@ int readToEnd(int fd, std::string& content) {
     content.clear();
     struct stat status {};
     // Files of /proc report the size 0: the size is a hint only.
-    std::size_t chunk = 64 * 1024;
+    std::size_t chunk = std::size_t{64} * 1024;
     if (fstat(fd, &status) == 0 && status.st_size > 0) {
         chunk = static_cast<std::size_t>(status.st_size) + 1;
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ErrorText.h"
 #include "lists/ListFile.h"
 #include "lists/ListsFixture.h"
 
@@ -222,7 +223,26 @@ TEST_F(ListFileTest, FailedSaveReportsItsCodeAndLeavesTheFileAsItWas) {
     EXPECT_EQ(listFileBytes(2), "t\r\nr\r\na\r\n\r\n");
     ASSERT_EQ(messages.told.size(), 1u);
     EXPECT_NE(messages.told[0].find(u"削除リストを保存できませんでした"), std::u16string::npos);
+    EXPECT_NE(messages.told[0].find(describeErrorCode(ErrorCode::DiskFull)), std::u16string::npos);
     EXPECT_EQ(form.Text2.text(), u"changed\r\n");
+}
+
+TEST_F(ListFileTest, ListInAMissingFolderIsNeitherCreatedNorLoaded) {
+    writeListFile(1, "t\r\nr\r\na\r\n");
+    loadList(1);
+    form.BaseDir = dir.path16() + u"/gone/";
+
+    try {
+        LoadList(form);
+        ADD_FAILURE() << "LoadList passed for success";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.code(), ErrorCode::PathNotFound);
+    }
+    EXPECT_FALSE(loadListOrTellUser(form));
+
+    EXPECT_EQ(messages.told.size(), 1u);
+    EXPECT_FALSE(dir.exists("gone"));
+    EXPECT_EQ(form.Text2.text(), u"a\r\n");
 }
 
 TEST_F(ListFileTest, FailedLoadLeavesTheEditorAndStateAsTheyWere) {

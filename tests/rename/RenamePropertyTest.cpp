@@ -17,13 +17,11 @@ namespace {
 
 using testing::RenameTestBed;
 
-// Pieces from which folders and lists are drawn, so that heads, counters, dots, blanks and
-// full-width characters meet and clash often.
-const std::u16string kHeads[] = {u"【A】", u"【B】", u"[G] ", u"[G]　", u"a", u"A", u"写真"};
-const std::u16string kStems[] = {u"x", u"X", u"x ", u"写真", u"a.b", u"(1)", u""};
-const std::u16string kCounters[] = {u"",     u"",     u"(1)",   u"(2)",  u"(9)",
-                                    u"(10)", u"(99)", u"(123)", u"（1）"};
-const std::u16string kExtensions[] = {u".txt", u".txt", u".tar.gz", u"", u".JPG"};
+// Pieces from which folders and lists are drawn: few enough that names meet after their
+// heads are stripped and clash often, with counters, dots, blanks and full-width characters.
+const std::u16string kHeads[] = {u"【A】", u"【B】", u"[G] ", u"[G]　", u"x", u"写真"};
+const std::u16string kTails[] = {u"x.txt", u"x(1).txt", u"x(9).txt",     u"x(99).txt", u"X.txt",
+                                 u"写真",  u"a.b(1)",   u"（1）.tar.gz", u"x(123)",    u""};
 const std::u16string kReplacements[] = {u"", u"", u"R", u"【A】", u"x", u"　"};
 
 class Draw {
@@ -43,7 +41,7 @@ public:
         for (int heads = upTo(2); heads > 0; --heads) {
             name += from(kHeads);
         }
-        name += from(kStems) + from(kCounters) + from(kExtensions);
+        name += from(kTails);
         if (name.empty() || name.front() == u'.') {
             name.insert(0, u"n");
         }

@@ -32,5 +32,14 @@ TEST(RenameReport, ListsOneLinePerFileAndCountsThoseBeyondTwenty) {
     EXPECT_EQ(many.substr(many.size() - 6), u"ほか 5 件");
 }
 
+TEST(RenameReport, ShowsUnreadableCharactersOfANameAsReplacementCharacters) {
+    const std::vector<RenameProblem> broken = {
+        {u"a\nb", std::u16string(u"c\0d", 3), u"理由"},
+        {u"raw\xDC81", u"pair\xD83D\xDE00", u"理由"},
+    };
+    EXPECT_EQ(describeRenameProblems(u"見出し:", broken),
+              u"見出し:\na\uFFFDb → c\uFFFDd（理由）\nraw\uFFFD → pair\xD83D\xDE00（理由）");
+}
+
 }  // namespace
 }  // namespace minamori
