@@ -133,7 +133,8 @@ void renameWithoutReplacingIn(const std::u16string& folder, const std::u16string
     if (from == to) {
         return;
     }
-    if (!isEncodableFileName(folder)) {
+    // A NUL would end the path early, in another folder.
+    if (!isEncodableFileName(folder) || folder.find(u'\0') != std::u16string::npos) {
         throw PlatformError(ErrorCode::PathNotFound, folder, "rename: no such folder");
     }
     const std::u16string fromPath = joinPath(folder, from);

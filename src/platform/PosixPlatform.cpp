@@ -29,9 +29,10 @@ namespace {
 enum class EntryKind { File, Folder };
 
 // The native bytes of a path; a path with characters that no file name can hold names no
-// file, and is never encoded with substitutes that could name another one.
+// file, and is never encoded with substitutes that could name another one. Nor is a path with
+// a NUL: the system would end it there and reach the folder before it.
 std::string nativePath(const std::u16string& path, ErrorCode missing) {
-    if (!isEncodableFileName(path)) {
+    if (!isEncodableFileName(path) || path.find(u'\0') != std::u16string::npos) {
         throw PlatformError(missing, path, "no such file or folder");
     }
     return encodeFileName(path);
