@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
@@ -34,10 +35,26 @@ std::u16string BenchFolder::path16() const {
 
 std::string BenchFolder::createFolderOfFiles(const std::string& name,
                                              const std::vector<std::u16string>& names) const {
-    const std::string folder = path_ + "/" + name;
+    return createFolderOfFilesAt(path_ + "/" + name, names);
+}
+
+void BenchFolder::createFolder(const std::string& folder) {
     if (::mkdir(folder.c_str(), 0700) != 0) {
         throw std::system_error(errno, std::generic_category(), "mkdir " + folder);
     }
+}
+
+void BenchFolder::writeFile(const std::string& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) {
+        throw std::runtime_error("cannot write " + file);
+    }
+}
+
+std::string BenchFolder::createFolderOfFilesAt(const std::string& folder,
+                                               const std::vector<std::u16string>& names) {
+    createFolder(folder);
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {
         throw std::system_error(errno, std::generic_category(), "open " + folder);
@@ -52,6 +69,9 @@ std::string BenchFolder::createFolderOfFiles(const std::string& name,
         }
         ::close(fd);
     }
+    // Written back before anything is timed, so that no timed work shares the disk with the
+    // write-back of the new folder.
+    ::syncfs(folderFd);
     ::close(folderFd);
     return folder;
 }

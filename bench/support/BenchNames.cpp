@@ -61,10 +61,13 @@ std::vector<std::u16string> fullListLines() {
     std::vector<std::u16string> lines = {u"ベンチマーク用リスト", u""};
     // The heads of the names, spread over the list.
     const std::array<std::pair<std::size_t, std::u16string_view>, 5> matching = {{
-        {10, u"【A】"}, {250, u"【B】"}, {500, u"（株）"}, {750, u"IMG_"}, {989, u"【重要】"},
+        {10, u"【A】"},
+        {250, u"【B】"},
+        {500, u"（株）"},
+        {750, u"IMG_"},
+        {989, u"【重要】"},
     }};
-    const std::array<std::u16string_view, 5> lookalikes = {u"【A", u"【旧", u"[Tag", u"（",
-                                                           u"IMG"};
+    const std::array<std::u16string_view, 5> lookalikes = {u"【A", u"【旧", u"[Tag", u"（", u"IMG"};
     std::size_t nextMatching = 0;
     for (std::size_t k = 0; k < 990; ++k) {
         if (nextMatching < matching.size() && matching[nextMatching].first == k) {
