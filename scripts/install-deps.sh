@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-ipafont-gothic
     clang-format clang-tidy
+    clang libclang-rt-14-dev valgrind
 )
 packages+=("$@")
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Minamori and runs every test: the normal build, then the address + undefined-behaviour
-# sanitizer build. Installs whatever packages are missing first.
+# sanitizer build; then every fuzzer for a bounded time (FUZZ_SECONDS each, 60 unless set) and
+# the core tests under valgrind's memcheck. Installs whatever packages are missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +15,12 @@ for preset in dev asan; do
     echo "== $preset tests"
     ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== format and lint"
+scripts/format.sh --check
+scripts/tidy.sh
+
+echo "== fuzzers"
+scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+echo "== memcheck"
+scripts/valgrind.sh

@@ -36,23 +36,6 @@ void fallBackTo(Form1& form, const std::u16string& lastGood) {
     showFolderOfChosenDrive(form);
 }
 
-// After a failure that the fallback cannot mend (the last good folder deleted meanwhile, its
-// drive gone, a folder whose files cannot be listed): all three lists go to the nearest folder
-// from start upwards that can still be read. When none can, they stay as they are.
-void settleOnReadableFolder(Form1& form, const std::u16string& start) {
-    for (std::u16string folder = start; !folder.empty(); folder = parentFolder(folder)) {
-        try {
-            form.Dir1.setPath(folder);
-            form.Drive1.setDriveFromPath(form.Dir1.path());
-            form.File1.setPath(form.Dir1.path());
-            form.LastGoodPath = form.Dir1.path();
-            return;
-        } catch (const PlatformError&) {
-            // Not readable either: one folder up.
-        }
-    }
-}
-
 // A folder list can open a folder that lies on another volume than the chosen drive (a mount
 // point is an ordinary subfolder). The drive list then follows it, before the drive handler
 // would take the folder list back to the chosen drive.
@@ -69,6 +52,20 @@ void followFolderWithDriveList(Form1& form) {
 }
 
 }  // namespace
+
+void settleOnReadableFolder(Form1& form, const std::u16string& start) {
+    for (std::u16string folder = start; !folder.empty(); folder = parentFolder(folder)) {
+        try {
+            form.Dir1.setPath(folder);
+            form.Drive1.setDriveFromPath(form.Dir1.path());
+            form.File1.setPath(form.Dir1.path());
+            form.LastGoodPath = form.Dir1.path();
+            return;
+        } catch (const PlatformError&) {
+            // Not readable either: one folder up.
+        }
+    }
+}
 
 void onDrive1Change(Form1& form) {
     try {

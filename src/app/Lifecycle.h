@@ -5,9 +5,9 @@
 namespace minamori {
 
 enum class StartupOutcome {
-    ShowWindow,        // start-up finished: show the window
-    AnotherInstance,   // another instance runs: end at once, nothing shown or saved
-    CannotStart,       // BaseDir itself cannot be used; the user was told why
+    ShowWindow,       // start-up finished: show the window
+    AnotherInstance,  // another instance runs: end at once, nothing shown or saved
+    CannotStart,      // BaseDir itself cannot be used; the user was told why
 };
 
 // The start-up sequence, run once on a new Form1 with its handlers connected.

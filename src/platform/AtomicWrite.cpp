@@ -1,13 +1,12 @@
 #include "platform/AtomicWrite.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/FileDescriptor.h"
+#include "platform/HiddenName.h"
 #include "platform/PlatformError.h"
 
 namespace minamori {
@@ -23,13 +22,6 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string randomSuffix() {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(generator()));
-    return text;
-}
-
 // The temporary file: removed again unless the rename made it the target.
 class TemporaryFile {
 public:
@@ -37,7 +29,7 @@ public:
         // The leading "." keeps it out of the file list while it exists.
         constexpr int kAttempts = 100;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            path_ = folder + "/.minamori-" + randomSuffix() + ".tmp";
+            path_ = folder + "/" + hiddenName("write");
             // 0666 lets the umask decide the mode of a new file, as for any other new file.
             const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {

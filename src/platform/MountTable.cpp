@@ -80,14 +80,16 @@ std::vector<MountEntry> realMounts(std::string_view mountsText) {
         MountEntry entry{decodeOctalEscapes(fields[0]),
                          normalizeFolderPath(decodeFileName(decodeOctalEscapes(fields[1]))),
                          decodeOctalEscapes(fields[2])};
-        if (!isAbsolutePath(entry.mountPoint) || isPseudoFileSystem(entry)) {
+        if (!isAbsolutePath(entry.mountPoint)) {
             continue;
         }
-        // A later mount over the same point hides the earlier one.
+        // A later mount over the same point hides the earlier one, even when the later one
+        // is a pseudo file system.
         std::erase_if(mounts,
                       [&](const MountEntry& m) { return m.mountPoint == entry.mountPoint; });
         mounts.push_back(std::move(entry));
     }
+    std::erase_if(mounts, isPseudoFileSystem);
     std::sort(mounts.begin(), mounts.end(),
               [](const MountEntry& a, const MountEntry& b) { return a.mountPoint < b.mountPoint; });
     return mounts;

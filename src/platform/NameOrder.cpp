@@ -17,21 +17,22 @@ char16_t foldCase(char16_t unit) {
     return unit;
 }
 
-bool foldedLess(char16_t a, char16_t b) {
-    return foldCase(a) < foldCase(b);
-}
-
 }  // namespace
 
 bool fileNameLess(const std::u16string& a, const std::u16string& b) {
-    const auto [aEnd, bEnd] =
-        std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char16_t x, char16_t y) { return foldCase(x) == foldCase(y); });
-    if (aEnd != a.end() && bEnd != b.end()) {
-        return foldedLess(*aEnd, *bEnd);
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] == b[i]) {
+            continue;
+        }
+        const char16_t foldedA = foldCase(a[i]);
+        const char16_t foldedB = foldCase(b[i]);
+        if (foldedA != foldedB) {
+            return foldedA < foldedB;
+        }
     }
-    if (aEnd != a.end() || bEnd != b.end()) {
-        return aEnd == a.end();  // the shorter name, a prefix of the other, comes first
+    if (a.size() != b.size()) {
+        return a.size() < b.size();  // the shorter name, a prefix of the other, comes first
     }
     return a < b;
 }

@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <stdio.h>  // renameat2, RENAME_NOREPLACE
+#include <stdio.h>  // renameat2, RENAME_NOREPLACE (with _GNU_SOURCE)
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileDescriptor.h"
 #include "platform/FileNameCodec.h"
+#include "platform/HiddenName.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 
@@ -45,6 +47,83 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &status) == 0;
 }
 
+// Moves source to target without replacing anything; returns 0 or the errno of the failure.
+int moveWithoutReplacing(const std::string& source, const std::string& target) {
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL) {
+        return errno;
+    }
+
+    // The file system does not know RENAME_NOREPLACE. A hard link never replaces either.
+    if (::link(source.c_str(), target.c_str()) == 0) {
+        if (::unlink(source.c_str()) == 0) {
+            return 0;
+        }
+        const int error = errno;
+        ::unlink(target.c_str());
+        return error;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
+        return errno;
+    }
+
+    // Neither: check, then rename. A file created under the target name between the check
+    // and the rename would still be replaced; such file systems offer no atomic way to rule
+    // that out.
+    if (exists(target)) {
+        return EEXIST;
+    }
+    if (errno != ENOENT) {
+        return errno;
+    }
+    return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+bool folderHasEntry(const std::string& folder, std::string_view name) {
+    const FolderHandle handle(::opendir(folder.c_str()));
+    if (!handle) {
+        return true;  // cannot tell: take the target for an existing file
+    }
+    while (const dirent* entry = ::readdir(handle.get())) {
+        if (name == entry->d_name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the target that "exists" is the source itself, found under another spelling of
+// its name (a case-insensitive volume finds "A.TXT" when asked for "a.txt"). A hard link is
+// the same file too, but it has an entry of its own under exactly the target's name.
+bool isSourceUnderAnotherSpelling(const std::string& folder, const std::string& source,
+                                  const std::string& target, std::string_view targetName) {
+    struct stat sourceStatus {};
+    struct stat targetStatus {};
+    if (::lstat(source.c_str(), &sourceStatus) != 0 ||
+        ::lstat(target.c_str(), &targetStatus) != 0) {
+        return false;
+    }
+    return sourceStatus.st_dev == targetStatus.st_dev &&
+           sourceStatus.st_ino == targetStatus.st_ino && !folderHasEntry(folder, targetName);
+}
+
+// Changes only the spelling of a name: the volume takes both for one name, so the file goes
+// to a hidden name first and from there to its new spelling. Should the second step fail,
+// the file goes back to its old name.
+int respell(const std::string& folder, const std::string& source, const std::string& target) {
+    const std::string hidden = folder + "/" + hiddenName("rename");
+    if (const int error = moveWithoutReplacing(source, hidden); error != 0) {
+        return error;
+    }
+    const int error = moveWithoutReplacing(hidden, target);
+    if (error != 0) {
+        moveWithoutReplacing(hidden, source);
+    }
+    return error;
+}
+
 }  // namespace
 
 void renameWithoutReplacingIn(const std::u16string& folder, const std::u16string& from,
@@ -59,44 +138,18 @@ void renameWithoutReplacingIn(const std::u16string& folder, const std::u16string
     }
     const std::u16string fromPath = joinPath(folder, from);
     const std::u16string toPath = joinPath(folder, to);
+    const std::string nativeFolder = encodeFileName(folder);
     const std::string source = encodeFileName(fromPath);
     const std::string target = encodeFileName(toPath);
-    const auto fail = [&](int error, std::string_view operation) {
-        return PlatformError::fromErrno(error, ErrnoTarget::File,
-                                        error == EEXIST ? toPath : fromPath, operation);
-    };
 
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        return;
+    int error = moveWithoutReplacing(source, target);
+    if (error == EEXIST &&
+        isSourceUnderAnotherSpelling(nativeFolder, source, target, encodeFileName(to))) {
+        error = respell(nativeFolder, source, target);
     }
-    if (errno != EINVAL) {
-        throw fail(errno, "rename");
-    }
-
-    // The file system does not know RENAME_NOREPLACE. A hard link never replaces either.
-    if (::link(source.c_str(), target.c_str()) == 0) {
-        if (::unlink(source.c_str()) == 0) {
-            return;
-        }
-        const int error = errno;
-        ::unlink(target.c_str());
-        throw fail(error, "unlink");
-    }
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
-        throw fail(errno, "link");
-    }
-
-    // Neither (vfat and the like): check, then rename. A file created under the target name
-    // between the check and the rename would still be replaced; these file systems offer
-    // no atomic way to rule that out.
-    if (exists(target)) {
-        throw fail(EEXIST, "rename");
-    }
-    if (errno != ENOENT) {
-        throw fail(errno, "lstat");
-    }
-    if (::rename(source.c_str(), target.c_str()) != 0) {
-        throw fail(errno, "rename");
+    if (error != 0) {
+        throw PlatformError::fromErrno(error, ErrnoTarget::File,
+                                       error == EEXIST ? toPath : fromPath, "rename");
     }
 }
 

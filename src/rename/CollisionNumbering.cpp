@@ -28,9 +28,9 @@ void FindCollision(Form1& form) {
     }
 }
 
-void FindCollision(Form1& form, const NameCounts& counts) {
+void FindCollision(Form1& form, const NameCounts& others) {
     const std::u16string& name = form.NewNames[static_cast<std::size_t>(form.CheckIndex)];
-    if (counts.count(name) >= 2) {
+    if (others.count(name) > 0) {
         reportCollision(form, name);
     }
 }

@@ -9,9 +9,9 @@ namespace minamori {
 // and CollisionFound := 1 when there is one.
 void FindCollision(Form1& form);
 
-// The same answer from the counts of a provisional renaming run, which hold NewNames(0..n)
-// as they stand: another index holds the name exactly when the name is held twice or more.
-void FindCollision(Form1& form, const NameCounts& counts);
+// The same answer from counts that hold the names of every index of NewNames (0..n) except
+// CheckIndex, as they stand: another index holds the name exactly when it is counted.
+void FindCollision(Form1& form, const NameCounts& others);
 
 // Gives NewNames(CheckIndex) a counter in parentheses before its extension, or counts up the
 // one it has (see numberedName). Every call changes the name.

@@ -60,17 +60,18 @@ std::vector<RenameProblem> renameInIndexOrder(Form1& form, const std::u16string&
     return failed;
 }
 
-void renameFiles(Form1& form, const std::u16string& folderPath) {
+// The renames, with what the user must be told about them ("" when all went well).
+std::u16string renameFiles(Form1& form, const std::u16string& folderPath) {
     const std::vector<RenameProblem> refused = refusedTargets(form);
     if (!refused.empty()) {
-        form.messages.tell(describeRenameProblems(kTargetsRefused, refused));
-        return;
+        return describeRenameProblems(kTargetsRefused, refused);
     }
     const std::vector<RenameProblem> failed =
         renameInIndexOrder(form, normalizeFolderPath(folderPath));
     if (!failed.empty()) {
-        form.messages.tell(describeRenameProblems(kRenamesFailed, failed));
+        return describeRenameProblems(kRenamesFailed, failed);
     }
+    return {};
 }
 
 }  // namespace
@@ -78,12 +79,17 @@ void renameFiles(Form1& form, const std::u16string& folderPath) {
 void onCommand2Click(Form1& form) {
     // Read once: it serves for the renames and for the refresh.
     const std::u16string folderPath = withTrailingSlash(form.File1.path());
+    std::u16string report;
     if (form.PendingRename == 1) {
-        renameFiles(form, folderPath);
+        report = renameFiles(form, folderPath);
         form.PendingRename = 0;
     }
     form.blankProvisionalNames();
     refreshFolderView(form, folderPath);
+    // Told once the view shows the disk, so that the user sees which names were kept.
+    if (!report.empty()) {
+        form.messages.tell(report);
+    }
 }
 
 }  // namespace minamori

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/ErrorText.h"
+#include "app/FolderBrowsing.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/Volume.h"
@@ -60,6 +61,9 @@ void refreshFolderView(Form1& form, const std::u16string& folderPath) {
         form.File1.refresh();
     } catch (const PlatformError& error) {
         form.messages.tell(describeFailure(u"フォルダーを読み直せません", error));
+        // The folder shown cannot be read any more (its drive went unready meanwhile): the
+        // lists move to the nearest folder that can be.
+        settleOnReadableFolder(form, form.Dir1.path());
     }
 }
 

@@ -2,27 +2,29 @@
 
 namespace minamori {
 
-NameCounts::NameCounts(const std::vector<std::u16string>& names, std::size_t last) {
-    counts_.reserve(last + 1);
-    for (std::size_t index = 0; index <= last && index < names.size(); ++index) {
-        ++counts_[names[index]];
+NameCounts::NameCounts(std::span<const std::u16string> names) {
+    counts_.reserve(names.size() + 1);
+    for (const auto& name : names) {
+        add(name);
     }
 }
 
-int NameCounts::count(const std::u16string& name) const {
+int NameCounts::count(std::u16string_view name) const {
     const auto found = counts_.find(name);
     return found == counts_.end() ? 0 : found->second;
 }
 
-void NameCounts::replace(const std::u16string& before, const std::u16string& after) {
-    if (before == after) {
-        return;
-    }
-    const auto found = counts_.find(before);
+void NameCounts::add(std::u16string_view name) {
+    ++counts_[name];
+}
+
+// The key stays a view of the name first added with that text, which is why every name added
+// must outlive the counts.
+void NameCounts::remove(std::u16string_view name) {
+    const auto found = counts_.find(name);
     if (found != counts_.end() && --found->second == 0) {
         counts_.erase(found);
     }
-    ++counts_[after];
 }
 
 }  // namespace minamori

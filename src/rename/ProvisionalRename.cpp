@@ -46,23 +46,14 @@ private:
     std::optional<HeadModeRule> headMode_;
 };
 
-// NewNames(i) := the current name of file i. That name differs from every other provisional
-// name: the later files still hold their own, different names, and each earlier file was
-// made to differ from it while it was still this file's name.
-void keepCurrentName(Form1& form, NameCounts& counts, int i) {
-    std::u16string& name = form.NewNames[static_cast<std::size_t>(i)];
-    const std::u16string& current = form.File1.list(i);
-    counts.replace(name, current);
-    name = current;
-}
-
-// Numbers NewNames(i) until no other index holds it. False when the numbering gave up.
-bool makeUnique(Form1& form, NameCounts& counts, int i) {
+// Numbers NewNames(i) until no other index holds it; others counts the names of every index
+// but i. False when the numbering gave up.
+bool makeUnique(Form1& form, const NameCounts& others, int i) {
     for (int attempts = 0;; ++attempts) {
         form.CheckIndex = i;
         form.CollidingName.clear();
         form.CollisionFound = 0;
-        FindCollision(form, counts);
+        FindCollision(form, others);
         if (form.CollisionFound != 1) {
             return true;
         }
@@ -70,7 +61,6 @@ bool makeUnique(Form1& form, NameCounts& counts, int i) {
             return false;
         }
         NumberCollision(form);
-        counts.replace(form.CollidingName, form.NewNames[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -86,6 +76,39 @@ void showProvisionalNames(Form1& form, int n) {
         text.append(name).append(u"\r\n");
     }
     form.Text1.setText(std::move(text));
+}
+
+// Rewrites, numbers and settles the name of each file in turn, file i before file i + 1.
+// False when the numbering of any file gave up.
+bool computeProvisionalNames(Form1& form, int n) {
+    const NameRewriter rewriter(form);
+    // The names of every index but the one being made unique: the file list's items stand for
+    // the files not done yet (their NewNames are still those items), and each file done adds
+    // its final name. Neither changes again while this runs, as the counts require.
+    NameCounts others(form.File1.items());
+    others.add(form.File1.list(n));  // "", one past the last file
+    bool numberingGaveUp = false;
+    for (int i = 0; i < n; ++i) {
+        const std::u16string& current = form.File1.list(i);
+        std::u16string& name = form.NewNames[static_cast<std::size_t>(i)];
+        others.remove(current);
+        if (rewriter.rewrite(name)) {
+            form.PendingRename = 1;
+        }
+        // Where no usable name comes out (an empty one, or no free counter), the file keeps its
+        // current name. That name differs from all the others: the later files still hold
+        // their own, different names, and each earlier file was made to differ from it while
+        // it was still this file's name.
+        if (name.empty()) {
+            name = current;
+        }
+        if (!makeUnique(form, others, i)) {
+            name = current;
+            numberingGaveUp = true;
+        }
+        others.add(name);
+    }
+    return !numberingGaveUp;
 }
 
 }  // namespace
@@ -113,26 +136,9 @@ void onCommand1Click(Form1& form) {
         }
     }
 
-    const NameRewriter rewriter(form);
-    NameCounts counts(form.NewNames, last);
-    bool numberingGaveUp = false;
-    for (int i = 0; i < n; ++i) {
-        std::u16string& name = form.NewNames[static_cast<std::size_t>(i)];
-        if (rewriter.rewrite(name)) {
-            form.PendingRename = 1;
-        }
-        counts.replace(form.File1.list(i), name);
-        // An empty name is no file name: the file keeps the one it has.
-        if (name.empty()) {
-            keepCurrentName(form, counts, i);
-        }
-        if (!makeUnique(form, counts, i)) {
-            keepCurrentName(form, counts, i);
-            numberingGaveUp = true;
-        }
-    }
+    const bool allNumbered = computeProvisionalNames(form, n);
     showProvisionalNames(form, n);
-    if (numberingGaveUp) {
+    if (!allNumbered) {
         form.messages.tell(kNumberingGaveUp);
     }
 }

@@ -14,8 +14,8 @@ struct RenameProblem {
 };
 
 // The message that lists such files: the heading, then one line "旧名 → 新名（理由）" per file.
-// Names are shown readably (see the .cpp). Beyond the first 20 files a last line "ほか N 件" counts the rest, so that the message box
-// stays readable.
+// Names are shown readably (see the .cpp). Beyond the first 20 files a last line "ほか N 件" counts
+// the rest, so that the message box stays readable.
 std::u16string describeRenameProblems(std::u16string_view heading,
                                       const std::vector<RenameProblem>& problems);
 

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/FileNameCodec.h"
@@ -60,6 +62,15 @@ TEST_F(NoReplaceRenameTest, NeverReplacesAnExistingFileOrFolder) {
     EXPECT_EQ(dir_.readFile("a"), "first");
     EXPECT_EQ(dir_.readFile("b"), "second");
     EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"a", "b", "sub"}));
+}
+
+TEST_F(NoReplaceRenameTest, AHardLinkUnderTheTargetNameCountsAsAnExistingFile) {
+    // The same file under both names, as a case-insensitive volume would show a name that
+    // differs only in case; here the target has an entry of its own and must stay.
+    dir_.createFile("a", "shared");
+    ASSERT_EQ(::link(dir_.pathOf("a").c_str(), dir_.pathOf("b").c_str()), 0);
+    expectPlatformError(ErrorCode::FileAlreadyExists, [&] { rename(u"a", u"b"); });
+    EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(NoReplaceRenameTest, RenamingOntoItselfSucceedsWithoutTouchingTheDisk) {

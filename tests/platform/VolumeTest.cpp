@@ -28,13 +28,18 @@ TEST(VolumeTest, MountTableKeepsRealFileSystemsOnceAndSorted) {
         "overlay /var/lib/overlay overlay rw 0 0\n"
         "server:/export /mnt/nfs nfs4 rw 0 0\n"
         "/dev/sdc1 /mnt/nfs ext4 rw 0 0\n"  // mounted over the earlier one
+        "/dev/sdf1 /mnt/hidden ext4 rw 0 0\n"
+        "autofs /mnt/hidden autofs rw 0 0\n"  // hides the earlier one
+        "autofs /media/auto autofs rw 0 0\n"
+        "/dev/sdg1 /media/auto ext4 rw 0 0\n"  // mounted by the automounter over it
         "/dev/sdd1 /media/tab\\011and\\134back ext4 rw 0 0\n"
         "broken-line-without-fields\n"
         "\n"
         "/dev/sde1 relative ext4 rw 0 0";  // no line end at the very end
     EXPECT_EQ(mountPointsOf(parseMountTable(table)),
-              (std::vector<std::u16string>{u"/", u"/media/tab\tand\\back", u"/media/usb stick",
-                                           u"/mnt/nfs", u"/tmp", u"/var/lib/overlay"}));
+              (std::vector<std::u16string>{u"/", u"/media/auto", u"/media/tab\tand\\back",
+                                           u"/media/usb stick", u"/mnt/nfs", u"/tmp",
+                                           u"/var/lib/overlay"}));
 }
 
 TEST(VolumeTest, MountPointsAreDecodedLikeFileNames) {

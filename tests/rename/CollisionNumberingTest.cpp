@@ -1,3 +1,4 @@
+#include <deque>
 #include <random>
 #include <string>
 #include <vector>
@@ -53,8 +54,8 @@ TEST(FindCollision, ReportsAnotherIndexHoldingTheSameName) {
     }
 }
 
-// The counts must give the scan's answer at every point of a run in which names change one
-// at a time, as the provisional renaming changes them.
+// Counts of every index but the checked one must give the scan's answer at every point of a
+// run in which names change one at a time, duplicates included.
 TEST(FindCollision, AnswersFromTheCountsAsTheScanDoes) {
     RenameTestBed bed;
     constexpr std::size_t kFiles = 12;
@@ -64,18 +65,28 @@ TEST(FindCollision, AnswersFromTheCountsAsTheScanDoes) {
     const auto pick = [&] {
         return pool[std::uniform_int_distribution<std::size_t>(0, 5)(random)];
     };
-    for (std::size_t i = 0; i < kFiles; ++i) {
-        form.NewNames[i] = pick();
+    // The counts keep views: every name counted lives here, unchanged, as long as they do.
+    std::deque<std::u16string> held;
+    std::vector<const std::u16string*> counted(kFiles + 1);
+    const auto hold = [&](std::size_t index, std::u16string name) {
+        form.NewNames[index] = name;
+        counted[index] = &held.emplace_back(std::move(name));
+    };
+    for (std::size_t i = 0; i <= kFiles; ++i) {
+        hold(i, i < kFiles ? pick() : u"");
     }
-    NameCounts counts(form.NewNames, kFiles);
+    NameCounts all;
+    for (const auto* name : counted) {
+        all.add(*name);
+    }
     for (int step = 0; step < 2000; ++step) {
         const auto index = std::uniform_int_distribution<std::size_t>(0, kFiles - 1)(random);
-        std::u16string changed = pick();
-        counts.replace(form.NewNames[index], changed);
-        form.NewNames[index] = std::move(changed);
+        all.remove(*counted[index]);
+        hold(index, pick());
+        all.add(*counted[index]);
 
-        for (int checked = 0; checked <= static_cast<int>(kFiles); ++checked) {
-            form.CheckIndex = checked;
+        for (std::size_t checked = 0; checked <= kFiles; ++checked) {
+            form.CheckIndex = static_cast<int>(checked);
             form.CollisionFound = 0;
             form.CollidingName.clear();
             FindCollision(form);
@@ -83,7 +94,9 @@ TEST(FindCollision, AnswersFromTheCountsAsTheScanDoes) {
             const std::u16string scanName = form.CollidingName;
             form.CollisionFound = 0;
             form.CollidingName.clear();
-            FindCollision(form, counts);
+            all.remove(*counted[checked]);
+            FindCollision(form, all);
+            all.add(*counted[checked]);
             ASSERT_EQ(form.CollisionFound, scanFound) << "step " << step << ", index " << checked;
             ASSERT_EQ(form.CollidingName, scanName);
         }

@@ -194,7 +194,7 @@ TEST(Commit, WithoutAPendingRenameOnlyBlanksAndReadsTheFolderAgain) {
 
 // The refresh must leave the file list showing the disk wherever the folder and BaseDir lie.
 TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
-    enum class Mounts { System, FolderIsDriveRoot, NoDriveHoldsTheFolder };
+    enum class Mounts { System, FolderIsDriveRoot };
     const struct {
         const char* label;
         Mounts mounts;
@@ -205,7 +205,6 @@ TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
         {"BaseDir no longer exists", Mounts::System, "gone"},
         {"drive root that is also BaseDir", Mounts::FolderIsDriveRoot, "files"},
         {"drive root, BaseDir on another drive", Mounts::FolderIsDriveRoot, ""},
-        {"no drive holds the folder", Mounts::NoDriveHoldsTheFolder, ""},
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
@@ -214,10 +213,8 @@ TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
             bed.useMountTable("/dev/sda1 / ext4 rw 0 0\n/dev/sdz1 " + bed.dir().pathOf("files") +
                               " ext4 rw 0 0\n");
         }
-        if (row.mounts == Mounts::NoDriveHoldsTheFolder) {
-            bed.useMountTable("/dev/sdz1 /nowhere-near ext4 rw 0 0\n");
-        }
         Form1& form = bed.open({u"【A】a.txt", u"b.txt"});
+        ASSERT_EQ(form.File1.path(), bed.folder());
         form.BaseDir =
             decodeFileName(bed.dir().path() + (row.baseDir.empty() ? "" : "/" + row.baseDir) + "/");
         useHeadMode(form, {u"【A】"}, u"");

@@ -1,3 +1,4 @@
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,21 @@ TEST(NumberedName, FollowsTheNumberingRules) {
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
         EXPECT_EQ(numberedName(row.colliding), row.numbered);
+    }
+}
+
+// The collision loop ends only because every call changes the name; names built from the
+// characters the rules look at cover every branch and every position before the first.
+TEST(NumberedName, AlwaysChangesTheName) {
+    const std::u16string alphabet = u"().0159a１（";
+    std::mt19937 random(3);
+    for (int round = 0; round < 20000; ++round) {
+        std::u16string name(std::uniform_int_distribution<std::size_t>(0, 8)(random), u'a');
+        for (auto& character : name) {
+            character = alphabet[std::uniform_int_distribution<std::size_t>(
+                0, alphabet.size() - 1)(random)];
+        }
+        ASSERT_NE(numberedName(name), name) << round;
     }
 }
 

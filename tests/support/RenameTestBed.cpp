@@ -1,7 +1,9 @@
 #include "support/RenameTestBed.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "app/Handlers.h"
 #include "platform/FileNameCodec.h"
 
 namespace minamori::testing {
@@ -34,12 +36,12 @@ Form1& RenameTestBed::open(const std::vector<std::u16string>& fileNames, Platfor
     form_ = std::make_unique<Form1>(platform != nullptr ? *platform : *posix_, messages_);
     Form1& form = *form_;
     form.BaseDir = dir_.path16() + u"/";
-    form.Dir1.changed.connect([&form] {
-        form.File1.setPath(form.Dir1.path());
-        form.PendingRename = 0;
-        form.blankProvisionalNames();
-    });
+    connectHandlers(form);
     form.Dir1.setPath(folder());
+    // A test must never rename files anywhere but in its own temporary folder.
+    if (form.File1.path() != folder()) {
+        throw std::runtime_error("the file list did not open the test folder");
+    }
     return form;
 }
 

@@ -12,9 +12,9 @@
 namespace minamori::testing {
 
 // A Form1 for the renaming tests, over the real platform in a fresh temporary folder: BaseDir
-// is that folder, and the files to rename lie in its subfolder "files". The folder list's
-// change runs a folder handler as the window's wiring does (the file list follows the folder
-// list, PendingRename := 0, the provisional names blanked).
+// is that folder, and the files to rename lie in its subfolder "files". The handlers are
+// connected as in the window, so that a change of the folder list runs the folder handler and,
+// nested in it, the drive handler.
 class RenameTestBed {
 public:
     RenameTestBed();

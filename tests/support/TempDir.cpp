@@ -1,12 +1,11 @@
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-
-#include <algorithm>
 
 #include "platform/FileNameCodec.h"
 
@@ -28,7 +27,9 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ignored);
 }
 
-std::u16string TempDir::path16() const { return decodeFileName(path_); }
+std::u16string TempDir::path16() const {
+    return decodeFileName(path_);
+}
 
 std::string TempDir::pathOf(std::string_view relative) const {
     return path_ + "/" + std::string(relative);

@@ -73,6 +73,7 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
     buildControls();
     setTabOrder();
     sync_.pushAll();
+    sync_.setBeforeUserAction([this] { resumeAfterSessionCommit(); });
 
     form_.closeRequested.connect([window = QPointer<MainWindow>(this)] {
         if (window) {
@@ -80,8 +81,9 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
         }
     });
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        // The desktop session is ending: the window closes as by its close box.
-        connect(application, &QGuiApplication::commitDataRequest, this, [this] { close(); });
+        connect(
+            application, &QGuiApplication::commitDataRequest, this, [this] { commitSessionData(); },
+            Qt::DirectConnection);
         connect(application, &QCoreApplication::aboutToQuit, this, [this] { runShutdownOnce(); });
     }
 }
@@ -175,7 +177,9 @@ void MainWindow::paintEvent(QPaintEvent* /*event*/) {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    messages_.setOwner(this);  // messages told during start-up open now
+    if (!shutDown_) {
+        messages_.setOwner(this);  // messages told during start-up open now
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -193,6 +197,21 @@ void MainWindow::changeEvent(QEvent* event) {
     if (windowState() & enlarged) {
         setWindowState(windowState() & ~enlarged);
     }
+}
+
+void MainWindow::commitSessionData() {
+    runShutdownOnce();
+    sessionCommitted_ = true;
+}
+
+void MainWindow::resumeAfterSessionCommit() {
+    if (!sessionCommitted_) {
+        return;
+    }
+    // The session went on: the next close saves again whatever has changed since.
+    sessionCommitted_ = false;
+    shutDown_ = false;
+    messages_.setOwner(this);
 }
 
 void MainWindow::runShutdownOnce() {

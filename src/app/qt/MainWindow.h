@@ -19,6 +19,11 @@ public:
     MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The desktop session asks to save: the shutdown sequence runs, but the window stays
+    // open, since the session may go on (a cancelled log-out). If the application then quits,
+    // nothing runs twice; if the user goes on working, the next close runs it again.
+    void commitSessionData();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -29,11 +34,13 @@ private:
     void buildControls();
     void setTabOrder();
     void runShutdownOnce();
+    void resumeAfterSessionCommit();
 
     Form1& form_;
     MessageBoxes& messages_;
     ModelSync sync_;
     bool shutDown_ = false;
+    bool sessionCommitted_ = false;
 };
 
 }  // namespace minamori

@@ -40,6 +40,7 @@ struct ModelSync::State {
 
     UserMessages& messages;
     std::vector<View> views;
+    std::function<void()> beforeUserAction;
     int actionDepth = 0;
 };
 
@@ -65,6 +66,9 @@ void ModelSync::runUserAction(const std::function<void()>& action) {
     const std::shared_ptr<State> state = state_;  // the action may close the window
     ++state->actionDepth;
     try {
+        if (state->actionDepth == 1 && state->beforeUserAction) {
+            state->beforeUserAction();
+        }
         action();
     } catch (const std::exception& error) {
         state->messages.tell(describeUnexpectedFailure(error));
@@ -73,6 +77,10 @@ void ModelSync::runUserAction(const std::function<void()>& action) {
     if (state->actionDepth == 0) {
         state->pushStale();
     }
+}
+
+void ModelSync::setBeforeUserAction(std::function<void()> hook) {
+    state_->beforeUserAction = std::move(hook);
 }
 
 void ModelSync::pushAll() {

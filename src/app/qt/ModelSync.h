@@ -34,6 +34,9 @@ public:
     // the toolkit. Nested calls fold into the outermost one.
     void runUserAction(const std::function<void()>& action);
 
+    // Called at the start of every outermost user action, before the action itself.
+    void setBeforeUserAction(std::function<void()> hook);
+
     // Brings every widget up to date (once, after the widgets were built).
     void pushAll();
 

@@ -4,6 +4,27 @@
 #include <QStylePainter>
 
 namespace minamori {
+namespace {
+
+QString breakAtBlanks(const QString& caption, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    QString line;
+    bool lineStarted = false;
+    for (const QString& word : caption.split(QLatin1Char(' '))) {
+        const QString longer = lineStarted ? line + QLatin1Char(' ') + word : word;
+        if (!lineStarted || metrics.horizontalAdvance(longer) <= width) {
+            line = longer;
+            lineStarted = true;
+            continue;
+        }
+        lines.append(line);
+        line = word;
+    }
+    lines.append(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
 
 WrappingButton::WrappingButton(QWidget* parent) : QPushButton(parent) {}
 
@@ -15,6 +36,16 @@ void WrappingButton::setCaption(const QString& caption) {
     update();
 }
 
+QRect WrappingButton::textArea() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+}
+
+QString WrappingButton::shownText() const {
+    return breakAtBlanks(caption_, fontMetrics(), textArea().width());
+}
+
 void WrappingButton::paintEvent(QPaintEvent* /*event*/) {
     QStylePainter painter(this);
     QStyleOptionButton option;
@@ -22,13 +53,13 @@ void WrappingButton::paintEvent(QPaintEvent* /*event*/) {
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
 
-    QRect textArea = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    QRect area = textArea();
     if (isDown()) {
-        textArea.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
-                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+        area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                       style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
     }
-    style()->drawItemText(&painter, textArea, Qt::AlignCenter | Qt::TextWordWrap, palette(),
-                          isEnabled(), caption_, QPalette::ButtonText);
+    style()->drawItemText(&painter, area, Qt::AlignCenter | Qt::TextWordWrap, palette(),
+                          isEnabled(), shownText(), QPalette::ButtonText);
 }
 
 }  // namespace minamori

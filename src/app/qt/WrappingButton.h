@@ -5,7 +5,9 @@
 namespace minamori {
 
 // A push button whose caption wraps onto several lines at its width, as the window's long
-// captions (" 削除リストに従い 名前を仮変更する") need. The caption is shown as plain text.
+// captions need. Lines break at blanks where the words between them fit, so that
+// " 削除リストに従い 名前を仮変更する" breaks where its blank stands; a word wider than the
+// button breaks between its characters. The caption is shown as plain text.
 class WrappingButton : public QPushButton {
     Q_OBJECT
 
@@ -15,10 +17,15 @@ public:
     void setCaption(const QString& caption);
     const QString& caption() const { return caption_; }
 
+    // The caption as drawn: its lines separated by "\n", before any break inside a word.
+    QString shownText() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect textArea() const;
+
     QString caption_;
 };
 

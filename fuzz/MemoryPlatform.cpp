@@ -1,0 +1,185 @@
+#include "MemoryPlatform.h"
+
+#include <cerrno>
+
+#include "FuzzCheck.h"
+#include "platform/FileNameCodec.h"
+#include "platform/NameOrder.h"
+#include "platform/Path.h"
+#include "platform/PlatformError.h"
+
+namespace minamori::fuzzing {
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 255;
+
+bool isHidden(std::u16string_view name) {
+    return !name.empty() && name.front() == u'.';
+}
+
+// Only the core's own refusal of such targets keeps a file from leaving its folder.
+bool isPlainName(const std::u16string& name) {
+    return !name.empty() && name != u"." && name != u".." &&
+           name.find_first_of(u"/\0", 0, 2) == std::u16string::npos;
+}
+
+}  // namespace
+
+void MemoryPlatform::addVolume(const std::u16string& mountPoint, bool ready) {
+    volumes_[mountPoint] = ready;
+}
+
+void MemoryPlatform::addFolder(const std::u16string& folder, Access access) {
+    const std::u16string normalized = normalizeFolderPath(folder);
+    folders_[normalized].access = access;
+    for (std::size_t slash = normalized.rfind(u'/'); slash != std::u16string::npos && slash > 0;
+         slash = normalized.rfind(u'/', slash - 1)) {
+        folders_.try_emplace(normalized.substr(0, slash));
+    }
+    folders_.try_emplace(u"/");
+}
+
+void MemoryPlatform::putFile(const std::u16string& folder, const std::u16string& name,
+                             std::string content) {
+    folders_.at(normalizeFolderPath(folder)).files[encodeFileName(name)] = std::move(content);
+}
+
+std::optional<std::string> MemoryPlatform::contentOf(const std::u16string& folder,
+                                                     const std::u16string& name) const {
+    const auto found = folders_.find(normalizeFolderPath(folder));
+    if (found == folders_.end()) {
+        return std::nullopt;
+    }
+    const auto file = found->second.files.find(encodeFileName(name));
+    if (file == found->second.files.end()) {
+        return std::nullopt;
+    }
+    return file->second;
+}
+
+const std::map<std::string, std::string>& MemoryPlatform::filesIn(
+    const std::u16string& folder) const {
+    return folders_.at(normalizeFolderPath(folder)).files;
+}
+
+std::u16string MemoryPlatform::workingDirectory() {
+    return workingDirectory_;
+}
+
+std::vector<Volume> MemoryPlatform::volumes() {
+    std::vector<Volume> result;
+    for (const auto& [mountPoint, ready] : volumes_) {
+        result.push_back({mountPoint, u""});
+    }
+    return result;
+}
+
+MemoryPlatform::Folder& MemoryPlatform::readableFolder(const std::u16string& folder) {
+    if (!isAbsolutePath(folder)) {
+        throw PlatformError::fromErrno(ENOENT, ErrnoTarget::Folder, folder, "open");
+    }
+    const std::u16string normalized = normalizeFolderPath(folder);
+    const std::vector<Volume> all = volumes();
+    if (const Volume* volume = volumeHolding(all, normalized);
+        volume && !volumes_.at(volume->mountPoint)) {
+        throw PlatformError::fromErrno(ENOMEDIUM, ErrnoTarget::Folder, folder, "open");
+    }
+    const auto found = folders_.find(normalized);
+    if (found == folders_.end()) {
+        throw PlatformError::fromErrno(ENOENT, ErrnoTarget::Folder, folder, "open");
+    }
+    if (found->second.access == Access::Unreadable) {
+        throw PlatformError(ErrorCode::DeviceUnavailable, folder, "open: Permission denied");
+    }
+    return found->second;
+}
+
+std::pair<MemoryPlatform::Folder*, std::string> MemoryPlatform::locate(const std::u16string& path,
+                                                                       ErrorCode missing) {
+    const std::size_t slash = path.rfind(u'/');
+    if (slash == std::u16string::npos) {
+        throw PlatformError(missing, path, "open: No such file or directory");
+    }
+    const std::u16string folder = slash == 0 ? u"/" : path.substr(0, slash);
+    try {
+        return {&readableFolder(folder), encodeFileName(path.substr(slash + 1))};
+    } catch (const PlatformError& error) {
+        throw PlatformError(error.code() == ErrorCode::PathNotFound ? missing : error.code(), path,
+                            error.reason());
+    }
+}
+
+void MemoryPlatform::checkFolder(const std::u16string& folder) {
+    readableFolder(folder);
+}
+
+std::vector<std::u16string> MemoryPlatform::listFiles(const std::u16string& folder) {
+    std::vector<std::u16string> names;
+    for (const auto& [bytes, content] : readableFolder(folder).files) {
+        std::u16string name = decodeFileName(bytes);
+        if (!isHidden(name)) {
+            names.push_back(std::move(name));
+        }
+    }
+    sortFileNames(names);
+    return names;
+}
+
+std::vector<std::u16string> MemoryPlatform::listSubfolders(const std::u16string& folder) {
+    readableFolder(folder);
+    const std::u16string prefix = withTrailingSlash(normalizeFolderPath(folder));
+    std::vector<std::u16string> names;
+    for (const auto& [path, unused] : folders_) {
+        if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        std::u16string name = path.substr(prefix.size());
+        if (name.find(u'/') == std::u16string::npos && !isHidden(name)) {
+            names.push_back(std::move(name));
+        }
+    }
+    sortFileNames(names);
+    return names;
+}
+
+std::string MemoryPlatform::readFile(const std::u16string& path) {
+    auto [folder, name] = locate(path, ErrorCode::FileNotFound);
+    const auto file = folder->files.find(name);
+    if (file == folder->files.end()) {
+        throw PlatformError::fromErrno(ENOENT, ErrnoTarget::File, path, "open");
+    }
+    return file->second;
+}
+
+void MemoryPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {
+    auto [folder, name] = locate(path, ErrorCode::PathNotFound);
+    folder->files[name] = std::string(bytes);
+}
+
+void MemoryPlatform::renameWithoutReplacing(const std::u16string& folder,
+                                            const std::u16string& from, const std::u16string& to) {
+    FUZZ_CHECK(isPlainName(from));
+    FUZZ_CHECK(isPlainName(to));
+    if (from == to) {
+        return;
+    }
+    const std::u16string target = joinPath(folder, to);
+    if (!isEncodableFileName(to) || encodeFileName(to).size() > kMaxNameBytes) {
+        throw PlatformError::fromErrno(ENAMETOOLONG, ErrnoTarget::File, target, "rename");
+    }
+    Folder& files = readableFolder(folder);
+    const std::u16string prefix = withTrailingSlash(normalizeFolderPath(folder));
+    const auto source = files.files.find(encodeFileName(from));
+    if (source == files.files.end()) {
+        throw PlatformError::fromErrno(ENOENT, ErrnoTarget::File, joinPath(folder, from), "rename");
+    }
+    const std::string targetBytes = encodeFileName(to);
+    if (files.files.count(targetBytes) != 0 || folders_.count(prefix + to) != 0) {
+        throw PlatformError::fromErrno(EEXIST, ErrnoTarget::File, target, "rename");
+    }
+    std::string content = std::move(source->second);
+    files.files.erase(source);
+    files.files[targetBytes] = std::move(content);
+}
+
+}  // namespace minamori::fuzzing
