@@ -81,7 +81,9 @@ std::vector<std::u16string> readOrCreateListFile(Platform& platform, const std::
 }  // namespace
 
 std::u16string ListFileName(const Form1& form, int listNumber) {
-    const std::u16string padded = u"0" + decimalText(listNumber);
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about u"0" + text.
+    std::u16string padded(1, u'0');
+    padded += decimalText(listNumber);
     return form.BaseDir + u"sakujo" + padded.substr(padded.size() - 2) + u".txt";
 }
 

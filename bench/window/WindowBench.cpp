@@ -1,0 +1,284 @@
+// The window's figures with a folder of many files (100,000 unless a count is given): the
+// start-up until the window is shown, each action from the click to the window drawn again,
+// and the process's peak memory with the folder open and the provisional names shown. Every
+// action is timed twice: in the real window (offscreen platform, real widgets) and on a
+// windowless twin of the same state, which gives the core's own time; the difference is what
+// the window adds. Prints one line per figure: name, value, unit.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "app/Form1.h"
+#include "app/Handlers.h"
+#include "app/Lifecycle.h"
+#include "app/qt/FolderListModel.h"
+#include "app/qt/FolderListView.h"
+#include "app/qt/MainWindow.h"
+#include "app/qt/MessageBoxes.h"
+#include "app/qt/WindowFonts.h"
+#include "platform/Cp932.h"
+#include "platform/FileNameCodec.h"
+#include "support/BenchFolder.h"
+#include "support/BenchNames.h"
+#include "support/FolderPlatform.h"
+#include "support/SilentMessages.h"
+
+namespace minamori::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void print(const char* name, double value, const char* unit) {
+    std::printf("%s\t%.1f\t%s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "window benchmark: %s\n", what);
+    std::exit(1);
+}
+
+// A working directory of the program: the settings file remembers its folder "files", which
+// holds the names, and list 01 is a full list.
+struct WorkingDirectory {
+    WorkingDirectory(const BenchFolder& base, const std::string& name,
+                     const std::vector<std::u16string>& names)
+        : path(base.path() + "/" + name) {
+        BenchFolder::createFolder(path);
+        files = decodeFileName(BenchFolder::createFolderOfFilesAt(path + "/files", names));
+        writeLines(path + "/tel-oru.ini", {files});
+        writeLines(path + "/sakujo01.txt", fullListLines());
+    }
+
+    static void writeLines(const std::string& file, const std::vector<std::u16string>& lines) {
+        std::string bytes;
+        for (const auto& line : lines) {
+            bytes += encodeCp932(line) + "\r\n";
+        }
+        BenchFolder::writeFile(file, bytes);
+    }
+
+    std::string path;
+    std::u16string files;
+};
+
+// The program as main() runs it, without the window.
+struct Program {
+    explicit Program(const WorkingDirectory& directory, UserMessages& messages)
+        : platform(directory.path), form(platform, messages) {
+        connectHandlers(form);
+    }
+
+    FolderPlatform platform;
+    Form1 form;
+};
+
+class WindowBench {
+public:
+    explicit WindowBench(std::size_t count)
+        : names_(realisticNames(count)),
+          windowDirectory_(base_, "window", names_),
+          twinDirectory_(base_, "twin", names_) {}
+
+    void run() {
+        const std::size_t count = names_.size();
+        startUp();
+        provisionalRenaming(count);
+        print("window.peak_memory", peakMemoryMegabytes(), "MB");
+
+        timePair(
+            "window.text1_scroll_to_end", [this] { scrollText1ToEnd(); }, [] {});
+        timePair(
+            "window.text1_type_character", [this] { typeIntoText1(); }, [] {});
+        timePair(
+            "window.click_command1_again", [this] { click("Command1"); },
+            [this] { twin_->form.Command1.click(); });
+        timePair(
+            "window.next_list", [this] { click("Command6"); },
+            [this] { twin_->form.Command6.click(); });
+        timePair(
+            "window.previous_list", [this] { click("Command5"); },
+            [this] { twin_->form.Command5.click(); });
+        timePair(
+            "window.history_mode_on", [this] { click("Check1"); }, [this] { toggleTwinCheck1(); });
+        timePair(
+            "window.history_mode_off", [this] { click("Check1"); }, [this] { toggleTwinCheck1(); });
+        reopenFolder();
+        // The commit renames every file; the twin renames its own copy of the folder.
+        click("Command1");
+        twin_->form.Command1.click();
+        timePair(
+            "window.commit", [this] { click("Command2"); },
+            [this] { twin_->form.Command2.click(); });
+        if (window_->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->blockCount() != 1 ||
+            windowProgram_->form.File1.list(0).starts_with(u"【")) {
+            fail("the commit did not rename the files");
+        }
+        if (!windowMessages_.heldBack().empty() || !twinMessages_.told.empty()) {
+            fail("the program told the user something");
+        }
+    }
+
+private:
+    void startUp() {
+        const auto start = Clock::now();
+        windowProgram_ = std::make_unique<Program>(windowDirectory_, windowMessages_);
+        if (runStartup(windowProgram_->form) != StartupOutcome::ShowWindow) {
+            fail("the window's start-up failed");
+        }
+        window_ = std::make_unique<MainWindow>(windowProgram_->form, windowMessages_);
+        window_->show();
+        settle();
+        print("window.startup", millisecondsSince(start), "ms");
+        if (windowProgram_->form.File1.listCount() != static_cast<int>(names_.size())) {
+            fail("the window did not open the remembered folder");
+        }
+    }
+
+    void provisionalRenaming(std::size_t count) {
+        auto* text1 = window_->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+        const auto start = Clock::now();
+        click("Command1");
+        print("window.click_command1", millisecondsSince(start), "ms");
+        // One block per name, and the empty one after the last line end.
+        if (static_cast<std::size_t>(text1->blockCount()) != count + 1) {
+            fail("Text1 does not show every name");
+        }
+
+        // The windowless twin, made after the peak memory of the window alone is read.
+        twinStart_ = [this] {
+            const auto twinStart = Clock::now();
+            twin_ = std::make_unique<Program>(twinDirectory_, twinMessages_);
+            if (runStartup(twin_->form) != StartupOutcome::ShowWindow) {
+                fail("the twin's start-up failed");
+            }
+            print("core.startup", millisecondsSince(twinStart), "ms");
+            const auto clickStart = Clock::now();
+            twin_->form.Command1.click();
+            print("core.click_command1", millisecondsSince(clickStart), "ms");
+        };
+    }
+
+    // Times one action in the window and on the twin.
+    void timePair(const char* name, const std::function<void()>& inWindow,
+                  const std::function<void()>& onTwin) {
+        if (twinStart_) {
+            std::exchange(twinStart_, nullptr)();
+        }
+        const auto windowStart = Clock::now();
+        inWindow();
+        const double windowTime = millisecondsSince(windowStart);
+        const auto twinStart = Clock::now();
+        onTwin();
+        const double twinTime = millisecondsSince(twinStart);
+        print(name, windowTime, "ms");
+        print((std::string(name) + ".core").c_str(), twinTime, "ms");
+    }
+
+    void click(const char* name) {
+        auto* button = window_->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        if (button == nullptr) {
+            fail("no such button");
+        }
+        button->click();
+        settle();
+    }
+
+    void toggleTwinCheck1() {
+        CheckBox& check1 = twin_->form.Check1;
+        check1.setValue(check1.value() == 1 ? 0 : 1);
+    }
+
+    void scrollText1ToEnd() {
+        auto* text1 = window_->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+        text1->verticalScrollBar()->setValue(text1->verticalScrollBar()->maximum());
+        settle();
+    }
+
+    void typeIntoText1() {
+        auto* text1 = window_->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+        text1->moveCursor(QTextCursor::End);
+        text1->insertPlainText(QStringLiteral("x"));
+        settle();
+    }
+
+    // Opens the parent folder in Dir1 and then the folder of the names again, as a
+    // double-click does; only the second open is timed.
+    void reopenFolder() {
+        auto* dir1 = window_->findChild<FolderListView*>(QStringLiteral("Dir1"));
+        auto* rows = qobject_cast<FolderListModel*>(dir1->model());
+        Q_EMIT dir1->openRequested(rows->currentFolderRow() - 1);
+        settle();
+        twin_->form.Dir1.setPath(decodeFileName(twinDirectory_.path));
+        const std::u16string files = windowDirectory_.files;
+        timePair(
+            "window.open_folder",
+            [&] {
+                for (int row = 0; row < rows->rowCount(); ++row) {
+                    if (rows->pathOfRow(row) == files) {
+                        Q_EMIT dir1->openRequested(row);
+                        break;
+                    }
+                }
+                settle();
+            },
+            [this] { twin_->form.Dir1.setPath(twinDirectory_.files); });
+        if (windowProgram_->form.File1.path() != files) {
+            fail("Dir1 did not open the folder");
+        }
+    }
+
+    // Runs what the action posted and draws the whole window, as the screen would show it.
+    void settle() {
+        QCoreApplication::processEvents();
+        window_->repaint();
+        QCoreApplication::processEvents();
+    }
+
+    static double peakMemoryMegabytes() {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    }
+
+    BenchFolder base_;
+    std::vector<std::u16string> names_;
+    WorkingDirectory windowDirectory_;
+    WorkingDirectory twinDirectory_;
+    MessageBoxes windowMessages_;
+    SilentMessages twinMessages_;
+    std::unique_ptr<Program> windowProgram_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<Program> twin_;
+    std::function<void()> twinStart_;
+};
+
+}  // namespace
+}  // namespace minamori::bench
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    minamori::fonts::registerSubstitutes();
+    QApplication::setFont(minamori::fonts::standardFont());
+    minamori::bench::WindowBench(count).run();
+    return 0;
+}
