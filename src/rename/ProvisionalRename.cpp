@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
+#include <unordered_set>
 
 #include "lists/ListFile.h"
 #include "rename/AnywhereModeRule.h"
@@ -47,8 +49,12 @@ private:
 };
 
 // Numbers NewNames(i) until no other index holds it; others counts the names of every index
-// but i. False when the numbering gave up.
+// but i. False when the numbering gave up: after the attempt limit, or as soon as a name comes
+// round again. The other names do not change meanwhile and the numbering depends only on the
+// name, so a name seen twice means the counters go round for ever; stopping there gives the
+// limit's result without its cost.
 bool makeUnique(Form1& form, const NameCounts& others, int i) {
+    std::unordered_set<std::u16string> tried;
     for (int attempts = 0;; ++attempts) {
         form.CheckIndex = i;
         form.CollidingName.clear();
@@ -57,7 +63,7 @@ bool makeUnique(Form1& form, const NameCounts& others, int i) {
         if (form.CollisionFound != 1) {
             return true;
         }
-        if (attempts == kMaxNumberingAttempts) {
+        if (attempts == kMaxNumberingAttempts || !tried.insert(form.CollidingName).second) {
             return false;
         }
         NumberCollision(form);
