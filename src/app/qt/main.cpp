@@ -5,6 +5,7 @@
 #include "app/Lifecycle.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/MessageBoxes.h"
+#include "app/qt/TerminationSignals.h"
 #include "app/qt/WindowFonts.h"
 #include "platform/PosixPlatform.h"
 
@@ -32,6 +33,10 @@ int main(int argc, char* argv[]) {
     int status = 0;
     {
         minamori::MainWindow window(form, messages);
+        // Ended by a signal, the program closes its window as the close box does.
+        minamori::TerminationSignals termination;
+        QObject::connect(&termination, &minamori::TerminationSignals::terminationRequested, &window,
+                         &QWidget::close);
         window.show();
         status = QApplication::exec();
     }
