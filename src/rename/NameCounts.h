@@ -1,10 +1,11 @@
 #pragma once
 
-#include <memory_resource>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace minamori {
 
@@ -23,10 +24,21 @@ public:
     void remove(std::u16string_view name);
 
 private:
-    // The nodes come from one growing buffer: a run adds about two per file and frees none
-    // until it ends, and nodes side by side make the look-ups cheap.
-    std::pmr::monotonic_buffer_resource nodes_;
-    std::pmr::unordered_map<std::u16string_view, int> counts_{&nodes_};
+    // One slot per text ever added, in an open-addressing table with linear probing: a look-up
+    // touches one run of neighbouring slots instead of chasing list nodes, which is what keeps
+    // 100,000 names fast. A text whose count drops to 0 keeps its slot.
+    struct Slot {
+        const char16_t* data = nullptr;  // nullptr: a free slot
+        std::uint32_t size = 0;
+        std::uint32_t count = 0;
+        std::size_t hash = 0;
+    };
+
+    std::size_t slotOf(std::u16string_view name, std::size_t hash) const;
+    void reserveFor(std::size_t texts);
+
+    std::vector<Slot> slots_;  // a power of two in size, at most half full
+    std::size_t used_ = 0;
 };
 
 }  // namespace minamori
