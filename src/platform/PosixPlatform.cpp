@@ -243,9 +243,10 @@ bool PosixPlatform::anotherInstanceRunning() {
         return false;
     }
     // Read-only and never through a link: the lock file's content is never touched, and a
-    // link planted under its name in a shared folder leads nowhere.
-    FileDescriptor fd(
-        ::open(options_.lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    // link planted under its name in a shared folder leads nowhere. Nor does opening wait, as
+    // it would for ever on a named pipe planted there.
+    FileDescriptor fd(::open(options_.lockPath.c_str(),
+                             O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
     const std::u16string lockPath = decodeFileName(options_.lockPath);
     if (!fd.isOpen()) {
         throw PlatformError::fromErrno(errno, ErrnoTarget::File, lockPath, "open");

@@ -42,5 +42,15 @@ TEST(ReliabilitySpecialFiles, AListOrSettingsFileThatIsNoPlainFileEndsTheStartWi
     }
 }
 
+// The instance lock lies in a folder others may write to (/tmp when there is no runtime
+// folder); a named pipe planted under its name must not hold the start-up for ever.
+TEST(ReliabilitySpecialFiles, AnInstanceLockThatIsANamedPipeDoesNotHoldTheStartUp) {
+    AppBench bench;
+    ASSERT_EQ(::mkfifo(bench.tmp.pathOf("instance.lock").c_str(), 0600), 0);
+
+    EXPECT_EQ(runStartup(bench.newForm()), StartupOutcome::ShowWindow);
+    EXPECT_TRUE(bench.messages.told.empty());
+}
+
 }  // namespace
 }  // namespace minamori::testing
