@@ -38,10 +38,20 @@ std::string nativePath(const std::u16string& path, ErrorCode missing) {
     return encodeFileName(path);
 }
 
+// Only a plain file is read: a named pipe would wait for a writer for ever, and a device such
+// as /dev/zero would never end. Opening does not wait (O_NONBLOCK) so that the kind can be
+// told first.
 std::string readWholeFile(const std::string& path, const std::u16string& displayPath) {
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.isOpen()) {
         throw PlatformError::fromErrno(errno, ErrnoTarget::File, displayPath, "open");
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+        throw PlatformError::fromErrno(errno, ErrnoTarget::File, displayPath, "fstat");
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw PlatformError(ErrorCode::PathFileAccessError, displayPath, "open: not a plain file");
     }
     std::string content;
     if (const int error = readToEnd(fd.get(), content); error != 0) {
@@ -233,9 +243,10 @@ bool PosixPlatform::anotherInstanceRunning() {
         return false;
     }
     // Read-only and never through a link: the lock file's content is never touched, and a
-    // link planted under its name in a shared folder leads nowhere.
-    FileDescriptor fd(
-        ::open(options_.lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    // link planted under its name in a shared folder leads nowhere. Nor does opening wait, as
+    // it would for ever on a named pipe planted there.
+    FileDescriptor fd(::open(options_.lockPath.c_str(),
+                             O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
     const std::u16string lockPath = decodeFileName(options_.lockPath);
     if (!fd.isOpen()) {
         throw PlatformError::fromErrno(errno, ErrnoTarget::File, lockPath, "open");
