@@ -38,44 +38,61 @@ struct LoadedList {
     std::u16string patternText;  // the kept pattern lines, each followed by CR LF
 };
 
-LoadedList parseListLines(const std::vector<std::u16string>& lines) {
-    LoadedList loaded;
-    // A file of fewer than two lines reads as if the missing lines were empty.
-    if (!lines.empty()) {
-        loaded.title = lines[0];
-    }
-    if (lines.size() > 1) {
-        loaded.replacement = lines[1];
-    }
-    for (std::size_t i = 2; i < lines.size(); ++i) {
-        const std::u16string& line = lines[i];
-        if (line.empty() || loaded.entryCount > kEntryLimit) {
-            continue;
+// Takes the lines of a list file one by one: the title, the replacement, then the pattern
+// lines. False once the entry limit was passed, as every later line is dropped then.
+class ListLineReader {
+public:
+    bool take(std::u16string line) {
+        ++lineNumber_;
+        if (lineNumber_ == 1) {
+            loaded_.title = std::move(line);
+            return true;
+        }
+        if (lineNumber_ == 2) {
+            loaded_.replacement = std::move(line);
+            return true;
+        }
+        if (line.empty()) {
+            return true;
         }
         if (isStarLine(line)) {
             for (std::u16string& entry : starRuleEntries(line)) {
-                loaded.entries[static_cast<std::size_t>(loaded.entryCount++)] = std::move(entry);
+                loaded_.entries[static_cast<std::size_t>(loaded_.entryCount++)] = std::move(entry);
             }
         } else {
-            loaded.entries[static_cast<std::size_t>(loaded.entryCount++)] = line;
+            loaded_.entries[static_cast<std::size_t>(loaded_.entryCount++)] = line;
         }
-        loaded.patternText += line;
-        loaded.patternText += kLineEnd;
+        loaded_.patternText += line;
+        loaded_.patternText += kLineEnd;
+        return loaded_.entryCount <= kEntryLimit;
     }
-    return loaded;
+
+    // A file of fewer than two lines reads as if the missing lines were empty.
+    LoadedList&& result() && { return std::move(loaded_); }
+
+private:
+    int lineNumber_ = 0;
+    LoadedList loaded_;
+};
+
+LoadedList readListFile(Platform& platform, const std::u16string& path) {
+    ListLineReader reader;
+    readTextLinesWhile(platform, path,
+                       [&reader](std::u16string line) { return reader.take(std::move(line)); });
+    return std::move(reader).result();
 }
 
-// The lines of the list file; a missing file is first created with three empty lines.
-std::vector<std::u16string> readOrCreateListFile(Platform& platform, const std::u16string& path) {
+// The list file, parsed; a missing file is first created with three empty lines.
+LoadedList readOrCreateListFile(Platform& platform, const std::u16string& path) {
     try {
-        return readTextLines(platform, path);
+        return readListFile(platform, path);
     } catch (const PlatformError& error) {
         if (error.code() != ErrorCode::FileNotFound) {
             throw;
         }
     }
     writeTextLines(platform, path, {u"", u"", u""});
-    return readTextLines(platform, path);
+    return readListFile(platform, path);
 }
 
 }  // namespace
@@ -88,8 +105,7 @@ std::u16string ListFileName(const Form1& form, int listNumber) {
 }
 
 void LoadList(Form1& form) {
-    LoadedList loaded =
-        parseListLines(readOrCreateListFile(form.platform, ListFileName(form, form.ListNumber)));
+    LoadedList loaded = readOrCreateListFile(form.platform, ListFileName(form, form.ListNumber));
 
     form.Label9.setCaption(decimalText(form.ListNumber));
     form.DeleteEntries = std::move(loaded.entries);

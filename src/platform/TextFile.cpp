@@ -14,6 +14,30 @@ std::vector<std::u16string> readTextLines(Platform& platform, const std::u16stri
     return lines;
 }
 
+// The bytes are split before they are decoded: no byte of a CP932 character other than CR
+// itself is 0x0D, and a character cut off by a CR decodes as U+FFFD either way, so each line
+// comes out as splitLines would give it from the decoded text.
+void readTextLinesWhile(Platform& platform, const std::u16string& path,
+                        const std::function<bool(std::u16string line)>& take) {
+    const std::string bytes = platform.readFile(path);
+    const std::string_view rest(bytes);
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        const std::size_t cr = rest.find('\r', start);
+        const std::size_t end = cr == std::string_view::npos ? rest.size() : cr;
+        if (!take(decodeCp932(rest.substr(start, end - start)))) {
+            return;
+        }
+        if (cr == std::string_view::npos) {
+            return;
+        }
+        start = cr + 1;
+        if (start < rest.size() && rest[start] == '\n') {
+            ++start;
+        }
+    }
+}
+
 void writeTextLines(Platform& platform, const std::u16string& path,
                     const std::vector<std::u16string_view>& texts) {
     std::u16string content;

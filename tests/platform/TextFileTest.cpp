@@ -49,6 +49,45 @@ TEST_F(TextFileTest, ReadsLinesByTheLineRules) {
               (std::vector<std::u16string>{u"タイトル", u"lone", u"cr", u"lf\nkept", u"\uFFFD"}));
 }
 
+// Line by line, the lines come out as a whole read gives them, also where a character is cut
+// off by a CR, and the reader can stop early.
+TEST_F(TextFileTest, ReadsLineByLineAsTheWholeReadDoes) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } kCases[] = {
+        {"mixed line ends", "a\r\nb\rc\nd\r\n\r\ne"},
+        {"lead byte cut off by a CR", "\x83\r\n\x83^\r\x82"},
+        {"no line end at all",
+         "\x83^\x83"
+         "C"},
+        {"only line ends", "\r\r\n\n"},
+        {"empty", ""},
+    };
+    for (const auto& c : kCases) {
+        dir_.createFile("lines.txt", c.bytes);
+        const std::u16string path = dir_.path16Of("lines.txt");
+        std::vector<std::u16string> taken;
+        readTextLinesWhile(platform_, path, [&](std::u16string line) {
+            taken.push_back(std::move(line));
+            return true;
+        });
+        EXPECT_EQ(taken, readTextLines(platform_, path)) << c.name;
+    }
+
+    dir_.createFile("lines.txt", "one\r\ntwo\r\nthree\r\n");
+    std::vector<std::u16string> firstTwo;
+    readTextLinesWhile(platform_, dir_.path16Of("lines.txt"), [&](std::u16string line) {
+        firstTwo.push_back(std::move(line));
+        return firstTwo.size() < 2;
+    });
+    EXPECT_EQ(firstTwo, (std::vector<std::u16string>{u"one", u"two"}));
+    expectPlatformError(ErrorCode::FileNotFound, [&] {
+        readTextLinesWhile(platform_, dir_.path16Of("missing.txt"),
+                           [](const std::u16string&) { return true; });
+    });
+}
+
 TEST_F(TextFileTest, ReadingAMissingFileIsAFileNotFound) {
     expectPlatformError(ErrorCode::FileNotFound,
                         [&] { readTextLines(platform_, dir_.path16Of("sakujo02.txt")); });
