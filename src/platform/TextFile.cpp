@@ -20,22 +20,8 @@ std::vector<std::u16string> readTextLines(Platform& platform, const std::u16stri
 void readTextLinesWhile(Platform& platform, const std::u16string& path,
                         const std::function<bool(std::u16string line)>& take) {
     const std::string bytes = platform.readFile(path);
-    const std::string_view rest(bytes);
-    std::size_t start = 0;
-    while (start < rest.size()) {
-        const std::size_t cr = rest.find('\r', start);
-        const std::size_t end = cr == std::string_view::npos ? rest.size() : cr;
-        if (!take(decodeCp932(rest.substr(start, end - start)))) {
-            return;
-        }
-        if (cr == std::string_view::npos) {
-            return;
-        }
-        start = cr + 1;
-        if (start < rest.size() && rest[start] == '\n') {
-            ++start;
-        }
-    }
+    forEachLine(std::string_view(bytes),
+                [&take](std::string_view line) { return take(decodeCp932(line)); });
 }
 
 void writeTextLines(Platform& platform, const std::u16string& path,
