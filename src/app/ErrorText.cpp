@@ -15,18 +15,17 @@ bool isControlCharacter(char16_t c) {
     return c < 0x20 || c == 0x7F;
 }
 
-// A path as the user should read it. File names that are not UTF-8 reach the core as lone
-// surrogates, and a name may hold control characters (a line feed, say); both would garble a
-// message box, so each becomes the replacement character U+FFFD.
-std::u16string displayPath(std::u16string_view path) {
+}  // namespace
+
+std::u16string readableText(std::u16string_view text) {
     constexpr char16_t kReplacement = u'\uFFFD';
     std::u16string shown;
-    shown.reserve(path.size());
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const char16_t c = path[i];
-        if (isHighSurrogate(c) && i + 1 < path.size() && isLowSurrogate(path[i + 1])) {
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
             shown += c;
-            shown += path[++i];
+            shown += text[++i];
             continue;
         }
         if (isHighSurrogate(c) || isLowSurrogate(c) || isControlCharacter(c)) {
@@ -37,8 +36,6 @@ std::u16string displayPath(std::u16string_view path) {
     }
     return shown;
 }
-
-}  // namespace
 
 std::u16string describeErrorCode(ErrorCode code) {
     switch (code) {
@@ -70,7 +67,7 @@ std::u16string describeFailure(std::u16string_view whatFailed, const PlatformErr
     std::u16string text(whatFailed);
     if (!error.path().empty()) {
         text += u": ";
-        text += displayPath(error.path());
+        text += readableText(error.path());
     }
     text += u"（";
     text += describeErrorCode(error.code());
