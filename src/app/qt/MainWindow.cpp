@@ -23,6 +23,13 @@
 #include "app/qt/WindowFonts.h"
 #include "app/qt/WrappingButton.h"
 
+// The icon is compiled into this static library. Nothing else refers to its resource data, so
+// the linker would leave it out of the program unless this call names it. Outside the
+// namespace, as the macro requires.
+static void registerWindowResources() {
+    Q_INIT_RESOURCE(minamori);
+}
+
 namespace minamori {
 namespace {
 
@@ -66,6 +73,8 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
       sync_(messages) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf16(captions::kWindow));
+    static const bool resourcesRegistered = (registerWindowResources(), true);
+    static_cast<void>(resourcesRegistered);
     setWindowIcon(QIcon(QStringLiteral(":/minamori/minamori.png")));
     setFixedSize(layout::clientAreaSize());
     setFont(fonts::standardFont());
