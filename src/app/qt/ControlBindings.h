@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListView>
-#include <QListWidget>
 
 #include "app/qt/DriveComboBox.h"
 #include "app/qt/FolderListView.h"
+#include "app/qt/ListBoxWidget.h"
 #include "app/qt/ModelSync.h"
 #include "app/qt/WrappingButton.h"
 #include "controls/Button.h"
@@ -26,9 +26,10 @@ void bindButton(ModelSync& sync, Button& model, WrappingButton* widget);
 void bindLabel(ModelSync& sync, Label& model, QLabel* widget);
 void bindCheckBox(ModelSync& sync, CheckBox& model, QCheckBox* widget);
 
-// Click (a change of the selection, by mouse or keyboard) picks; double-click runs the
-// double-click handler on the item double-clicked.
-void bindListBox(ModelSync& sync, ListBox& model, QListWidget* widget);
+// A click on an item, selected before or not, and a key that moves the selection to another
+// item run the click handler; focus arriving and the selection the program sets run nothing.
+// A double-click runs the double-click handler on the item double-clicked.
+void bindListBox(ModelSync& sync, ListBox& model, ListBoxWidget* widget);
 
 void bindDriveList(ModelSync& sync, DriveList& model, DriveComboBox* widget);
 

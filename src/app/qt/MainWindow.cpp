@@ -19,6 +19,7 @@
 #include "app/qt/ControlLayout.h"
 #include "app/qt/DriveComboBox.h"
 #include "app/qt/FolderListView.h"
+#include "app/qt/ListBoxWidget.h"
 #include "app/qt/TextBoxBinding.h"
 #include "app/qt/WindowFonts.h"
 #include "app/qt/WrappingButton.h"
@@ -141,9 +142,7 @@ void MainWindow::buildControls() {
     bindFileList(sync_, form_.File1, file1);
 
     // List1 before Text2: it lies under it and shows only while Text2 is hidden.
-    auto* list1 = placed(new QListWidget(this), "List1");
-    list1->setSelectionMode(QAbstractItemView::SingleSelection);
-    bindListBox(sync_, form_.List1, list1);
+    bindListBox(sync_, form_.List1, placed(new ListBoxWidget(this), "List1"));
     bindMultiLineText(sync_, form_.Text1, makeMultiLineBox(this, "Text1", false));
     bindMultiLineText(sync_, form_.Text2, makeMultiLineBox(this, "Text2", true));
     bindSingleLineText(sync_, form_.Text3, placed(new QLineEdit(this), "Text3"));
