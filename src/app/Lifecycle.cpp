@@ -45,11 +45,22 @@ struct Startup {
 
 enum class Recovery { RunAgain, TellFailure, AlreadyTold };
 
-// The recovery rule. 68 or 76: BaseDir takes the place of the remembered path. 53: the settings
-// file is written with BaseDir. Each repair is made once; when the step fails so again, BaseDir
-// itself cannot be used and running the step once more would never end.
-Recovery recover(Startup& startup, const PlatformError& error) {
+// Whether a step sets the folder controls from the remembered path.
+enum class UsesRememberedPath { No, Yes };
+
+// The recovery rule. 68 or 76: BaseDir takes the place of the remembered path. So does 70 in
+// the steps that show the remembered path: a folder that cannot be read is no more use than
+// one that is gone, and refusing to start would keep the program from ever starting again,
+// since only the shutdown rewrites the settings file. 53: the settings file is written with
+// BaseDir. Each repair is made once; when the step fails so again, BaseDir itself cannot be
+// used and running the step once more would never end.
+Recovery recover(Startup& startup, const PlatformError& error, UsesRememberedPath usesPath) {
     switch (error.code()) {
+        case ErrorCode::PermissionDenied:
+            if (usesPath == UsesRememberedPath::No) {
+                return Recovery::TellFailure;
+            }
+            [[fallthrough]];
         case ErrorCode::DeviceUnavailable:
         case ErrorCode::PathNotFound:
             if (startup.rememberedPathReplaced) {
@@ -77,13 +88,14 @@ Recovery recover(Startup& startup, const PlatformError& error) {
 }
 
 // Runs one step under the recovery rule. False when it cannot be done; the user was told why.
-bool runStep(Startup& startup, std::u16string_view whatFailed, const std::function<void()>& step) {
+bool runStep(Startup& startup, std::u16string_view whatFailed, const std::function<void()>& step,
+             UsesRememberedPath usesPath = UsesRememberedPath::No) {
     for (;;) {
         try {
             step();
             return true;
         } catch (const PlatformError& error) {
-            switch (recover(startup, error)) {
+            switch (recover(startup, error, usesPath)) {
                 case Recovery::RunAgain:
                     continue;
                 case Recovery::TellFailure:
@@ -115,12 +127,15 @@ StartupOutcome runStartup(Form1& form) {
     }
     // The drive and folder handlers run nested in these two steps and point the file list at
     // the remembered folder.
-    if (!runStep(startup, u"ドライブを選べないため起動できません",
-                 [&] { form.Drive1.setDriveFromPath(startup.rememberedPath); })) {
+    if (!runStep(
+            startup, u"ドライブを選べないため起動できません",
+            [&] { form.Drive1.setDriveFromPath(startup.rememberedPath); },
+            UsesRememberedPath::Yes)) {
         return StartupOutcome::CannotStart;
     }
-    if (!runStep(startup, u"フォルダーを開けないため起動できません",
-                 [&] { form.Dir1.setPath(startup.rememberedPath); })) {
+    if (!runStep(
+            startup, u"フォルダーを開けないため起動できません",
+            [&] { form.Dir1.setPath(startup.rememberedPath); }, UsesRememberedPath::Yes)) {
         return StartupOutcome::CannotStart;
     }
     if (!runStep(startup, u"作業フォルダーを読み取れないため起動できません",
