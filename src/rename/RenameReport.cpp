@@ -34,4 +34,18 @@ std::u16string describeRenameProblems(std::u16string_view heading,
     return text;
 }
 
+std::u16string describeKeptNames(const KeptNames& kept) {
+    const auto count = [](int files) { return decimal(static_cast<std::size_t>(files)); };
+    std::u16string text = count(kept.total()) + u" 件のファイルは今の名前のままにします:";
+    if (kept.empty > 0) {
+        text.append(u"\n新しい名前が空になる: ").append(count(kept.empty)).append(u" 件");
+    }
+    if (kept.hidden > 0) {
+        text.append(u"\n新しい名前が「.」で始まり、隠しファイルになって見えなくなる: ")
+            .append(count(kept.hidden))
+            .append(u" 件");
+    }
+    return text;
+}
+
 }  // namespace minamori

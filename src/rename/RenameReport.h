@@ -19,4 +19,15 @@ struct RenameProblem {
 std::u16string describeRenameProblems(std::u16string_view heading,
                                       const std::vector<RenameProblem>& problems);
 
+// The files of one provisional renaming that keep their current names, by reason.
+struct KeptNames {
+    int empty = 0;   // the new name would be empty
+    int hidden = 0;  // the new name would begin with "." and hide the file
+
+    int total() const { return empty + hidden; }
+};
+
+// How many files keep their names and why, one line per reason that occurred.
+std::u16string describeKeptNames(const KeptNames& kept);
+
 }  // namespace minamori

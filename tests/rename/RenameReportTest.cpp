@@ -32,6 +32,17 @@ TEST(RenameReport, ListsOneLinePerFileAndCountsThoseBeyondTwenty) {
     EXPECT_EQ(many.substr(many.size() - 6), u"ほか 5 件");
 }
 
+TEST(RenameReport, CountsTheKeptNamesByReason) {
+    EXPECT_EQ(describeKeptNames({.empty = 1}),
+              u"1 件のファイルは今の名前のままにします:\n新しい名前が空になる: 1 件");
+    EXPECT_EQ(describeKeptNames({.hidden = 12}),
+              u"12 件のファイルは今の名前のままにします:\n"
+              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 12 件");
+    EXPECT_EQ(describeKeptNames({.empty = 2, .hidden = 3}),
+              u"5 件のファイルは今の名前のままにします:\n新しい名前が空になる: 2 件\n"
+              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 3 件");
+}
+
 TEST(RenameReport, ShowsUnreadableCharactersOfANameAsReplacementCharacters) {
     const std::vector<RenameProblem> broken = {
         {u"a\nb", std::u16string(u"c\0d", 3), u"理由"},
