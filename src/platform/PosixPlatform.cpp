@@ -164,6 +164,8 @@ PosixPlatform::PosixPlatform() : PosixPlatform(Options{}) {}
 PosixPlatform::PosixPlatform(Options options) : options_(std::move(options)) {}
 
 PosixPlatform::~PosixPlatform() {
+    // The socket goes first: once the lock is free, a new instance may listen at its path.
+    requests_ = InstanceSocket();
     if (lockFd_ >= 0) {
         ::close(lockFd_);
     }
@@ -176,6 +178,14 @@ std::string PosixPlatform::defaultLockPath() {
         return runtimeFolder + name;
     }
     return "/tmp" + name;
+}
+
+std::string PosixPlatform::socketPathFor(const std::string& lockPath) {
+    constexpr std::string_view kLockSuffix = ".lock";
+    const std::string stem = lockPath.ends_with(kLockSuffix)
+                                 ? lockPath.substr(0, lockPath.size() - kLockSuffix.size())
+                                 : lockPath;
+    return stem + ".socket";
 }
 
 std::u16string PosixPlatform::workingDirectory() {
@@ -260,7 +270,20 @@ bool PosixPlatform::anotherInstanceRunning() {
         }
     }
     lockFd_ = fd.release();
+    requests_ = InstanceSocket::listenAt(socketPathFor(options_.lockPath));
     return false;
+}
+
+void PosixPlatform::askRunningInstanceToComeForward() {
+    callInstanceSocket(socketPathFor(options_.lockPath));
+}
+
+int PosixPlatform::comeForwardRequestDescriptor() {
+    return requests_.descriptor();
+}
+
+bool PosixPlatform::takeComeForwardRequests() {
+    return requests_.isListening() && requests_.takeRequests();
 }
 
 }  // namespace minamori

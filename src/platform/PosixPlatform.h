@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/InstanceSocket.h"
 #include "platform/Platform.h"
 
 namespace minamori {
@@ -12,7 +13,8 @@ public:
     struct Options {
         std::string mountTablePath = "/proc/self/mounts";
         std::string labelFolder = "/dev/disk/by-label";
-        // The single-instance lock; defaultLockPath() unless a test runs instances apart.
+        // The single-instance lock; defaultLockPath() unless a test runs instances apart. The
+        // socket for the requests to come forward lies beside it (socketPathFor).
         std::string lockPath = defaultLockPath();
     };
 
@@ -26,6 +28,9 @@ public:
     // so that every instance of one user finds it, whatever its working directory.
     static std::string defaultLockPath();
 
+    // The lock's path with ".socket" in place of its ".lock" (or added when it has none).
+    static std::string socketPathFor(const std::string& lockPath);
+
     std::u16string workingDirectory() override;
     std::vector<Volume> volumes() override;
     void checkFolder(const std::u16string& folder) override;
@@ -36,10 +41,14 @@ public:
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;
     bool anotherInstanceRunning() override;
+    void askRunningInstanceToComeForward() override;
+    int comeForwardRequestDescriptor() override;
+    bool takeComeForwardRequests() override;
 
 private:
     Options options_;
     int lockFd_ = -1;
+    InstanceSocket requests_;  // listening while the lock is held
 };
 
 }  // namespace minamori

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSocketNotifier>
 
 #include "app/Captions.h"
 #include "app/Lifecycle.h"
@@ -82,6 +83,7 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
 
     buildControls();
     setTabOrder();
+    answerLaterStarts();
     sync_.pushAll();
     sync_.setBeforeUserAction([this] { resumeAfterSessionCommit(); });
 
@@ -152,6 +154,29 @@ void MainWindow::buildControls() {
     auto* check1 = placed(new QCheckBox(this), "Check1");
     check1->setAccessibleName(QString::fromUtf16(captions::kLabel12));
     bindCheckBox(sync_, form_.Check1, check1);
+}
+
+void MainWindow::answerLaterStarts() {
+    const int requests = form_.platform.comeForwardRequestDescriptor();
+    if (requests < 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(requests, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        if (form_.platform.takeComeForwardRequests()) {
+            comeForward();
+        }
+    });
+}
+
+void MainWindow::comeForward() {
+    if (shutDown_ && !sessionCommitted_) {
+        return;  // closing: nothing to bring forward
+    }
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::setTabOrder() {

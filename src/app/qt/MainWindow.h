@@ -11,7 +11,8 @@ namespace minamori {
 // The real window over a Form1 whose start-up sequence has run: every control of the fixed
 // layout as a widget bound to its model, the two lines drawn on the surface, and the shutdown
 // sequence run once on whatever closes the window (its close box, the exit button, the end of
-// the desktop session, the application quitting).
+// the desktop session, the application quitting). When a later start of the program asks
+// (through the platform), the window comes forward: shown, raised and activated.
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -33,6 +34,8 @@ protected:
 private:
     void buildControls();
     void setTabOrder();
+    void answerLaterStarts();
+    void comeForward();
     void runShutdownOnce();
     void resumeAfterSessionCommit();
 
