@@ -50,6 +50,16 @@ void FolderList::setPath(const Volume& driveAlone) {
     }
 }
 
+void FolderList::refresh() {
+    platform_.checkFolder(path_);
+    try {
+        subfolders_ = platform_.listSubfolders(path_);
+    } catch (const PlatformError&) {
+        subfolders_.clear();  // as when it was shown: still shown, its subfolders unknown
+    }
+    reread.emit();
+}
+
 void FolderList::show(std::u16string path) {
     path_ = std::move(path);
     try {

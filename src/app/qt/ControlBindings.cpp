@@ -142,10 +142,12 @@ void bindDriveList(ModelSync& sync, DriveList& model, DriveComboBox* widget) {
 void bindFolderList(ModelSync& sync, FolderList& model, FolderListView* widget) {
     auto* rows = new FolderListModel(model, widget);
     widget->setModel(rows);
-    model.changed.connect(sync.addView([rows, widget] {
+    const auto showFolder = sync.addView([rows, widget] {
         rows->reload();
         widget->setCurrentIndex(rows->index(rows->currentFolderRow()));
-    }));
+    });
+    model.changed.connect(showFolder);
+    model.reread.connect(showFolder);
     QObject::connect(widget, &FolderListView::openRequested, widget,
                      [&sync, &model, rows](int row) {
                          const std::u16string path = rows->pathOfRow(row);

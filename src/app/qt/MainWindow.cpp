@@ -12,9 +12,11 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QSocketNotifier>
 
 #include "app/Captions.h"
+#include "app/FolderBrowsing.h"
 #include "app/Lifecycle.h"
 #include "app/qt/ControlBindings.h"
 #include "app/qt/ControlLayout.h"
@@ -84,6 +86,10 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
     buildControls();
     setTabOrder();
     answerLaterStarts();
+    // F5 anywhere in the window, whichever control has the focus.
+    auto* reread = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(reread, &QShortcut::activated, this,
+            [this] { sync_.runUserAction([this] { onF5KeyPress(form_); }); });
     sync_.pushAll();
     sync_.setBeforeUserAction([this] { resumeAfterSessionCommit(); });
 

@@ -12,7 +12,8 @@ namespace minamori {
 // layout as a widget bound to its model, the two lines drawn on the surface, and the shutdown
 // sequence run once on whatever closes the window (its close box, the exit button, the end of
 // the desktop session, the application quitting). When a later start of the program asks
-// (through the platform), the window comes forward: shown, raised and activated.
+// (through the platform), the window comes forward: shown, raised and activated. F5 reads the
+// folder shown again.
 class MainWindow : public QWidget {
     Q_OBJECT
 

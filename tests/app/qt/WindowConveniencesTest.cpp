@@ -1,8 +1,9 @@
 // The conveniences a desktop user expects of the window, through its real widgets: a second
-// start brings the running window forward.
+// start brings the running window forward; F5 reads the folder again.
 
 #include <filesystem>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
 
@@ -19,6 +20,9 @@ class WindowConveniencesTest : public QObject {
 private Q_SLOTS:
     void aSecondStartBringsTheWindowForward_data();
     void aSecondStartBringsTheWindowForward();
+    void f5ReadsTheFolderAgainAsOpeningItDoes_data();
+    void f5ReadsTheFolderAgainAsOpeningItDoes();
+    void f5OnAFolderRemovedMeanwhileGoesUp();
 };
 
 namespace {
@@ -71,6 +75,65 @@ void WindowConveniencesTest::aSecondStartBringsTheWindowForward() {
     // start in its folder was written.
     QCOMPARE(secondWork.entries(), std::vector<std::string>{"tel-oru.ini"});
     QVERIFY(session.messages.heldBack().empty());
+}
+
+void WindowConveniencesTest::f5ReadsTheFolderAgainAsOpeningItDoes_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("File1") << QStringLiteral("File1");
+    QTest::newRow("Text2, which takes keys itself") << QStringLiteral("Text2");
+}
+
+void WindowConveniencesTest::f5ReadsTheFolderAgainAsOpeningItDoes() {
+    QFETCH(QString, focused);
+    TempDir work;
+    work.createFolder("files");
+    work.createFiles({"files/a.txt", "files/gone.txt"});
+    WindowSession session(work);
+    session.openFolderRow(QStringLiteral("files"));
+    session.click("Command1");
+    QVERIFY(!session.form.Text1.text().empty());
+    session.form.PendingRename = 1;
+    work.createFolder("files/new");
+    work.createFiles({"files/b.txt", "files/new/inside.txt"});
+    std::filesystem::remove(work.pathOf("files/gone.txt"));
+
+    QApplication::setActiveWindow(session.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(session.window.get()));
+    auto* target = session.widget<QWidget>(qPrintable(focused));
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_F5);
+
+    QCOMPARE(minamori::testing::rowTexts(session.widget<QAbstractItemView>("File1")),
+             (QStringList{"a.txt", "b.txt"}));
+    QVERIFY(minamori::testing::rowTexts(session.widget<QAbstractItemView>("Dir1"))
+                .contains(QStringLiteral("new")));
+    QVERIFY(session.form.Dir1.path() == work.path16Of("files"));
+    QCOMPARE(session.form.PendingRename, 0);
+    QVERIFY(session.form.Text1.text().empty());
+    QCOMPARE(session.form.NewNames.size(), 3u);
+    for (const auto& name : session.form.NewNames) {
+        QVERIFY(name.empty());
+    }
+}
+
+void WindowConveniencesTest::f5OnAFolderRemovedMeanwhileGoesUp() {
+    TempDir work;
+    work.createFolder("files");
+    work.createFile("files/a.txt");
+    WindowSession session(work);
+    session.openFolderRow(QStringLiteral("files"));
+    std::filesystem::remove_all(work.pathOf("files"));
+
+    QApplication::setActiveWindow(session.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(session.window.get()));
+    QTest::keyClick(session.window.get(), Qt::Key_F5);
+
+    QVERIFY(session.form.Dir1.path() == work.path16());
+    QVERIFY(session.form.File1.path() == work.path16());
+    QVERIFY(!minamori::testing::rowTexts(session.widget<QAbstractItemView>("Dir1"))
+                 .contains(QStringLiteral("files")));
+    QVERIFY(session.messages.heldBack().empty());
+    QVERIFY(minamori::testing::messageBoxTexts(session.window.get()).isEmpty());
 }
 
 MINAMORI_WINDOW_TEST_MAIN(WindowConveniencesTest)
