@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QShortcut>
@@ -156,10 +157,12 @@ void MainWindow::buildControls() {
     bindSingleLineText(sync_, form_.Text3, placed(new QLineEdit(this), "Text3"));
     bindSingleLineText(sync_, form_.Text4, placed(new QLineEdit(this), "Text4"));
 
-    // Only the box shows; Label12 beside it is its visible label.
+    // Only the box shows; Label12 beside it is its visible label, and a click on it is one on
+    // the box.
     auto* check1 = placed(new QCheckBox(this), "Check1");
     check1->setAccessibleName(QString::fromUtf16(captions::kLabel12));
     bindCheckBox(sync_, form_.Check1, check1);
+    findChild<QLabel*>(QStringLiteral("Label12"))->installEventFilter(this);
 }
 
 void MainWindow::answerLaterStarts() {
@@ -219,6 +222,20 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (!shutDown_) {
         messages_.setOwner(this);  // messages told during start-up open now
     }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonRelease || watched->objectName() != u"Label12") {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto* release = static_cast<QMouseEvent*>(event);
+    const auto* label = static_cast<QWidget*>(watched);
+    if (release->button() == Qt::LeftButton &&
+        label->rect().contains(release->position().toPoint())) {
+        findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

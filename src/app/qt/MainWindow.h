@@ -13,7 +13,7 @@ namespace minamori {
 // sequence run once on whatever closes the window (its close box, the exit button, the end of
 // the desktop session, the application quitting). When a later start of the program asks
 // (through the platform), the window comes forward: shown, raised and activated. F5 reads the
-// folder shown again.
+// folder shown again. A click on Label12, Check1's visible caption, clicks Check1.
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -31,6 +31,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();

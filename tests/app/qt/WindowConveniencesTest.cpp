@@ -1,10 +1,12 @@
 // The conveniences a desktop user expects of the window, through its real widgets: a second
-// start brings the running window forward; F5 reads the folder again.
+// start brings the running window forward; F5 reads the folder again; Check1's caption clicks
+// it.
 
 #include <filesystem>
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QTest>
 
 #include "WindowSession.h"
@@ -23,6 +25,7 @@ private Q_SLOTS:
     void f5ReadsTheFolderAgainAsOpeningItDoes_data();
     void f5ReadsTheFolderAgainAsOpeningItDoes();
     void f5OnAFolderRemovedMeanwhileGoesUp();
+    void clickOnLabel12ClicksCheck1();
 };
 
 namespace {
@@ -134,6 +137,27 @@ void WindowConveniencesTest::f5OnAFolderRemovedMeanwhileGoesUp() {
                  .contains(QStringLiteral("files")));
     QVERIFY(session.messages.heldBack().empty());
     QVERIFY(minamori::testing::messageBoxTexts(session.window.get()).isEmpty());
+}
+
+void WindowConveniencesTest::clickOnLabel12ClicksCheck1() {
+    TempDir work;
+    WindowSession session(work);
+    auto* label12 = session.widget<QWidget>("Label12");
+    auto* check1 = session.widget<QCheckBox>("Check1");
+
+    QTest::mouseClick(label12, Qt::LeftButton);
+    QVERIFY(check1->isChecked());
+    QCOMPARE(session.form.Check1.value(), 1);
+    QCOMPARE(session.form.AnywhereMode, 1);
+    QVERIFY(session.widget<QWidget>("List1")->isVisible());
+
+    QTest::mouseClick(label12, Qt::RightButton);
+    QCOMPARE(session.form.AnywhereMode, 1);
+
+    QTest::mouseClick(label12, Qt::LeftButton);
+    QVERIFY(!check1->isChecked());
+    QCOMPARE(session.form.AnywhereMode, 0);
+    QCOMPARE(session.form.ListNumber, 1);
 }
 
 MINAMORI_WINDOW_TEST_MAIN(WindowConveniencesTest)
