@@ -21,6 +21,7 @@
 #include "app/Lifecycle.h"
 #include "app/qt/ControlBindings.h"
 #include "app/qt/ControlLayout.h"
+#include "app/qt/CutNameToolTips.h"
 #include "app/qt/DriveComboBox.h"
 #include "app/qt/FolderListView.h"
 #include "app/qt/ListBoxWidget.h"
@@ -145,10 +146,13 @@ void MainWindow::buildControls() {
     }
 
     bindDriveList(sync_, form_.Drive1, placed(new DriveComboBox(this), "Drive1"));
-    bindFolderList(sync_, form_.Dir1, placed(new FolderListView(this), "Dir1"));
+    auto* dir1 = placed(new FolderListView(this), "Dir1");
+    bindFolderList(sync_, form_.Dir1, dir1);
+    showCutNamesAsToolTips(dir1);
     auto* file1 = placed(new QListView(this), "File1");
     file1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     bindFileList(sync_, form_.File1, file1);
+    showCutNamesAsToolTips(file1);
 
     // List1 before Text2: it lies under it and shows only while Text2 is hidden.
     bindListBox(sync_, form_.List1, placed(new ListBoxWidget(this), "List1"));

@@ -13,7 +13,8 @@ namespace minamori {
 // sequence run once on whatever closes the window (its close box, the exit button, the end of
 // the desktop session, the application quitting). When a later start of the program asks
 // (through the platform), the window comes forward: shown, raised and activated. F5 reads the
-// folder shown again. A click on Label12, Check1's visible caption, clicks Check1.
+// folder shown again. A click on Label12, Check1's visible caption, clicks Check1. An item of
+// Dir1 or File1 whose name is cut at the edge shows the whole name as its tooltip.
 class MainWindow : public QWidget {
     Q_OBJECT
 

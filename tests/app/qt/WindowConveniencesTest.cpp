@@ -1,13 +1,15 @@
 // The conveniences a desktop user expects of the window, through its real widgets: a second
 // start brings the running window forward; F5 reads the folder again; Check1's caption clicks
-// it.
+// it; names cut at the edge of a list show whole as tooltips.
 
 #include <filesystem>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include "WindowSession.h"
 #include "app/Handlers.h"
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void f5ReadsTheFolderAgainAsOpeningItDoes();
     void f5OnAFolderRemovedMeanwhileGoesUp();
     void clickOnLabel12ClicksCheck1();
+    void cutNamesShowWholeAsToolTips_data();
+    void cutNamesShowWholeAsToolTips();
 };
 
 namespace {
@@ -44,6 +48,24 @@ minamori::StartupOutcome startSecondInstance(const WindowSession& session,
     const minamori::StartupOutcome outcome = minamori::runStartup(form);
     std::filesystem::current_path(previous);
     return outcome;
+}
+
+// The tooltip the view shows when the mouse rests on the row showing text; "" for none.
+QString toolTipOver(QAbstractItemView* view, const QString& text) {
+    const auto row = minamori::testing::rowTexts(view).indexOf(text);
+    if (row < 0) {
+        qFatal("no row %s", qPrintable(text));
+    }
+    const QModelIndex index = view->model()->index(static_cast<int>(row), 0);
+    view->scrollTo(index);
+    const QPoint place = view->visualRect(index).center();
+    QToolTip::hideText();  // the tip goes after a short delay
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) {
+        qFatal("the tooltip shown before did not go");
+    }
+    QHelpEvent help(QEvent::ToolTip, place, view->viewport()->mapToGlobal(place));
+    QApplication::sendEvent(view->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 }  // namespace
@@ -158,6 +180,29 @@ void WindowConveniencesTest::clickOnLabel12ClicksCheck1() {
     QVERIFY(!check1->isChecked());
     QCOMPARE(session.form.AnywhereMode, 0);
     QCOMPARE(session.form.ListNumber, 1);
+}
+
+void WindowConveniencesTest::cutNamesShowWholeAsToolTips_data() {
+    QTest::addColumn<QString>("list");
+    QTest::newRow("File1") << QStringLiteral("File1");
+    QTest::newRow("Dir1") << QStringLiteral("Dir1");
+}
+
+void WindowConveniencesTest::cutNamesShowWholeAsToolTips() {
+    QFETCH(QString, list);
+    const QString longName =
+        QString::fromUtf16(u"【A】") + QString(60, QLatin1Char('x')) + QStringLiteral(".txt");
+    TempDir work;
+    const bool files = list == QStringLiteral("File1");
+    for (const QString& name : {longName, QStringLiteral("short.txt")}) {
+        const std::string native = name.toStdString();
+        files ? work.createFile(native) : work.createFolder(native);
+    }
+    WindowSession session(work);
+    auto* view = session.widget<QAbstractItemView>(qPrintable(list));
+
+    QCOMPARE(toolTipOver(view, longName), longName);
+    QCOMPARE(toolTipOver(view, QStringLiteral("short.txt")), QString());
 }
 
 MINAMORI_WINDOW_TEST_MAIN(WindowConveniencesTest)
