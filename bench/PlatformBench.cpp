@@ -16,7 +16,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileNameCodec.h"
 #include "platform/NameOrder.h"
-#include "platform/PosixPlatform.h"
+#include "platform/posix/PosixPlatform.h"
 
 namespace minamori {
 namespace {

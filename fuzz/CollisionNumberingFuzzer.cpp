@@ -7,10 +7,10 @@
 
 #include "FuzzCheck.h"
 #include "MemoryPlatform.h"
-#include "app/Form1.h"
-#include "app/UserMessages.h"
-#include "rename/CollisionNumbering.h"
-#include "rename/NumberedName.h"
+#include "form/Form1.h"
+#include "form/UserMessages.h"
+#include "handlers/rename/CollisionNumbering.h"
+#include "rules/NumberedName.h"
 
 namespace {
 

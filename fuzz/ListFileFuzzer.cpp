@@ -10,9 +10,9 @@
 
 #include "FuzzCheck.h"
 #include "MemoryPlatform.h"
-#include "app/Form1.h"
-#include "app/UserMessages.h"
-#include "lists/ListFile.h"
+#include "form/Form1.h"
+#include "form/UserMessages.h"
+#include "handlers/lists/ListFile.h"
 #include "platform/Cp932.h"
 
 namespace {

@@ -17,14 +17,14 @@
 
 #include "FuzzCheck.h"
 #include "MemoryPlatform.h"
-#include "app/Form1.h"
-#include "app/Handlers.h"
-#include "app/UserMessages.h"
-#include "lists/ListFile.h"
+#include "form/Form1.h"
+#include "form/UserMessages.h"
+#include "handlers/lists/ListFile.h"
+#include "handlers/rename/Commit.h"
+#include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
-#include "rename/Commit.h"
-#include "rename/ProvisionalRename.h"
-#include "rename/RenameTarget.h"
+#include "rules/RenameTarget.h"
+#include "wiring/Handlers.h"
 
 namespace {
 

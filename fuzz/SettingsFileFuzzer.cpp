@@ -11,14 +11,14 @@
 
 #include "FuzzCheck.h"
 #include "MemoryPlatform.h"
-#include "app/Form1.h"
-#include "app/Handlers.h"
-#include "app/Lifecycle.h"
-#include "app/UserMessages.h"
+#include "form/Form1.h"
+#include "form/UserMessages.h"
+#include "handlers/lifecycle/Lifecycle.h"
 #include "platform/Cp932.h"
 #include "platform/LineSplitting.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
+#include "wiring/Handlers.h"
 
 namespace {
 

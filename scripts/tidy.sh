@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset dev >/dev/null
-mapfile -t files < <(git ls-files 'src/*.cpp' ':!src/app/qt/*')
+mapfile -t files < <(git ls-files 'src/*.cpp' ':!src/window/*' ':!src/main/*')
 printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p build/dev --quiet 2> >(grep -v "warnings generated" >&2)

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UserMessages.h"
+#include "form/UserMessages.h"
 
 namespace minamori::testing {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Form1.h"
-#include "platform/PosixPlatform.h"
+#include "form/Form1.h"
+#include "platform/posix/PosixPlatform.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 

@@ -1,0 +1,56 @@
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "handlers/lifecycle/Lifecycle.h"
+#include "support/AppBench.h"
+
+namespace minamori::testing {
+namespace {
+
+// A list file or the settings file that is no plain file: a named pipe no program writes to
+// (reading it would wait for ever) or a link to an endless device (reading it would never
+// end). The start-up ends and tells the user why it cannot go on.
+TEST(ReliabilitySpecialFiles, AListOrSettingsFileThatIsNoPlainFileEndsTheStartWithAMessage) {
+    const struct {
+        const char* label;
+        const char* fileName;
+        bool pipe;  // else a link to /dev/zero
+    } kCases[] = {
+        {"settings file is a named pipe", "tel-oru.ini", true},
+        {"list file is a named pipe", "sakujo01.txt", true},
+        {"settings file links to an endless device", "tel-oru.ini", false},
+        {"list file links to an endless device", "sakujo01.txt", false},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        AppBench bench;
+        const std::string path =
+            bench.tmp.pathOf(std::string(AppBench::kBase) + "/" + row.fileName);
+        if (row.pipe) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink("/dev/zero", path);
+        }
+
+        EXPECT_EQ(runStartup(bench.newForm()), StartupOutcome::CannotStart);
+
+        ASSERT_EQ(bench.messages.told.size(), 1U);
+        EXPECT_NE(bench.messages.told.front().find(u"起動できません"), std::u16string::npos);
+    }
+}
+
+// The instance lock lies in a folder others may write to (/tmp when there is no runtime
+// folder); a named pipe planted under its name must not hold the start-up for ever.
+TEST(ReliabilitySpecialFiles, AnInstanceLockThatIsANamedPipeDoesNotHoldTheStartUp) {
+    AppBench bench;
+    ASSERT_EQ(::mkfifo(bench.tmp.pathOf("instance.lock").c_str(), 0600), 0);
+
+    EXPECT_EQ(runStartup(bench.newForm()), StartupOutcome::ShowWindow);
+    EXPECT_TRUE(bench.messages.told.empty());
+}
+
+}  // namespace
+}  // namespace minamori::testing
