@@ -82,7 +82,7 @@ struct Scene {
         try {
             action();
         } catch (const std::exception&) {
-            bench.messages.told.push_back(u"処理を最後まで行えませんでした");
+            bench.messages.told.emplace_back(u"処理を最後まで行えませんでした");
         }
     }
 
