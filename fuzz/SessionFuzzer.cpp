@@ -29,7 +29,7 @@ constexpr std::size_t kMaxActions = 64;
 
 class CountingMessages : public minamori::UserMessages {
 public:
-    void tell(std::u16string_view) override { ++told; }
+    void tell(const minamori::Notice&) override { ++told; }
     int told = 0;
 };
 

@@ -29,7 +29,7 @@ constexpr char16_t kBaseFolder[] = u"/home/user";
 
 class CountingMessages : public minamori::UserMessages {
 public:
-    void tell(std::u16string_view) override { ++told; }
+    void tell(const minamori::Notice&) override { ++told; }
     int told = 0;
 };
 
