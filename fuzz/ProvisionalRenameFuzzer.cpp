@@ -17,6 +17,7 @@
 
 #include "FuzzCheck.h"
 #include "MemoryPlatform.h"
+#include "controls/NameOrder.h"
 #include "form/Form1.h"
 #include "form/UserMessages.h"
 #include "handlers/lists/ListFile.h"
@@ -164,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A file that did not get its provisional name was told to the user.
     FUZZ_CHECK(everyFileRenamed || messages.told > toldBefore);
-    FUZZ_CHECK(form.File1.items() == platform.listFiles(kFolder));
+    FUZZ_CHECK(form.File1.items() == minamori::shownNames(platform.listFiles(kFolder)));
     FUZZ_CHECK(form.PendingRename == 0);
     FUZZ_CHECK(form.Text1.text().empty());
     return 0;
