@@ -39,4 +39,4 @@ cmake --build "$build" -j "$(nproc)" --target minamori 2>&1 | quiet_when_up_to_d
 sample=$(scripts/make-sample.sh "${MINAMORI_SAMPLE_DIR:-$HOME/.local/share/minamori-sample}")
 echo "Sample working directory: $sample"
 cd "$sample"
-exec "$build/src/app/qt/minamori"
+exec "$build/src/main/minamori"

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "controls/NameOrder.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 
@@ -52,21 +53,21 @@ void FolderList::setPath(const Volume& driveAlone) {
 
 void FolderList::refresh() {
     platform_.checkFolder(path_);
-    try {
-        subfolders_ = platform_.listSubfolders(path_);
-    } catch (const PlatformError&) {
-        subfolders_.clear();  // as when it was shown: still shown, its subfolders unknown
-    }
+    readSubfolders();
     reread.emit();
+}
+
+void FolderList::readSubfolders() {
+    try {
+        subfolders_ = shownNames(platform_.listSubfolders(path_));
+    } catch (const PlatformError&) {
+        subfolders_.clear();  // shown, but its subfolders cannot be listed
+    }
 }
 
 void FolderList::show(std::u16string path) {
     path_ = std::move(path);
-    try {
-        subfolders_ = platform_.listSubfolders(path_);
-    } catch (const PlatformError&) {
-        subfolders_.clear();  // shown, but its subfolders cannot be listed
-    }
+    readSubfolders();
     const std::vector<Volume> volumes = platform_.volumes();
     if (const Volume* volume = volumeHolding(volumes, path_)) {
         lastShownOnDrive_[volume->mountPoint] = path_;

@@ -34,7 +34,8 @@ public:
     // setPath when the folder cannot be read any more, leaving everything as it was.
     void refresh();
 
-    // The subfolders of the folder shown, read when it was set ("" names never occur).
+    // The subfolders of the folder shown, read when it was set, hidden ones left out, in the
+    // file list's order (NameOrder.h); "" names never occur.
     const std::vector<std::u16string>& subfolders() const { return subfolders_; }
 
     Signal<> changed;
@@ -42,6 +43,7 @@ public:
 
 private:
     void show(std::u16string path);
+    void readSubfolders();
 
     Platform& platform_;
     std::u16string path_;

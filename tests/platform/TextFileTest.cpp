@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/PlatformError.h"
-#include "platform/PosixPlatform.h"
 #include "platform/TextFile.h"
+#include "platform/posix/PosixPlatform.h"
 #include "support/ForwardingPlatform.h"
 #include "support/PlatformExpectations.h"
 #include "support/TempDir.h"

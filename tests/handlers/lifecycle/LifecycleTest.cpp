@@ -1,0 +1,337 @@
+#include <filesystem>
+#include <functional>
+#include <variant>
+
+#include <gtest/gtest.h>
+
+#include "handlers/lifecycle/Lifecycle.h"
+#include "platform/posix/PosixPlatform.h"
+#include "support/AppBench.h"
+
+namespace minamori::testing {
+namespace {
+
+// 作業 in CP932, as the settings file holds it.
+constexpr std::string_view kBaseCp932 = "\x8d\xec\x8b\xc6";
+
+bool contains(const std::u16string& text, std::u16string_view part) {
+    return text.find(part) != std::u16string::npos;
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    LifecycleTest() {
+        bench.tmp.createFolder(std::string(AppBench::kBase) + "/a");
+        bench.tmp.createFolder("vol/sub");
+    }
+
+    // A path under the working directory as the settings file stores it.
+    std::string storedInBase(std::string_view rest = {}) const {
+        return bench.tmp.path() + "/" + std::string(kBaseCp932) + std::string(rest);
+    }
+    std::string storedInTmp(std::string_view rest) const { return bench.tmp.path() + rest.data(); }
+
+    std::u16string settingsPath() const { return bench.base() + u"/tel-oru.ini"; }
+    std::u16string listPath() const { return bench.base() + u"/sakujo01.txt"; }
+
+    StartupOutcome start() { return runStartup(bench.newForm()); }
+
+    AppBench bench;
+};
+
+TEST_F(LifecycleTest, FirstStartWritesTheSettingsFileAndStartsInTheWorkingDirectory) {
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    const Form1& form = *bench.form;
+
+    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/\r\n"));
+    EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\n\r\n");
+    EXPECT_EQ(form.BaseDir, bench.base() + u"/");
+    EXPECT_EQ(form.Dir1.path(), bench.base());
+    EXPECT_EQ(form.File1.path(), bench.base());
+    EXPECT_EQ(form.Drive1.drive(), bench.volumeAt(""));
+    EXPECT_EQ(form.Label1.caption(), bench.base());
+    EXPECT_EQ(form.ListNumber, 1);
+    EXPECT_EQ(form.Label9.caption(), u"1");
+    EXPECT_EQ(form.PendingRename, 0);
+    EXPECT_EQ(form.AnywhereMode, 0);
+    EXPECT_TRUE(bench.messages.told.empty());
+}
+
+TEST_F(LifecycleTest, TheRememberedFolderIsShownOrBaseDirTakesItsPlace) {
+    const struct {
+        const char* name;
+        std::string settings;
+        std::u16string folder;  // Dir1 and File1 after start-up
+        std::string drive;      // mount point of Drive1, relative to the bench
+        bool volumeUnready = false;
+        bool folderDenied = false;  // the remembered folder cannot be read (70)
+    } kCases[] = {
+        {"an existing folder", storedInBase("/a\r\n"), bench.base() + u"/a", ""},
+        {"a folder on another volume", storedInTmp("/vol/sub\r\n"), bench.path("vol/sub"), "vol"},
+        {"the root of another volume", storedInTmp("/vol\r\n"), bench.path("vol"), "vol"},
+        {"extra lines are ignored", storedInBase("/a\r\nline 2\r\nline 3\r\n"),
+         bench.base() + u"/a", ""},
+        {"a lone CR ends the line", storedInBase("/a\rrest"), bench.base() + u"/a", ""},
+        {"a deleted folder on the drive of BaseDir", storedInBase("/gone\r\n"), bench.base(), ""},
+        {"a deleted folder on another drive", storedInTmp("/vol/gone\r\n"), bench.base(), ""},
+        {"a drive letter path of another system", "D:\\\x8e\xca\x90\x5e\r\n", bench.base(), ""},
+        {"a path that no mounted volume holds", "/nowhere/x\r\n", bench.base(), ""},
+        {"a drive without a medium", storedInTmp("/cdrom/x\r\n"), bench.base(), ""},
+        {"a drive that exists but cannot be read", storedInTmp("/vol/sub\r\n"), bench.base(), "",
+         true},
+        {"an empty first line", "\r\n", bench.base(), ""},
+        {"a folder that cannot be read", storedInBase("/a\r\n"), bench.base(), "", false, true},
+        {"a folder on another drive that cannot be read", storedInTmp("/vol/sub\r\n"), bench.base(),
+         "", false, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bench.platform.unreadyFolders.clear();
+        bench.platform.deniedFolders.clear();
+        bench.writeBaseFile("tel-oru.ini", c.settings);
+        if (c.volumeUnready) {
+            bench.platform.unreadyFolders.insert(bench.path("vol"));
+        }
+        if (c.folderDenied) {
+            bench.platform.deniedFolders.insert(c.settings.find("vol") != std::string::npos
+                                                    ? bench.path("vol/sub")
+                                                    : bench.base() + u"/a");
+        }
+
+        ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+        const Form1& form = *bench.form;
+
+        EXPECT_EQ(form.Dir1.path(), c.folder);
+        EXPECT_EQ(form.File1.path(), c.folder);
+        EXPECT_EQ(form.Drive1.drive(), bench.volumeAt(c.drive));
+        EXPECT_EQ(bench.baseFile("tel-oru.ini"), c.settings);  // start-up does not rewrite it
+        EXPECT_TRUE(bench.messages.told.empty());
+    }
+}
+
+TEST_F(LifecycleTest, AnEmptySettingsFileIsWrittenAnewLikeAMissingOne) {
+    bench.writeBaseFile("tel-oru.ini", "");
+
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+
+    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/\r\n"));
+    EXPECT_EQ(bench.form->Dir1.path(), bench.base());
+}
+
+TEST_F(LifecycleTest, ShutdownRemembersTheFolderShownInOneLine) {
+    bench.writeBaseFile("tel-oru.ini", storedInBase("/a\r\nline 2\r\n"));
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+
+    runShutdown(*bench.form);
+
+    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/a\r\n"));
+}
+
+TEST_F(LifecycleTest, ClosingOnADriveRootRemembersTheRootAndTheNextStartShowsIt) {
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    bench.form->Drive1.setDrive(bench.volumeAt("vol"));
+    ASSERT_EQ(bench.form->File1.path(), bench.path("vol"));
+
+    runShutdown(*bench.form);
+    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInTmp("/vol\r\n"));
+
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    EXPECT_EQ(bench.form->Dir1.path(), bench.path("vol"));
+    EXPECT_EQ(bench.form->File1.path(), bench.path("vol"));
+    EXPECT_EQ(bench.form->Drive1.drive(), bench.volumeAt("vol"));
+}
+
+TEST_F(LifecycleTest, AFolderThatCP932CannotHoldIsRememberedWithSubstitutesAndMissedNextTime) {
+    bench.tmp.createFolder(std::string(AppBench::kBase) + "/\xED\x95\x9C");  // 한
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    bench.form->Dir1.setPath(bench.base() + u"/\uD55C");
+
+    runShutdown(*bench.form);
+    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/?\r\n"));
+
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    EXPECT_EQ(bench.form->Dir1.path(), bench.base());
+    EXPECT_TRUE(bench.messages.told.empty());
+}
+
+TEST_F(LifecycleTest, ASecondInstanceEndsBeforeLoadingAList) {
+    PosixPlatform::Options firstOptions;
+    firstOptions.lockPath = bench.tmp.pathOf("instance.lock");
+    PosixPlatform firstInstance(firstOptions);
+    ASSERT_FALSE(firstInstance.anotherInstanceRunning());
+
+    EXPECT_EQ(start(), StartupOutcome::AnotherInstance);
+
+    // Only the settings file of a first start in this folder may have been written.
+    EXPECT_EQ(bench.tmp.entries(AppBench::kBase), (std::vector<std::string>{"a", "tel-oru.ini"}));
+    EXPECT_EQ(bench.form->ListNumber, 0);
+    EXPECT_TRUE(bench.messages.told.empty());
+}
+
+TEST_F(LifecycleTest, OnlyAnEditedPatternTextIsSavedAtClose) {
+    const struct {
+        const char* name;
+        std::function<void(Form1&)> edit;
+        bool listSaved;
+    } kCases[] = {
+        {"nothing edited", [](Form1&) {}, false},
+        {"title only", [](Form1& f) { f.Text4.setText(u"new title"); }, false},
+        {"replacement only", [](Form1& f) { f.Text3.setText(u"new"); }, false},
+        {"pattern text changed and changed back",
+         [](Form1& f) {
+             const std::u16string loaded = f.Text2.text();
+             f.Text2.setText(u"x\r\n");
+             f.Text2.setText(loaded);
+         },
+         false},
+        {"pattern text", [](Form1& f) { f.Text2.setText(u"abc*\r\nxyz\r\n"); }, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bench.writeBaseFile("sakujo01.txt", "title\r\nrepl\r\nabc*\r\n");
+        ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+        c.edit(*bench.form);
+        bench.platform.written.clear();
+
+        runShutdown(*bench.form);
+
+        if (c.listSaved) {
+            EXPECT_EQ(bench.platform.written,
+                      (std::vector<std::u16string>{listPath(), settingsPath()}));
+            EXPECT_EQ(bench.baseFile("sakujo01.txt"), "title\r\nrepl\r\nabc*\r\nxyz\r\n\r\n");
+        } else {
+            EXPECT_EQ(bench.platform.written, std::vector<std::u16string>{settingsPath()});
+            EXPECT_EQ(bench.baseFile("sakujo01.txt"), "title\r\nrepl\r\nabc*\r\n");
+        }
+        EXPECT_TRUE(bench.messages.told.empty());
+    }
+}
+
+TEST_F(LifecycleTest, TheExitButtonSavesAnEditedListAndClosesAndTheShutdownSavesItOnceMore) {
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    Form1& form = *bench.form;
+    form.Text2.setText(u"abc\r\n");
+    bench.platform.written.clear();
+
+    form.Command4.click();
+    EXPECT_EQ(bench.closeRequests, 1);
+    EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\nabc\r\n\r\n");
+
+    runShutdown(form);
+    EXPECT_EQ(bench.platform.written,
+              (std::vector<std::u16string>{listPath(), listPath(), settingsPath()}));
+    EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\nabc\r\n\r\n");
+}
+
+TEST_F(LifecycleTest, TheExitButtonKeepsTheWindowOpenWhenTheListCannotBeSaved) {
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    Form1& form = *bench.form;
+    form.Text2.setText(u"abc\r\n");
+    bench.platform.failingWrites[listPath()] = ErrorCode::DiskFull;
+
+    form.Command4.click();
+
+    EXPECT_EQ(bench.closeRequests, 0);
+    EXPECT_EQ(form.Text2.text(), u"abc\r\n");
+    EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\n\r\n");
+    EXPECT_EQ(bench.messages.told,
+              (Notices{StepFailed{FailedStep::SaveList, ErrorCode::DiskFull, listPath()}}));
+}
+
+TEST_F(LifecycleTest, AShutdownThatCannotSaveTellsTheUserAndGoesOn) {
+    const struct {
+        const char* name;
+        bool listFails;
+        bool settingsFail;
+        std::string settingsAfter;  // "" when it cannot be written
+    } kCases[] = {
+        {"the list cannot be saved: the folder is still remembered", true, false,
+         storedInBase("/a\r\n")},
+        {"the settings file cannot be written", false, true, ""},
+        {"neither can be written", true, true, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bench.writeBaseFile("tel-oru.ini", storedInBase("/\r\n"));
+        bench.writeBaseFile("sakujo01.txt", "\r\n\r\n\r\n");
+        bench.messages.told.clear();
+        bench.platform.failingWrites.clear();
+        ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+        bench.form->Dir1.setPath(bench.base() + u"/a");
+        bench.form->Text2.setText(u"abc\r\n");
+        if (c.listFails) {
+            bench.platform.failingWrites[listPath()] = ErrorCode::DiskFull;
+        }
+        if (c.settingsFail) {
+            bench.platform.failingWrites[settingsPath()] = ErrorCode::PermissionDenied;
+        }
+
+        runShutdown(*bench.form);
+
+        Notices expected;
+        if (c.listFails) {
+            expected.emplace_back(
+                StepFailed{FailedStep::SaveList, ErrorCode::DiskFull, listPath()});
+        }
+        if (c.settingsFail) {
+            expected.emplace_back(StepFailed{FailedStep::RememberShownFolder,
+                                             ErrorCode::PermissionDenied, settingsPath()});
+        }
+        EXPECT_EQ(bench.messages.told, expected);
+        if (c.settingsFail) {
+            EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/\r\n"));
+        } else {
+            EXPECT_EQ(bench.baseFile("tel-oru.ini"), c.settingsAfter);
+        }
+    }
+}
+
+TEST_F(LifecycleTest, ABaseDirThatCannotBeUsedEndsTheStartWithAMessage) {
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        FailedStep step;  // what could not be done
+        ErrorCode code;   // why
+    } kCases[] = {
+        {"BaseDir cannot be read, after the remembered folder was not found",
+         [this] {
+             bench.writeBaseFile("tel-oru.ini", storedInBase("/gone\r\n"));
+             bench.platform.unreadyFolders.insert(bench.base());
+         },
+         FailedStep::StartOpenFolder, ErrorCode::DeviceUnavailable},
+        {"BaseDir cannot be read on a first start",
+         [this] { bench.platform.unreadyFolders.insert(bench.base()); },
+         FailedStep::StartOpenFolder, ErrorCode::DeviceUnavailable},
+        {"the settings file cannot be created",
+         [this] { bench.platform.failingWrites[settingsPath()] = ErrorCode::PermissionDenied; },
+         FailedStep::StartCreateSettings, ErrorCode::PermissionDenied},
+        {"the first list file cannot be created",
+         [this] {
+             bench.writeBaseFile("tel-oru.ini", storedInBase("/\r\n"));
+             bench.platform.failingWrites[listPath()] = ErrorCode::PermissionDenied;
+         },
+         FailedStep::StartLoadList, ErrorCode::PermissionDenied},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(bench.tmp.pathOf(std::string(AppBench::kBase) + "/tel-oru.ini"));
+        bench.platform.unreadyFolders.clear();
+        bench.platform.failingWrites.clear();
+        bench.messages.told.clear();
+        c.prepare();
+
+        EXPECT_EQ(start(), StartupOutcome::CannotStart);
+
+        ASSERT_EQ(bench.messages.told.size(), 1u);
+        const auto* failure = std::get_if<StepFailed>(&bench.messages.told[0]);
+        ASSERT_NE(failure, nullptr);
+        EXPECT_EQ(failure->step, c.step);
+        EXPECT_EQ(failure->code, c.code);
+        EXPECT_TRUE(contains(failure->path, bench.base()))
+            << "names the folder that cannot be used";
+        EXPECT_FALSE(bench.baseFileExists("sakujo01.txt"));
+    }
+}
+
+}  // namespace
+}  // namespace minamori::testing
