@@ -11,7 +11,7 @@ TEST(ErrorTextTest, EveryKnownCodeHasAReasonOfItsOwn) {
     const ErrorCode kCodes[] = {
         ErrorCode::FileNotFound,      ErrorCode::FileAlreadyExists, ErrorCode::DiskFull,
         ErrorCode::DeviceUnavailable, ErrorCode::PermissionDenied,  ErrorCode::PathFileAccessError,
-        ErrorCode::PathNotFound,
+        ErrorCode::PathNotFound,      ErrorCode::LineTooLong,
     };
     const std::u16string unknown = describeErrorCode(static_cast<ErrorCode>(999));
     std::set<std::u16string> reasons;

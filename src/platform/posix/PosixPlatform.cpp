@@ -41,8 +41,8 @@ std::string nativePath(const std::u16string& path, ErrorCode missing) {
 // Only a plain file is read: a named pipe would wait for a writer for ever, and a device such
 // as /dev/zero would never end. Opening does not wait (O_NONBLOCK) so that the kind can be
 // told first.
-std::string readWholeFile(const std::string& path, const std::u16string& displayPath) {
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+FileDescriptor openPlainFile(const std::string& path, const std::u16string& displayPath) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.isOpen()) {
         throw PlatformError::fromErrno(errno, ErrnoTarget::File, displayPath, "open");
     }
@@ -53,6 +53,11 @@ std::string readWholeFile(const std::string& path, const std::u16string& display
     if (!S_ISREG(status.st_mode)) {
         throw PlatformError(ErrorCode::PathFileAccessError, displayPath, "open: not a plain file");
     }
+    return fd;
+}
+
+std::string readWholeFile(const std::string& path, const std::u16string& displayPath) {
+    const FileDescriptor fd = openPlainFile(path, displayPath);
     std::string content;
     if (const int error = readToEnd(fd.get(), content); error != 0) {
         throw PlatformError::fromErrno(error, ErrnoTarget::File, displayPath, "read");
@@ -227,6 +232,25 @@ std::vector<std::u16string> PosixPlatform::listSubfolders(const std::u16string& 
 
 std::string PosixPlatform::readFile(const std::u16string& path) {
     return readWholeFile(nativePath(path, ErrorCode::FileNotFound), path);
+}
+
+void PosixPlatform::readFileInPieces(const std::u16string& path,
+                                     const std::function<bool(std::string_view piece)>& take) {
+    const FileDescriptor fd = openPlainFile(nativePath(path, ErrorCode::FileNotFound), path);
+    constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
+    const auto buffer = std::make_unique<char[]>(kPieceSize);
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer.get(), kPieceSize);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw PlatformError::fromErrno(errno, ErrnoTarget::File, path, "read");
+        }
+        if (got == 0 || !take(std::string_view(buffer.get(), static_cast<std::size_t>(got)))) {
+            return;
+        }
+    }
 }
 
 void PosixPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {
