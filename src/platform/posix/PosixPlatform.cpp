@@ -152,16 +152,6 @@ bool isFolder(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// Whether a mount point belongs in the drive list: bind mounts of single files do not, nor
-// points hidden or gone; a point that cannot be examined stays (a drive that is not ready).
-bool isListableMountPoint(const std::u16string& mountPoint) {
-    struct stat status {};
-    if (::stat(encodeFileName(mountPoint).c_str(), &status) == 0) {
-        return S_ISDIR(status.st_mode);
-    }
-    return errno != ENOENT && errno != ENOTDIR;
-}
-
 }  // namespace
 
 PosixPlatform::PosixPlatform() : PosixPlatform(Options{}) {}
@@ -200,12 +190,14 @@ std::vector<Volume> PosixPlatform::volumes() {
         readWholeFile(options_.mountTablePath, decodeFileName(options_.mountTablePath));
     const auto labels = readVolumeLabels(options_.labelFolder);
     std::vector<Volume> result;
+    // The mount points are taken from the table as they stand and never examined here: a
+    // network or FUSE volume whose server stopped would hold any stat of its mount point for
+    // ever. A volume is touched only when it is chosen, and a point that is no folder (a bind
+    // mount of a single file, a point gone since) then fails as a drive that is not ready.
     for (auto& mount : realMounts(table)) {
-        if (!isListableMountPoint(mount.mountPoint)) {
-            continue;
-        }
         std::u16string label;
-        if (const auto found = labels.find(realDevicePath(mount.device)); found != labels.end()) {
+        if (const auto found = labels.find(realDevicePath(mount.device, options_.deviceFolder));
+            found != labels.end()) {
             label = found->second;
         }
         result.push_back(Volume{std::move(mount.mountPoint), std::move(label)});

@@ -12,6 +12,7 @@ public:
     struct Options {
         std::string mountTablePath = "/proc/self/mounts";
         std::string labelFolder = "/dev/disk/by-label";
+        std::string deviceFolder = "/dev";  // the device files that labels point at
         // The single-instance lock; defaultLockPath() unless a test runs instances apart.
         std::string lockPath = defaultLockPath();
     };
