@@ -147,11 +147,6 @@ std::vector<std::u16string> listEntries(const std::u16string& folder, EntryKind 
     return names;
 }
 
-bool isFolder(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 }  // namespace
 
 PosixPlatform::PosixPlatform() : PosixPlatform(Options{}) {}
@@ -162,15 +157,6 @@ PosixPlatform::~PosixPlatform() {
     if (lockFd_ >= 0) {
         ::close(lockFd_);
     }
-}
-
-std::string PosixPlatform::defaultLockPath() {
-    const std::string name = "/minamori-" + std::to_string(::getuid()) + ".lock";
-    const char* runtimeFolder = std::getenv("XDG_RUNTIME_DIR");
-    if (runtimeFolder != nullptr && runtimeFolder[0] == '/' && isFolder(runtimeFolder)) {
-        return runtimeFolder + name;
-    }
-    return "/tmp" + name;
 }
 
 std::u16string PosixPlatform::workingDirectory() {
@@ -258,9 +244,12 @@ bool PosixPlatform::anotherInstanceRunning() {
     if (lockFd_ >= 0) {
         return false;
     }
+    if (options_.lockPath.empty()) {
+        options_.lockPath = privateLockPath(options_.lockPlaces, ::getuid());
+    }
     // Read-only and never through a link: the lock file's content is never touched, and a
-    // link planted under its name in a shared folder leads nowhere. Nor does opening wait, as
-    // it would for ever on a named pipe planted there.
+    // link planted under its name leads nowhere. Nor does opening wait, as it would for ever
+    // on a named pipe planted there.
     FileDescriptor fd(::open(options_.lockPath.c_str(),
                              O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
     const std::u16string lockPath = decodeFileName(options_.lockPath);

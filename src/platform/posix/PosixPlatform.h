@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/posix/InstanceLockPlace.h"
 
 namespace minamori {
 
@@ -13,8 +14,11 @@ public:
         std::string mountTablePath = "/proc/self/mounts";
         std::string labelFolder = "/dev/disk/by-label";
         std::string deviceFolder = "/dev";  // the device files that labels point at
-        // The single-instance lock; defaultLockPath() unless a test runs instances apart.
-        std::string lockPath = defaultLockPath();
+        // The single-instance lock: "" for the user's private place (privateLockPath of
+        // lockPlaces), found at the first test; a path of its own where a test runs
+        // instances apart.
+        std::string lockPath;
+        LockPlaces lockPlaces = LockPlaces::fromEnvironment();
     };
 
     PosixPlatform();
@@ -22,10 +26,6 @@ public:
     ~PosixPlatform() override;
     PosixPlatform(const PosixPlatform&) = delete;
     PosixPlatform& operator=(const PosixPlatform&) = delete;
-
-    // A file named by the user id in the user's runtime folder ($XDG_RUNTIME_DIR, else /tmp),
-    // so that every instance of one user finds it, whatever its working directory.
-    static std::string defaultLockPath();
 
     std::u16string workingDirectory() override;
     std::vector<Volume> volumes() override;
