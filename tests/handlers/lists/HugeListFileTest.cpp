@@ -6,7 +6,6 @@
 #include "handlers/lists/ListFile.h"
 #include "platform/TextFile.h"
 #include "support/ListsFixture.h"
-#include "texts/ErrorText.h"
 
 namespace minamori::testing {
 namespace {
@@ -79,9 +78,8 @@ TEST_F(ReliabilityHugeListTest, ALineBeyond64KiBIsRefusedWithoutReadingTheFileWh
 
         EXPECT_FALSE(loadListOrTellUser(form));
 
-        ASSERT_EQ(messages.told.size(), 1U);
-        EXPECT_NE(messages.told[0].find(describeErrorCode(ErrorCode::LineTooLong)),
-                  std::u16string::npos);
+        EXPECT_EQ(messages.told, (Notices{StepFailed{FailedStep::LoadList, ErrorCode::LineTooLong,
+                                                     dir.path16Of(listFileName(2))}}));
         EXPECT_EQ(form.ListTitle, u"old");
         EXPECT_EQ(form.Text4.text(), u"old");
         if (row.sparseSize != 0) {
