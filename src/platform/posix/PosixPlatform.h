@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/posix/InstanceLockPlace.h"
 #include "platform/posix/InstanceSocket.h"
 
 namespace minamori {
@@ -13,9 +14,13 @@ public:
     struct Options {
         std::string mountTablePath = "/proc/self/mounts";
         std::string labelFolder = "/dev/disk/by-label";
-        // The single-instance lock; defaultLockPath() unless a test runs instances apart. The
-        // socket for the requests to come forward lies beside it (socketPathFor).
-        std::string lockPath = defaultLockPath();
+        std::string deviceFolder = "/dev";  // the device files that labels point at
+        // The single-instance lock: "" for the user's private place (privateLockPath of
+        // lockPlaces), found at the first test; a path of its own where a test runs
+        // instances apart. The socket for the requests to come forward lies beside it
+        // (socketPathFor).
+        std::string lockPath;
+        LockPlaces lockPlaces = LockPlaces::fromEnvironment();
     };
 
     PosixPlatform();
@@ -23,10 +28,6 @@ public:
     ~PosixPlatform() override;
     PosixPlatform(const PosixPlatform&) = delete;
     PosixPlatform& operator=(const PosixPlatform&) = delete;
-
-    // A file named by the user id in the user's runtime folder ($XDG_RUNTIME_DIR, else /tmp),
-    // so that every instance of one user finds it, whatever its working directory.
-    static std::string defaultLockPath();
 
     // The lock's path with ".socket" in place of its ".lock" (or added when it has none).
     static std::string socketPathFor(const std::string& lockPath);
@@ -37,6 +38,8 @@ public:
     std::vector<std::u16string> listFiles(const std::u16string& folder) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
     std::string readFile(const std::u16string& path) override;
+    void readFileInPieces(const std::u16string& path,
+                          const std::function<bool(std::string_view piece)>& take) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;
