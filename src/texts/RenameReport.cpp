@@ -34,4 +34,20 @@ std::u16string describeRenameProblems(std::u16string_view heading,
     return text;
 }
 
+std::u16string describeRenameOutcome(const RenameResult& outcome) {
+    if (outcome.status == RenameStatus::SourceNotAFile) {
+        return u"ファイルではなくなっています（フォルダーなどに置き換えられました）";
+    }
+    return describeErrorCode(outcome.code);
+}
+
+std::u16string describeFolderReplaced(std::u16string_view folderPath) {
+    std::u16string text =
+        u"仮変更の後でフォルダーが移動されたか別のフォルダーに置き換えられたため、"
+        u"どのファイルの名前も変更しませんでした: ";
+    text.append(readableText(folderPath));
+    text.append(u"\nフォルダーを読み直しました。もう一度仮変更してください。");
+    return text;
+}
+
 }  // namespace minamori

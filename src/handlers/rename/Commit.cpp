@@ -3,11 +3,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "handlers/rename/CommitPlan.h"
 #include "handlers/rename/FolderViewRefresh.h"
 #include "platform/Path.h"
-#include "platform/PlatformError.h"
-#include "rules/RenameTarget.h"
-#include "texts/ErrorText.h"
 #include "texts/RenameReport.h"
 
 namespace minamori {
@@ -17,61 +15,35 @@ constexpr char16_t kTargetsRefused[] =
     u"次の新しい名前は使えないため、どのファイルの名前も変更しませんでした:";
 constexpr char16_t kRenamesFailed[] = u"次のファイルは名前を変更できませんでした:";
 
-const std::u16string& targetOf(const Form1& form, int i) {
-    static const std::u16string kNone;
-    const auto index = static_cast<std::size_t>(i);
-    return index < form.NewNames.size() ? form.NewNames[index] : kNone;
+RenameProblem problemOf(const Form1& form, std::size_t index, std::u16string reason) {
+    std::u16string target = index < form.NewNames.size() ? form.NewNames[index] : u"";
+    return {form.File1.items()[index], std::move(target), std::move(reason)};
 }
 
-// Every target that differs from its file's name, checked before anything is renamed.
-std::vector<RenameProblem> refusedTargets(const Form1& form) {
-    std::vector<RenameProblem> refused;
-    for (int i = 0; i < form.File1.listCount(); ++i) {
-        const std::u16string& from = form.File1.list(i);
-        const std::u16string& to = targetOf(form, i);
-        if (to == from) {
-            continue;
+// What the user must be told about a commit ("" when every file got its new name), read
+// before the provisional names are blanked.
+std::u16string reportOf(const Form1& form, const CommitPlan& plan, const CommitResult& result) {
+    switch (plan.verdict) {
+        case CommitPlan::Verdict::FolderReplaced:
+            return describeFolderReplaced(plan.folderPath);
+        case CommitPlan::Verdict::TargetsRefused: {
+            std::vector<RenameProblem> refused;
+            for (const RefusedTarget& target : plan.refusedTargets) {
+                refused.push_back(problemOf(form, target.index, target.reason));
+            }
+            return describeRenameProblems(kTargetsRefused, refused);
         }
-        if (auto reason = whyTargetIsRefused(to)) {
-            refused.push_back({from, to, std::move(*reason)});
-        }
+        case CommitPlan::Verdict::Ready:
+            break;
     }
-    return refused;
-}
-
-// Renames in ascending index order: each target is then free at its turn, as the files
-// before it already bear their new names and the files after it still bear their current
-// ones. The rename never replaces what holds a target (a hidden file, a folder, a file made
-// since the folder was read); such a file is skipped and the others go on.
-std::vector<RenameProblem> renameInIndexOrder(Form1& form, const std::u16string& folder) {
     std::vector<RenameProblem> failed;
-    for (int i = 0; i < form.File1.listCount(); ++i) {
-        const std::u16string& from = form.File1.list(i);
-        const std::u16string& to = targetOf(form, i);
-        if (to == from) {
-            continue;
-        }
-        try {
-            form.platform.renameWithoutReplacing(folder, from, to);
-        } catch (const PlatformError& error) {
-            failed.push_back({from, to, describeErrorCode(error.code())});
+    for (std::size_t k = 0; k < result.outcomes.size(); ++k) {
+        const RenameResult& outcome = result.outcomes[k];
+        if (outcome.status != RenameStatus::Renamed) {
+            failed.push_back(problemOf(form, plan.pairs[k].index, describeRenameOutcome(outcome)));
         }
     }
-    return failed;
-}
-
-// The renames, with what the user must be told about them ("" when all went well).
-std::u16string renameFiles(Form1& form, const std::u16string& folderPath) {
-    const std::vector<RenameProblem> refused = refusedTargets(form);
-    if (!refused.empty()) {
-        return describeRenameProblems(kTargetsRefused, refused);
-    }
-    const std::vector<RenameProblem> failed =
-        renameInIndexOrder(form, normalizeFolderPath(folderPath));
-    if (!failed.empty()) {
-        return describeRenameProblems(kRenamesFailed, failed);
-    }
-    return {};
+    return failed.empty() ? std::u16string() : describeRenameProblems(kRenamesFailed, failed);
 }
 
 }  // namespace
@@ -81,7 +53,9 @@ void onCommand2Click(Form1& form) {
     const std::u16string folderPath = withTrailingSlash(form.File1.path());
     std::u16string report;
     if (form.PendingRename == 1) {
-        report = renameFiles(form, folderPath);
+        const CommitPlan plan = planCommit(form);
+        const CommitResult result = executeCommit(plan);
+        report = reportOf(form, plan, result);
         form.PendingRename = 0;
     }
     form.blankProvisionalNames();
