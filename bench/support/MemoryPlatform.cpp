@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "platform/Cp932.h"
-#include "platform/NameOrder.h"
 #include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
 
 namespace minamori::bench {
 
 void MemoryPlatform::setFiles(std::vector<std::u16string> names) {
-    sortFileNames(names);
     files_ = std::move(names);
 }
 

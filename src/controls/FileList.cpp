@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "controls/NameOrder.h"
 #include "platform/Path.h"
 
 namespace minamori {
@@ -37,7 +38,7 @@ void FileList::read(const std::u16string& folder) {
     // Held first: had another folder taken the path between the two steps, the items would be
     // that folder's while the handle is the old one, and the commit refuses such a pair.
     std::shared_ptr<HeldFolder> held = platform_.holdFolder(folder);
-    items_ = platform_.listFiles(folder);
+    items_ = shownNames(platform_.listFiles(folder));
     heldFolder_ = std::move(held);
 }
 

@@ -1,49 +1,58 @@
 #include "handlers/rename/Commit.h"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "handlers/rename/CommitPlan.h"
 #include "handlers/rename/FolderViewRefresh.h"
 #include "platform/Path.h"
-#include "texts/RenameReport.h"
+#include "texts/Notice.h"
 
 namespace minamori {
 namespace {
 
-constexpr char16_t kTargetsRefused[] =
-    u"次の新しい名前は使えないため、どのファイルの名前も変更しませんでした:";
-constexpr char16_t kRenamesFailed[] = u"次のファイルは名前を変更できませんでした:";
-
-RenameProblem problemOf(const Form1& form, std::size_t index, std::u16string reason) {
-    std::u16string target = index < form.NewNames.size() ? form.NewNames[index] : u"";
-    return {form.File1.items()[index], std::move(target), std::move(reason)};
+const std::u16string& targetOf(const Form1& form, std::size_t index) {
+    static const std::u16string kNone;
+    return index < form.NewNames.size() ? form.NewNames[index] : kNone;
 }
 
-// What the user must be told about a commit ("" when every file got its new name), read
+// What the user must be told about a commit (nothing when every file got its new name), read
 // before the provisional names are blanked.
-std::u16string reportOf(const Form1& form, const CommitPlan& plan, const CommitResult& result) {
+std::optional<Notice> reportOf(const Form1& form, const CommitPlan& plan,
+                               const CommitResult& result) {
+    const std::vector<std::u16string>& items = form.File1.items();
     switch (plan.verdict) {
         case CommitPlan::Verdict::FolderReplaced:
-            return describeFolderReplaced(plan.folderPath);
+            return FolderReplaced{plan.folderPath};
         case CommitPlan::Verdict::TargetsRefused: {
-            std::vector<RenameProblem> refused;
-            for (const RefusedTarget& target : plan.refusedTargets) {
-                refused.push_back(problemOf(form, target.index, target.reason));
+            TargetsRefused refused;
+            for (const CommitRefusal& refusal : plan.refusedTargets) {
+                refused.files.push_back({.from = items[refusal.index],
+                                         .to = targetOf(form, refusal.index),
+                                         .reason = refusal.reason});
             }
-            return describeRenameProblems(kTargetsRefused, refused);
+            return refused;
         }
         case CommitPlan::Verdict::Ready:
             break;
     }
-    std::vector<RenameProblem> failed;
+    RenamesFailed failed;
     for (std::size_t k = 0; k < result.outcomes.size(); ++k) {
         const RenameResult& outcome = result.outcomes[k];
-        if (outcome.status != RenameStatus::Renamed) {
-            failed.push_back(problemOf(form, plan.pairs[k].index, describeRenameOutcome(outcome)));
+        if (outcome.status == RenameStatus::Renamed) {
+            continue;
         }
+        const std::size_t index = plan.pairs[k].index;
+        failed.files.push_back({.from = items[index],
+                                .to = targetOf(form, index),
+                                .code = outcome.code,
+                                .sourceNotAFile = outcome.status == RenameStatus::SourceNotAFile});
     }
-    return failed.empty() ? std::u16string() : describeRenameProblems(kRenamesFailed, failed);
+    if (failed.files.empty()) {
+        return std::nullopt;
+    }
+    return failed;
 }
 
 }  // namespace
@@ -51,7 +60,7 @@ std::u16string reportOf(const Form1& form, const CommitPlan& plan, const CommitR
 void onCommand2Click(Form1& form) {
     // Read once: it serves for the renames and for the refresh.
     const std::u16string folderPath = withTrailingSlash(form.File1.path());
-    std::u16string report;
+    std::optional<Notice> report;
     if (form.PendingRename == 1) {
         const CommitPlan plan = planCommit(form);
         const CommitResult result = executeCommit(plan);
@@ -61,8 +70,8 @@ void onCommand2Click(Form1& form) {
     form.blankProvisionalNames();
     refreshFolderView(form, folderPath);
     // Told once the view shows the disk, so that the user sees which names were kept.
-    if (!report.empty()) {
-        form.messages.tell(report);
+    if (report) {
+        form.messages.tell(*report);
     }
 }
 

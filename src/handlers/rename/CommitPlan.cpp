@@ -41,9 +41,9 @@ CommitPlan planCommit(const Form1& form) {
         if (!encodable || !isUsableNativeName(std::string_view(names).substr(pair.to))) {
             // The same test on the text, for the reason; the two never disagree, and should
             // they, the platform refuses such a name on its own.
-            if (auto reason = whyTargetIsRefused(to)) {
+            if (const auto reason = whyTargetIsRefused(to)) {
                 names.resize(pair.to);
-                plan.refusedTargets.push_back({i, std::move(*reason)});
+                plan.refusedTargets.push_back({i, *reason});
                 continue;
             }
         }

@@ -8,6 +8,7 @@
 
 #include "form/Form1.h"
 #include "platform/HeldFolder.h"
+#include "rules/RenameTarget.h"
 
 // The commit in three steps, none of which touches the window: planCommit settles what is to
 // be renamed before anything is, executeCommit renames the planned pairs through the folder
@@ -25,10 +26,10 @@ struct CommitPair {
     std::size_t to = 0;
 };
 
-// A provisional name that no file can bear (see RenameTarget.h), and why, in the user's words.
-struct RefusedTarget {
+// The provisional name of item `index` of the file list, which no file can bear, and why.
+struct CommitRefusal {
     std::size_t index = 0;
-    std::u16string reason;
+    TargetRefusal reason = TargetRefusal::Empty;
 };
 
 struct CommitPlan {
@@ -49,7 +50,7 @@ struct CommitPlan {
     // whose provisional name equals their current one are left out.
     std::vector<CommitPair> pairs;
     std::string nativeNames;  // every pair's two names, back to back
-    std::vector<RefusedTarget> refusedTargets;
+    std::vector<CommitRefusal> refusedTargets;
 
     const char* fromName(const CommitPair& pair) const { return nativeNames.data() + pair.from; }
     const char* toName(const CommitPair& pair) const { return nativeNames.data() + pair.to; }

@@ -17,14 +17,13 @@
 #include "platform/FileNameCodec.h"
 #include "support/ForwardingPlatform.h"
 #include "support/RenameTestBed.h"
-#include "texts/ErrorText.h"
-#include "texts/RenameReport.h"
 
 namespace minamori {
 namespace {
 
 namespace fs = std::filesystem;
 
+using testing::Notices;
 using testing::RenameTestBed;
 using testing::TempDir;
 
@@ -100,7 +99,7 @@ TEST(CommitFolder, RenamesNothingWhenThePathNoLongerNamesTheFolderThatWasRead) {
         if (bed.dir().exists("files")) {
             EXPECT_EQ(namesIn(bed.dir(), "files"), sorted(kHeaded));
         }
-        EXPECT_EQ(bed.told(), Names{describeFolderReplaced(bed.folder())});
+        EXPECT_EQ(bed.told(), Notices{FolderReplaced{bed.folder()}});
         EXPECT_EQ(form.PendingRename, 0);
         EXPECT_EQ(form.Text1.text(), u"");
         if (!row.shownAfterwards.empty()) {
@@ -146,11 +145,10 @@ TEST(CommitFolder, AFolderPutInPlaceWhileTheFileListReadsIsNeverRenamed) {
 
     EXPECT_EQ(namesIn(bed.dir(), "files"), sorted(kHeaded));
     EXPECT_EQ(namesIn(bed.dir(), "files.moved"), sorted(kHeaded));
-    EXPECT_EQ(bed.told(), Names{describeFolderReplaced(bed.folder())});
+    EXPECT_EQ(bed.told(), Notices{FolderReplaced{bed.folder()}});
 }
 
 TEST(CommitFolder, ASourceThatIsNoLongerAFileIsLeftAloneAndReported) {
-    const RenameResult notAFile{RenameStatus::SourceNotAFile};
     const struct {
         const char* label;
         std::function<void(const TempDir&, const std::string& file)> replace;
@@ -199,9 +197,10 @@ TEST(CommitFolder, ASourceThatIsNoLongerAFileIsLeftAloneAndReported) {
         EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"c.txt", u"【A】b.txt"}));
         EXPECT_EQ(bed.contentOf(u"a.txt"), "【A】a.txt");
         EXPECT_EQ(bed.contentOf(u"c.txt"), "【A】c.txt");
-        EXPECT_EQ(bed.told(),
-                  Names{u"次のファイルは名前を変更できませんでした:\n【A】b.txt → b.txt（" +
-                        describeRenameOutcome(notAFile) + u"）"});
+        EXPECT_EQ(bed.told(), (Notices{RenamesFailed{{{.from = u"【A】b.txt",
+                                                       .to = u"b.txt",
+                                                       .code = ErrorCode::PathFileAccessError,
+                                                       .sourceNotAFile = true}}}}));
     }
 }
 
