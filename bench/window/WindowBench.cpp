@@ -4,11 +4,16 @@
 // action is timed twice: in the real window (offscreen platform, real widgets) and on a
 // windowless twin of the same state, which gives the core's own time; the difference is what
 // the window adds. Prints one line per figure: name, value, unit.
+//
+// With --no-twin the twin is never made: the figures are the window's alone, and the peak
+// memory of the whole run (the commit included) is the program's own, as a million files
+// need it measured.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <sys/resource.h>
 
 #include <QAbstractButton>
@@ -89,13 +94,15 @@ struct Program {
 
 class WindowBench {
 public:
-    explicit WindowBench(std::size_t count)
-        : names_(realisticNames(count)),
-          windowDirectory_(base_, "window", names_),
-          twinDirectory_(base_, "twin", names_) {}
+    WindowBench(std::size_t count, bool withTwin)
+        : count_(count),
+          withTwin_(withTwin),
+          windowDirectory_(base_, "window", realisticNames(count)),
+          twinDirectory_(base_, withTwin ? "twin" : "unused",
+                         withTwin ? realisticNames(count) : std::vector<std::u16string>{}) {}
 
     void run() {
-        const std::size_t count = names_.size();
+        const std::size_t count = count_;
         startUp();
         provisionalRenaming(count);
         print("window.peak_memory", peakMemoryMegabytes(), "MB");
@@ -120,7 +127,9 @@ public:
         reopenFolder();
         // The commit renames every file; the twin renames its own copy of the folder.
         click("Command1");
-        twin_->form.Command1.click();
+        if (twin_) {
+            twin_->form.Command1.click();
+        }
         timePair(
             "window.commit", [this] { click("Command2"); },
             [this] { twin_->form.Command2.click(); });
@@ -130,6 +139,9 @@ public:
         }
         if (!windowMessages_.heldBack().empty() || !twinMessages_.told.empty()) {
             fail("the program told the user something");
+        }
+        if (!withTwin_) {
+            print("window.peak_memory_whole_run", peakMemoryMegabytes(), "MB");
         }
     }
 
@@ -144,7 +156,7 @@ private:
         window_->show();
         settle();
         print("window.startup", millisecondsSince(start), "ms");
-        if (windowProgram_->form.File1.listCount() != static_cast<int>(names_.size())) {
+        if (windowProgram_->form.File1.listCount() != static_cast<int>(count_)) {
             fail("the window did not open the remembered folder");
         }
     }
@@ -160,6 +172,9 @@ private:
         }
 
         // The windowless twin, made after the peak memory of the window alone is read.
+        if (!withTwin_) {
+            return;
+        }
         twinStart_ = [this] {
             const auto twinStart = Clock::now();
             twin_ = std::make_unique<Program>(twinDirectory_, twinMessages_);
@@ -182,6 +197,10 @@ private:
         const auto windowStart = Clock::now();
         inWindow();
         const double windowTime = millisecondsSince(windowStart);
+        if (!twin_) {
+            print(name, windowTime, "ms");
+            return;
+        }
         const auto twinStart = Clock::now();
         onTwin();
         const double twinTime = millisecondsSince(twinStart);
@@ -223,7 +242,9 @@ private:
         auto* rows = qobject_cast<FolderListModel*>(dir1->model());
         Q_EMIT dir1->openRequested(rows->currentFolderRow() - 1);
         settle();
-        twin_->form.Dir1.setPath(decodeFileName(twinDirectory_.path));
+        if (twin_) {
+            twin_->form.Dir1.setPath(decodeFileName(twinDirectory_.path));
+        }
         const std::u16string files = windowDirectory_.files;
         timePair(
             "window.open_folder",
@@ -256,7 +277,8 @@ private:
     }
 
     BenchFolder base_;
-    std::vector<std::u16string> names_;
+    std::size_t count_;
+    bool withTwin_;
     WorkingDirectory windowDirectory_;
     WorkingDirectory twinDirectory_;
     MessageBoxes windowMessages_;
@@ -274,11 +296,19 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
+    std::size_t count = 100000;
+    bool withTwin = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--no-twin") {
+            withTwin = false;
+        } else {
+            count = std::strtoul(argv[i], nullptr, 10);
+        }
+    }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     minamori::fonts::registerSubstitutes();
     QApplication::setFont(minamori::fonts::standardFont());
-    minamori::bench::WindowBench(count).run();
+    minamori::bench::WindowBench(count, withTwin).run();
     return 0;
 }
