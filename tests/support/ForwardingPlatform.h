@@ -19,6 +19,9 @@ public:
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
         return inner_.listSubfolders(folder);
     }
+    std::vector<std::u16string> listAllNames(const std::u16string& folder) override {
+        return inner_.listAllNames(folder);
+    }
     std::string readFile(const std::u16string& path) override { return inner_.readFile(path); }
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override {
         inner_.writeFileAtomically(path, bytes);
@@ -26,6 +29,14 @@ public:
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override {
         inner_.renameWithoutReplacing(folder, from, to);
+    }
+    void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
+                                   const std::u16string& to,
+                                   const std::u16string& hopName) override {
+        inner_.renameWithoutReplacingVia(folder, from, to, hopName);
+    }
+    std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override {
+        return inner_.openForAppending(path);
     }
     bool anotherInstanceRunning() override { return inner_.anotherInstanceRunning(); }
 

@@ -112,8 +112,9 @@ bool isSourceUnderAnotherSpelling(const std::string& folder, const std::string& 
 // Changes only the spelling of a name: the volume takes both for one name, so the file goes
 // to a hidden name first and from there to its new spelling. Should the second step fail,
 // the file goes back to its old name.
-int respell(const std::string& folder, const std::string& source, const std::string& target) {
-    const std::string hidden = folder + "/" + hiddenName("rename");
+int respell(const std::string& folder, const std::string& source, const std::string& target,
+            const std::string& hopName) {
+    const std::string hidden = folder + "/" + (hopName.empty() ? hiddenName("rename") : hopName);
     if (const int error = moveWithoutReplacing(source, hidden); error != 0) {
         return error;
     }
@@ -127,9 +128,12 @@ int respell(const std::string& folder, const std::string& source, const std::str
 }  // namespace
 
 void renameWithoutReplacingIn(const std::u16string& folder, const std::u16string& from,
-                              const std::u16string& to) {
+                              const std::u16string& to, const std::u16string& hopName) {
     requirePlainName(folder, from);
     requirePlainName(folder, to);
+    if (!hopName.empty()) {
+        requirePlainName(folder, hopName);
+    }
     if (from == to) {
         return;
     }
@@ -146,7 +150,7 @@ void renameWithoutReplacingIn(const std::u16string& folder, const std::u16string
     int error = moveWithoutReplacing(source, target);
     if (error == EEXIST &&
         isSourceUnderAnotherSpelling(nativeFolder, source, target, encodeFileName(to))) {
-        error = respell(nativeFolder, source, target);
+        error = respell(nativeFolder, source, target, encodeFileName(hopName));
     }
     if (error != 0) {
         throw PlatformError::fromErrno(error, ErrnoTarget::File,

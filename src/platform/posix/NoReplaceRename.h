@@ -9,7 +9,9 @@ namespace minamori {
 // "..", not empty, at most 255 bytes, and encodable (FileNameCodec.h); any other name is
 // refused with 75 before anything touches the disk. 58 when the target exists, 53 when the
 // source is gone. from == to succeeds at once.
+// A change of letter case only, on a volume that takes both spellings for one name, passes
+// through hopName when it is given (a plain hidden name of that folder), else a random one.
 void renameWithoutReplacingIn(const std::u16string& folder, const std::u16string& from,
-                              const std::u16string& to);
+                              const std::u16string& to, const std::u16string& hopName = {});
 
 }  // namespace minamori
