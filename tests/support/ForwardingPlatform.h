@@ -30,10 +30,12 @@ public:
                                 const std::u16string& to) override {
         inner_.renameWithoutReplacing(folder, from, to);
     }
+    // Goes through this platform's renameWithoutReplacing, so that a fake overriding that one
+    // sees every rename; the hop name is lost on the way, which matters only on a volume that
+    // ignores case. A fake that needs it overrides this one.
     void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
-                                   const std::u16string& to,
-                                   const std::u16string& hopName) override {
-        inner_.renameWithoutReplacingVia(folder, from, to, hopName);
+                                   const std::u16string& to, const std::u16string&) override {
+        renameWithoutReplacing(folder, from, to);
     }
     std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override {
         return inner_.openForAppending(path);
