@@ -164,6 +164,42 @@ std::string plainField(std::string_view text) {
     return field;
 }
 
+// The escaped form of name, appended; printable ASCII, the bulk of most names, goes straight.
+void appendEscapedName(std::string& out, std::u16string_view name) {
+    out.reserve(out.size() + name.size() + name.size() / 2);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (c >= 0x20 && c < 0x7F && c != u'\\') {
+            out.push_back(static_cast<char>(c));
+        } else if (c == u'\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            appendHex(out, c, 2);
+        } else if (c >= 0x80 && c <= 0x9F) {
+            out += "\\u";
+            appendHex(out, c, 4);
+        } else if (isHighSurrogate(c) && i + 1 < name.size() && isLowSurrogate(name[i + 1])) {
+            appendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (name[i + 1] - 0xDC00));
+            ++i;
+        } else if (c >= 0xDC80 && c <= 0xDCFF) {
+            out += "\\x";  // a byte that is not UTF-8
+            appendHex(out, c - 0xDC00u, 2);
+        } else if (isHighSurrogate(c) || isLowSurrogate(c)) {
+            out += "\\u";
+            appendHex(out, c, 4);
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+}
+
+void appendDecimal(std::string& out, std::size_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
 constexpr std::string_view kRecoveryWords[] = {"finish", "rollback", "leave"};
 
 class Parser {
@@ -314,32 +350,7 @@ std::size_t Journal::renamedCount() const {
 
 std::string escapeJournalName(std::u16string_view name) {
     std::string out;
-    out.reserve(name.size() + name.size() / 2);
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i];
-        if (c == u'\\') {
-            out += "\\\\";
-        } else if (c < 0x20 || c == 0x7F) {
-            out += "\\x";
-            appendHex(out, c, 2);
-        } else if (c >= 0x80 && c <= 0x9F) {
-            out += "\\u";
-            appendHex(out, c, 4);
-        } else if (isHighSurrogate(c) && i + 1 < name.size() && isLowSurrogate(name[i + 1])) {
-            const char32_t scalar =
-                0x10000 + ((char32_t(c) - 0xD800) << 10) + (name[i + 1] - 0xDC00);
-            appendUtf8(out, scalar);
-            ++i;
-        } else if (c >= 0xDC80 && c <= 0xDCFF) {
-            out += "\\x";  // a byte that is not UTF-8
-            appendHex(out, c - 0xDC00u, 2);
-        } else if (isHighSurrogate(c) || isLowSurrogate(c)) {
-            out += "\\u";
-            appendHex(out, c, 4);
-        } else {
-            appendUtf8(out, c);
-        }
-    }
+    appendEscapedName(out, name);
     return out;
 }
 
@@ -383,7 +394,7 @@ std::optional<std::u16string> unescapeJournalName(std::string_view text) {
 
 std::string journalHeadText(const JournalHead& head) {
     std::string text;
-    text.reserve(128 + head.pairs.size() * 48);
+    text.reserve(256 + head.pairs.size() * 64);
     text += kMagic;
     text += kLineEnd;
     text += record({"kind", head.kind == JournalKind::Commit ? "commit" : "undo"});
@@ -394,14 +405,24 @@ std::string journalHeadText(const JournalHead& head) {
     text += record({"pairs", decimal(head.pairs.size())});
     for (const RenamePair& pair : head.pairs) {
         text += "pair\t";
-        text += escapeJournalName(pair.from);
+        appendEscapedName(text, pair.from);
         text += '\t';
-        text += escapeJournalName(pair.to);
+        appendEscapedName(text, pair.to);
         text += kLineEnd;
     }
     text += "begin";
     text += kLineEnd;
     return text;
+}
+
+void appendOutcomeRecord(std::string& out, std::size_t pairIndex, const PairResult& result) {
+    if (result.outcome == PairOutcome::Renamed) {
+        out += "renamed\t";  // by far the most common record: made without temporaries
+        appendDecimal(out, pairIndex);
+        out += kLineEnd;
+        return;
+    }
+    out += outcomeRecord(pairIndex, result);
 }
 
 std::string outcomeRecord(std::size_t pairIndex, const PairResult& result) {

@@ -100,6 +100,7 @@ std::string journalHeadText(const JournalHead& head);
 
 // Records to append.
 std::string outcomeRecord(std::size_t pairIndex, const PairResult& result);
+void appendOutcomeRecord(std::string& out, std::size_t pairIndex, const PairResult& result);
 std::string cancelledRecord(std::size_t firstNotReached);
 std::string recoveryRecord(RecoveryChoice choice);
 std::string finishedRecord();

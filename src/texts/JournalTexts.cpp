@@ -10,8 +10,18 @@ std::u16string decimal(std::size_t number) {
     return {digits.begin(), digits.end()};
 }
 
-std::u16string workName(JournalKind kind) {
+std::u16string_view workName(JournalKind kind) {
     return kind == JournalKind::Commit ? u"本決定" : u"元に戻す処理";
+}
+
+// The parts one after the other (appended, not added: GCC 12 warns wrongly about
+// literal + string in optimised builds).
+std::u16string joined(std::initializer_list<std::u16string_view> parts) {
+    std::u16string text;
+    for (const std::u16string_view part : parts) {
+        text.append(part);
+    }
+    return text;
 }
 
 }  // namespace
@@ -26,13 +36,13 @@ std::u16string journalNotWrittenText(const PlatformError& error) {
 }
 
 std::u16string workCancelledText(JournalKind kind, std::size_t done, std::size_t total) {
-    return workName(kind) + u"を途中で止めました。" + decimal(total) + u" 個のうち " +
-           decimal(done) + u" 個まで処理し、残りのファイルは今の名前のままです。";
+    return joined({workName(kind), u"を途中で止めました。", decimal(total), u" 個のうち ",
+                   decimal(done), u" 個まで処理し、残りのファイルは今の名前のままです。"});
 }
 
 std::u16string undoQuestionText(std::size_t fileCount) {
-    return u"最後の本決定を元に戻し、" + decimal(fileCount) +
-           u" 個のファイルを元の名前に戻しますか？";
+    return joined({u"最後の本決定を元に戻し、", decimal(fileCount),
+                   u" 個のファイルを元の名前に戻しますか？"});
 }
 
 std::u16string undoSkippedHeading() {
@@ -50,29 +60,29 @@ std::u16string nothingLeftToUndoText() {
 
 std::u16string recoveryQuestionText(JournalKind kind, const std::u16string& folder,
                                     std::size_t total, std::size_t renamed) {
-    return u"前回の" + workName(kind) + u"は最後まで終わりませんでした。\nフォルダー: " +
-           readableText(folder) + u"\n" + decimal(total) + u" 個のうち " + decimal(renamed) +
-           u" 個のファイルが新しい名前になっています。\n\n残りも変更しますか、変更した分を元に戻し"
-           u"ますか、このままにしますか？";
+    return joined({u"前回の", workName(kind), u"は最後まで終わりませんでした。\nフォルダー: ",
+                   readableText(folder), u"\n", decimal(total), u" 個のうち ", decimal(renamed),
+                   u" 個のファイルが新しい名前になっています。\n\n"
+                   u"残りも変更しますか、変更した分を元に戻しますか、このままにしますか？"});
 }
 
 std::u16string recoveryFolderUnreadableText(const std::u16string& folder) {
-    return u"前回の本決定は最後まで終わりませんでしたが、そのフォルダーを今は読めません: " +
-           readableText(folder) + u"\n次の起動のときにもう一度尋ねます。";
+    return joined({u"前回の本決定は最後まで終わりませんでしたが、そのフォルダーを今は読めません: ",
+                   readableText(folder), u"\n次の起動のときにもう一度尋ねます。"});
 }
 
 std::u16string recoveryDoneText(std::size_t underNew, std::size_t underOld, std::size_t missing,
                                 bool cancelled, const std::vector<RenameProblem>& failed) {
-    std::u16string text = cancelled ? u"途中で止めました。" : u"";
-    text += u"新しい名前のファイルは " + decimal(underNew) + u" 個、元の名前のファイルは " +
-            decimal(underOld) + u" 個です。";
+    std::u16string text =
+        joined({cancelled ? u"途中で止めました。" : u"", u"新しい名前のファイルは ",
+                decimal(underNew), u" 個、元の名前のファイルは ", decimal(underOld), u" 個です。"});
     if (missing > 0) {
-        text +=
-            u"\n" + decimal(missing) + u" 個のファイルは、どちらの名前でも見つかりませんでした。";
+        text.append(joined(
+            {u"\n", decimal(missing), u" 個のファイルは、どちらの名前でも見つかりませんでした。"}));
     }
     if (!failed.empty()) {
-        text +=
-            u"\n" + describeRenameProblems(u"次のファイルは名前を変更できませんでした:", failed);
+        text.append(u"\n").append(
+            describeRenameProblems(u"次のファイルは名前を変更できませんでした:", failed));
     }
     return text;
 }

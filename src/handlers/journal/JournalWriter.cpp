@@ -23,7 +23,13 @@ JournalWriter::JournalWriter(Platform& platform, std::u16string path) : path_(st
 }
 
 void JournalWriter::record(std::size_t pairIndex, const PairResult& result) {
-    add(outcomeRecord(pairIndex, result));
+    if (!file_) {
+        return;
+    }
+    appendOutcomeRecord(pending_, pairIndex, result);
+    if (pending_.size() >= kBlockBytes) {
+        handOver();
+    }
 }
 
 void JournalWriter::cancelled(std::size_t firstNotReached) {
