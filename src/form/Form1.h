@@ -37,6 +37,7 @@ public:
     UserMessages& messages;
     // Told of the commit's renames as they go; the window sets its progress dialog here.
     WorkProgress* progress = &noProgress_;
+    void resetProgress() { progress = &noProgress_; }
 
     // The state record.
     std::u16string BaseDir;  // the working directory at start-up, ending in "/"

@@ -30,6 +30,23 @@ const char16_t kRecoveryFinishCaption[] = u"最後まで変更する";
 const char16_t kRecoveryRollbackCaption[] = u"元の名前に戻す";
 const char16_t kRecoveryLeaveCaption[] = u"このままにする";
 
+const char16_t kUndoButtonCaption[] = u"元に戻す";
+const char16_t kKeepButtonCaption[] = u"戻さない";
+const char16_t kCancelButtonCaption[] = u"中止";
+const char16_t kUndoMenuCaption[] = u"最後の本決定を元に戻す";
+
+std::u16string progressCommitText() {
+    return u"ファイルの名前を変更しています…";
+}
+
+std::u16string progressUndoText() {
+    return u"ファイルを元の名前に戻しています…";
+}
+
+std::u16string progressRecoveryText() {
+    return u"前回の続きを処理しています…";
+}
+
 std::u16string journalNotWrittenText(const PlatformError& error) {
     return describeFailure(u"変更の記録を書き込めないため、どのファイルの名前も変更しませんでした",
                            error);

@@ -36,6 +36,19 @@ extern const char16_t kRecoveryFinishCaption[];
 extern const char16_t kRecoveryRollbackCaption[];
 extern const char16_t kRecoveryLeaveCaption[];
 
+// The buttons of the undo's confirmation and of the progress dialog.
+extern const char16_t kUndoButtonCaption[];
+extern const char16_t kKeepButtonCaption[];
+extern const char16_t kCancelButtonCaption[];
+
+// The context-menu entry of the file list that undoes the last commit.
+extern const char16_t kUndoMenuCaption[];
+
+// The progress dialog's line for each kind of long work.
+std::u16string progressCommitText();
+std::u16string progressUndoText();
+std::u16string progressRecoveryText();
+
 // The unfinished work's folder cannot be read now; the question comes again at the next start.
 std::u16string recoveryFolderUnreadableText(const std::u16string& folder);
 

@@ -10,16 +10,22 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QShortcut>
 
 #include "handlers/lifecycle/Lifecycle.h"
+#include "handlers/rename/StartupRecovery.h"
+#include "handlers/rename/Undo.h"
 #include "texts/Captions.h"
+#include "texts/JournalTexts.h"
 #include "window/ControlBindings.h"
 #include "window/ControlLayout.h"
 #include "window/DriveComboBox.h"
 #include "window/FolderListView.h"
 #include "window/TextBoxBinding.h"
+#include "window/WidgetText.h"
 #include "window/WindowFonts.h"
 #include "window/WrappingButton.h"
 
@@ -63,7 +69,9 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       form_(form),
       messages_(messages),
-      sync_(messages) {
+      sync_(messages),
+      questions_(this),
+      progress_(this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf16(captions::kWindow));
     setWindowIcon(QIcon(QStringLiteral(":/minamori/minamori.png")));
@@ -72,6 +80,7 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
 
     buildControls();
     setTabOrder();
+    form_.progress = &progress_;
     sync_.pushAll();
     sync_.setBeforeUserAction([this] { resumeAfterSessionCommit(); });
 
@@ -90,6 +99,7 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
 
 MainWindow::~MainWindow() {
     messages_.setOwner(nullptr);
+    form_.resetProgress();
 }
 
 void MainWindow::buildControls() {
@@ -130,6 +140,7 @@ void MainWindow::buildControls() {
     auto* file1 = placed(new QListView(this), "File1");
     file1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     bindFileList(sync_, form_.File1, file1);
+    buildUndo(file1);
 
     // List1 before Text2: it lies under it and shows only while Text2 is hidden.
     auto* list1 = placed(new QListWidget(this), "List1");
@@ -144,6 +155,34 @@ void MainWindow::buildControls() {
     auto* check1 = placed(new QCheckBox(this), "Check1");
     check1->setAccessibleName(QString::fromUtf16(captions::kLabel12));
     bindCheckBox(sync_, form_.Check1, check1);
+}
+
+void MainWindow::buildUndo(QWidget* file1) {
+    file1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(file1, &QWidget::customContextMenuRequested, this, [this, file1](const QPoint& place) {
+        QMenu menu(file1);
+        menu.setObjectName(QStringLiteral("File1Menu"));
+        QAction* undo = menu.addAction(toQString(kUndoMenuCaption));
+        undo->setObjectName(QStringLiteral("undoLastCommit"));
+        undo->setEnabled(undoableFileCount(form_).has_value());
+        if (menu.exec(file1->mapToGlobal(place)) == undo) {
+            undoLastCommitOfFolder();
+        }
+    });
+    // The text boxes keep their own Ctrl+Z (their text undo): they take the key before any
+    // shortcut of the window sees it.
+    auto* shortcut = new QShortcut(QKeySequence::Undo, this);
+    shortcut->setObjectName(QStringLiteral("undoShortcut"));
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] { undoLastCommitOfFolder(); });
+}
+
+void MainWindow::undoLastCommitOfFolder() {
+    sync_.runUserAction([this] { undoLastCommit(form_, questions_); });
+}
+
+void MainWindow::offerRecoveryAtStart() {
+    sync_.runUserAction([this] { offerRecovery(form_, questions_); });
 }
 
 void MainWindow::setTabOrder() {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "form/Form1.h"
+#include "window/JournalDialogs.h"
 #include "window/MessageBoxes.h"
 #include "window/ModelSync.h"
 
@@ -24,6 +25,16 @@ public:
     // nothing runs twice; if the user goes on working, the next close runs it again.
     void commitSessionData();
 
+    // Once the window is shown at start-up: asks about a commit or undo that did not finish.
+    void offerRecoveryAtStart();
+
+    // Undoes the last commit when there is one for the folder shown (Ctrl+Z outside the text
+    // boxes, and the file list's context menu).
+    void undoLastCommitOfFolder();
+
+    // The progress of the core's long work, and the questions (tests reach them here).
+    WindowProgress& progress() { return progress_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -32,6 +43,7 @@ protected:
 
 private:
     void buildControls();
+    void buildUndo(QWidget* file1);
     void setTabOrder();
     void runShutdownOnce();
     void resumeAfterSessionCommit();
@@ -39,6 +51,8 @@ private:
     Form1& form_;
     MessageBoxes& messages_;
     ModelSync sync_;
+    WindowQuestions questions_;
+    WindowProgress progress_;
     bool shutDown_ = false;
     bool sessionCommitted_ = false;
 };

@@ -50,6 +50,15 @@ void WindowTestPlatform::writeFileAtomically(const std::u16string& path, std::st
     ForwardingPlatform::writeFileAtomically(path, bytes);
 }
 
+void WindowTestPlatform::renameWithoutReplacing(const std::u16string& folder,
+                                                const std::u16string& from,
+                                                const std::u16string& to) {
+    if (beforeRename) {
+        beforeRename();
+    }
+    ForwardingPlatform::renameWithoutReplacing(folder, from, to);
+}
+
 int WindowTestPlatform::writesOf(std::u16string_view fileName) const {
     const auto found = writes_.find(fileName);
     return found == writes_.end() ? 0 : found->second;
@@ -66,6 +75,7 @@ WindowSession::WindowSession(const TempDir& workingDirectory)
     if (!QTest::qWaitForWindowExposed(window.get())) {
         qFatal("the window was not shown");
     }
+    window->offerRecoveryAtStart();
 }
 
 WindowSession::~WindowSession() {
