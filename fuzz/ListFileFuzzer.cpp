@@ -21,7 +21,7 @@ using minamori::Form1;
 
 class NoMessages : public minamori::UserMessages {
 public:
-    void tell(std::u16string_view) override { FUZZ_CHECK(!"loading and saving tell nothing"); }
+    void tell(const minamori::Notice&) override { FUZZ_CHECK(!"loading and saving tell nothing"); }
 };
 
 // What a load put into the state record and the editor.

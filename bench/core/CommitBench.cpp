@@ -12,12 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "controls/NameOrder.h"
 #include "form/Form1.h"
 #include "handlers/journal/JournalWriter.h"
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
-#include "platform/NameOrder.h"
 #include "support/BenchFolder.h"
 #include "support/BenchNames.h"
 #include "support/FolderPlatform.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "form/UserMessages.h"
@@ -11,9 +10,9 @@ namespace minamori::bench {
 // do the job it times.
 class SilentMessages : public UserMessages {
 public:
-    void tell(std::u16string_view text) override { told.emplace_back(text); }
+    void tell(const Notice& notice) override { told.push_back(notice); }
 
-    std::vector<std::u16string> told;
+    std::vector<Notice> told;
 };
 
 }  // namespace minamori::bench

@@ -35,12 +35,14 @@ public:
     // not a folder; 68 when its volume cannot be read (EACCES, EIO, ENOTCONN, ESTALE, ...).
     virtual void checkFolder(const std::u16string& folder) = 0;
 
-    // The files of a folder in the file list's order (NameOrder.h): regular files and links to
-    // files; no folders, no hidden files (names beginning with "."). Fails as checkFolder.
+    // The files of a folder as the file system holds them: regular files and links to files,
+    // hidden names (beginning with ".") included, in no particular order; no folders. What a
+    // list shows of them, and in which order, is the controls' rule (controls/NameOrder.h).
+    // Fails as checkFolder.
     virtual std::vector<std::u16string> listFiles(const std::u16string& folder) = 0;
 
-    // The subfolders of a folder (and links to folders), hidden ones left out, in the same
-    // order. Fails as checkFolder.
+    // The subfolders of a folder (and links to folders) in the same way: hidden ones
+    // included, "." and ".." not, in no particular order. Fails as checkFolder.
     virtual std::vector<std::u16string> listSubfolders(const std::u16string& folder) = 0;
 
     // Every name in a folder exactly as it is on disk: files, folders, hidden names and

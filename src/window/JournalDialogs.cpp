@@ -9,22 +9,15 @@
 #include <QPushButton>
 
 #include "texts/Captions.h"
-#include "texts/JournalTexts.h"
+#include "texts/Catalogue.h"
 #include "window/WidgetText.h"
 
 namespace minamori {
 namespace {
 
 QString progressLabel(WorkKind kind) {
-    switch (kind) {
-        case WorkKind::Commit:
-            return toQString(progressCommitText());
-        case WorkKind::Undo:
-            return toQString(progressUndoText());
-        case WorkKind::Recovery:
-            return toQString(progressRecoveryText());
-    }
-    return {};
+    return toQString(progressText(kind == WorkKind::Undo ? JournalKind::Undo : JournalKind::Commit,
+                                  kind == WorkKind::Recovery));
 }
 
 }  // namespace

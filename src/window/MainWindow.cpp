@@ -19,7 +19,7 @@
 #include "handlers/rename/StartupRecovery.h"
 #include "handlers/rename/Undo.h"
 #include "texts/Captions.h"
-#include "texts/JournalTexts.h"
+#include "texts/Catalogue.h"
 #include "window/ControlBindings.h"
 #include "window/ControlLayout.h"
 #include "window/DriveComboBox.h"

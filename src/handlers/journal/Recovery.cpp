@@ -18,8 +18,9 @@ std::optional<UnfinishedJournal> unfinishedAt(Platform& platform, const std::u16
         const std::vector<std::u16string> names =
             platform.listAllNames(unfinished.journal.head.folder);
         unfinished.places = placesOnDisk(unfinished.journal.head, {names.begin(), names.end()});
-    } catch (const PlatformError&) {
+    } catch (const PlatformError& error) {
         unfinished.folderReadable = false;
+        unfinished.folderError = error.code();
     }
     return unfinished;
 }

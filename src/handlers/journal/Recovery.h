@@ -7,6 +7,7 @@
 
 #include "form/WorkProgress.h"
 #include "platform/Platform.h"
+#include "platform/PlatformError.h"
 #include "rules/Journal.h"
 #include "rules/PairsOnDisk.h"
 
@@ -19,6 +20,7 @@ struct UnfinishedJournal {
     Journal journal;
     std::vector<PairPlace> places;
     bool folderReadable = true;  // false: the folder cannot be read now, nothing is decided
+    ErrorCode folderError = ErrorCode::PathNotFound;  // why, when it cannot
 };
 
 // The unfinished journal of BaseDir (the commit's, else the undo's), or nothing.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "handlers/journal/JournalWriter.h"
@@ -10,16 +11,10 @@
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "rules/RenameTarget.h"
-#include "texts/ErrorText.h"
-#include "texts/JournalTexts.h"
-#include "texts/RenameReport.h"
+#include "texts/Notice.h"
 
 namespace minamori {
 namespace {
-
-constexpr char16_t kTargetsRefused[] =
-    u"次の新しい名前は使えないため、どのファイルの名前も変更しませんでした:";
-constexpr char16_t kRenamesFailed[] = u"次のファイルは名前を変更できませんでした:";
 
 const std::u16string& targetOf(const Form1& form, int i) {
     static const std::u16string kNone;
@@ -28,16 +23,16 @@ const std::u16string& targetOf(const Form1& form, int i) {
 }
 
 // Every target that differs from its file's name, checked before anything is renamed.
-std::vector<RenameProblem> refusedTargets(const Form1& form) {
-    std::vector<RenameProblem> refused;
+std::vector<RefusedTarget> refusedTargets(const Form1& form) {
+    std::vector<RefusedTarget> refused;
     for (int i = 0; i < form.File1.listCount(); ++i) {
         const std::u16string& from = form.File1.list(i);
         const std::u16string& to = targetOf(form, i);
         if (to == from) {
             continue;
         }
-        if (auto reason = whyTargetIsRefused(to)) {
-            refused.push_back({from, to, std::move(*reason)});
+        if (const auto reason = whyTargetIsRefused(to)) {
+            refused.push_back({.from = from, .to = to, .reason = *reason});
         }
     }
     return refused;
@@ -60,8 +55,8 @@ std::vector<RenamePair> pairsToRename(const Form1& form) {
 // before it already bear their new names and the files after it still bear their current
 // ones. The rename never replaces what holds a target (a hidden file, a folder, a file made
 // since the folder was read); such a file is skipped and the others go on. The journal is on
-// disk before the first rename, or nothing is renamed.
-std::u16string renameInIndexOrder(Form1& form, const std::u16string& folder) {
+// disk before the first rename, or nothing is renamed. What the user must be told, in order.
+std::vector<Notice> renameInIndexOrder(Form1& form, const std::u16string& folder) {
     std::vector<RenamePair> pairs = pairsToRename(form);
     if (pairs.empty()) {
         return {};
@@ -71,35 +66,35 @@ std::u16string renameInIndexOrder(Form1& form, const std::u16string& folder) {
     try {
         journal.emplace(form.platform, form.BaseDir + std::u16string(kJournalFileName), head);
     } catch (const PlatformError& error) {
-        return journalNotWrittenText(error);
+        return {stepFailed(FailedStep::WriteJournal, error)};
     }
     const RenameRun run =
         runJournaledRenames(form.platform, head, *journal, *form.progress, WorkKind::Commit);
 
-    std::vector<RenameProblem> failed;
+    std::vector<Notice> notices;
+    if (run.cancelled) {
+        notices.emplace_back(WorkCancelled{JournalKind::Commit, run.reached, head.pairs.size()});
+    }
+    std::vector<FailedRename> failed;
     for (std::size_t i = 0; i < run.results.size(); ++i) {
         const PairResult& result = run.results[i];
         if (result.outcome == PairOutcome::Failed) {
-            failed.push_back({head.pairs[i].from, head.pairs[i].to,
-                              describeErrorCode(static_cast<ErrorCode>(result.code))});
+            failed.push_back({.from = head.pairs[i].from,
+                              .to = head.pairs[i].to,
+                              .code = static_cast<ErrorCode>(result.code)});
         }
     }
-    std::u16string report;
-    if (run.cancelled) {
-        report = workCancelledText(JournalKind::Commit, run.reached, head.pairs.size());
-    }
     if (!failed.empty()) {
-        report += report.empty() ? u"" : u"\n\n";
-        report += describeRenameProblems(kRenamesFailed, failed);
+        notices.emplace_back(RenamesFailed{std::move(failed)});
     }
-    return report;
+    return notices;
 }
 
-// The renames, with what the user must be told about them ("" when all went well).
-std::u16string renameFiles(Form1& form, const std::u16string& folderPath) {
-    const std::vector<RenameProblem> refused = refusedTargets(form);
+// The renames, with what the user must be told about them (nothing when all went well).
+std::vector<Notice> renameFiles(Form1& form, const std::u16string& folderPath) {
+    std::vector<RefusedTarget> refused = refusedTargets(form);
     if (!refused.empty()) {
-        return describeRenameProblems(kTargetsRefused, refused);
+        return {TargetsRefused{std::move(refused)}};
     }
     return renameInIndexOrder(form, normalizeFolderPath(folderPath));
 }
@@ -109,7 +104,7 @@ std::u16string renameFiles(Form1& form, const std::u16string& folderPath) {
 void onCommand2Click(Form1& form) {
     // Read once: it serves for the renames and for the refresh.
     const std::u16string folderPath = withTrailingSlash(form.File1.path());
-    std::u16string report;
+    std::vector<Notice> report;
     if (form.PendingRename == 1) {
         report = renameFiles(form, folderPath);
         form.PendingRename = 0;
@@ -117,8 +112,8 @@ void onCommand2Click(Form1& form) {
     form.blankProvisionalNames();
     refreshFolderView(form, folderPath);
     // Told once the view shows the disk, so that the user sees which names were kept.
-    if (!report.empty()) {
-        form.messages.tell(report);
+    for (const Notice& notice : report) {
+        form.messages.tell(notice);
     }
 }
 

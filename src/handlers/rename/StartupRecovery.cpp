@@ -3,8 +3,7 @@
 #include "handlers/journal/Recovery.h"
 #include "handlers/rename/FolderViewRefresh.h"
 #include "platform/Path.h"
-#include "texts/ErrorText.h"
-#include "texts/JournalTexts.h"
+#include "texts/Notice.h"
 
 namespace minamori {
 
@@ -16,7 +15,7 @@ void offerRecovery(Form1& form, UserQuestions& questions) {
     }
     const JournalHead& head = unfinished->journal.head;
     if (!unfinished->folderReadable) {
-        form.messages.tell(recoveryFolderUnreadableText(head.folder));
+        form.messages.tell(RecoveryPostponed{head.folder, unfinished->folderError});
         return;
     }
     const UnfinishedWork work{head.kind, head.folder, head.pairs.size(),
@@ -30,13 +29,13 @@ void offerRecovery(Form1& form, UserQuestions& questions) {
         form.blankProvisionalNames();
         refreshFolderView(form, withTrailingSlash(form.File1.path()));
     }
-    std::vector<RenameProblem> failed;
+    std::vector<FailedRename> failed;
     for (const RecoveryFailure& failure : result.failed) {
         failed.push_back(
-            {failure.from, failure.to, describeErrorCode(static_cast<ErrorCode>(failure.code))});
+            {.from = failure.from, .to = failure.to, .code = static_cast<ErrorCode>(failure.code)});
     }
-    form.messages.tell(recoveryDoneText(result.underNew, result.underOld, result.missing,
-                                        result.cancelled, failed));
+    form.messages.tell(RecoveryDone{choice, result.underNew, result.underOld, result.missing,
+                                    result.cancelled, std::move(failed)});
 }
 
 }  // namespace minamori

@@ -8,8 +8,7 @@
 #include "handlers/rename/FolderViewRefresh.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
-#include "texts/ErrorText.h"
-#include "texts/JournalTexts.h"
+#include "texts/Notice.h"
 
 namespace minamori {
 namespace {
@@ -69,36 +68,30 @@ std::size_t stillRenamed(Platform& platform, const UndoPlan& plan) {
     return count;
 }
 
-std::vector<RenameProblem> problemsOf(const JournalHead& head, const RenameRun& run,
-                                      PairOutcome outcome) {
-    std::vector<RenameProblem> problems;
+std::vector<FailedRename> filesWith(const JournalHead& head, const RenameRun& run,
+                                    PairOutcome outcome) {
+    std::vector<FailedRename> files;
     for (std::size_t i = 0; i < run.results.size(); ++i) {
         if (run.results[i].outcome == outcome) {
-            const RenamePair& pair = head.pairs[i];
-            problems.push_back({pair.from, pair.to,
-                                describeErrorCode(static_cast<ErrorCode>(run.results[i].code))});
+            files.push_back({.from = head.pairs[i].from,
+                             .to = head.pairs[i].to,
+                             .code = static_cast<ErrorCode>(run.results[i].code)});
         }
     }
-    return problems;
+    return files;
 }
 
-// What the user is told afterwards ("" when every file got its old name back).
-std::u16string reportOf(const JournalHead& head, const RenameRun& run) {
-    std::u16string report;
-    const auto add = [&report](const std::u16string& text) {
-        if (!report.empty()) {
-            report += u"\n\n";
-        }
-        report += text;
-    };
+// What the user is told afterwards (nothing when every file got its old name back).
+std::vector<Notice> reportOf(const JournalHead& head, const RenameRun& run) {
+    std::vector<Notice> report;
     if (run.cancelled) {
-        add(workCancelledText(JournalKind::Undo, run.reached, head.pairs.size()));
+        report.emplace_back(WorkCancelled{JournalKind::Undo, run.reached, head.pairs.size()});
     }
-    if (const auto skipped = problemsOf(head, run, PairOutcome::Skipped); !skipped.empty()) {
-        add(describeRenameProblems(undoSkippedHeading(), skipped));
+    if (auto skipped = filesWith(head, run, PairOutcome::Skipped); !skipped.empty()) {
+        report.emplace_back(UndoSkipped{std::move(skipped)});
     }
-    if (const auto failed = problemsOf(head, run, PairOutcome::Failed); !failed.empty()) {
-        add(describeRenameProblems(undoFailedHeading(), failed));
+    if (auto failed = filesWith(head, run, PairOutcome::Failed); !failed.empty()) {
+        report.emplace_back(RenamesFailed{std::move(failed)});
     }
     return report;
 }
@@ -120,7 +113,7 @@ void undoLastCommit(Form1& form, UserQuestions& questions) {
     }
     const std::size_t count = stillRenamed(form.platform, *plan);
     if (count == 0) {
-        form.messages.tell(nothingLeftToUndoText());
+        form.messages.tell(NothingLeftToUndo{});
         return;
     }
     if (!questions.confirmUndo(count)) {
@@ -128,20 +121,20 @@ void undoLastCommit(Form1& form, UserQuestions& questions) {
     }
     JournalHead head = newJournalHead(JournalKind::Undo, plan->folder, std::move(plan->pairs));
     head.undoes = plan->commitId;
-    std::u16string report;
+    std::vector<Notice> report;
     try {
         JournalWriter journal(form.platform, journalPath(form, kUndoJournalFileName), head);
         report = reportOf(head, runJournaledRenames(form.platform, head, journal, *form.progress,
                                                     WorkKind::Undo));
     } catch (const PlatformError& error) {
-        report = journalNotWrittenText(error);
+        report = {stepFailed(FailedStep::WriteJournal, error)};
     }
     const std::u16string folderPath = withTrailingSlash(form.File1.path());
     form.PendingRename = 0;
     form.blankProvisionalNames();
     refreshFolderView(form, folderPath);
-    if (!report.empty()) {
-        form.messages.tell(report);
+    for (const Notice& notice : report) {
+        form.messages.tell(notice);
     }
 }
 

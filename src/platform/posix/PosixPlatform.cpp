@@ -7,13 +7,13 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 #include "platform/FileNameCodec.h"
-#include "platform/NameOrder.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/posix/AtomicWrite.h"
@@ -130,15 +130,15 @@ std::vector<std::u16string> listEntries(const std::u16string& folder, EntryKind 
             }
             break;
         }
-        // Hidden names, "." and ".." among them, are never listed.
-        if (entry->d_name[0] == '.') {
+        // "." and ".." are the folder itself and the one above it, not entries of it.
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
             continue;
         }
         if (kindOf(handle.get(), *entry) == wanted) {
             names.push_back(decodeFileName(entry->d_name));
         }
     }
-    sortFileNames(names);
     return names;
 }
 

@@ -1,6 +1,7 @@
 // The process ending in the middle of a commit or an undo, at every position, and the next
 // start's recovery with each choice: every file is then on disk exactly once, with its
 // content, under its old or its new name, and the journal says what was done.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -187,7 +188,11 @@ TEST(JournalCrash, ACommitEndedAtAnyPositionIsRecoveredByEachChoice) {
                 }
                 expectFilesUnder(bed, underNew);
                 expectJournalRecorded(journalAt(bed, kJournalFileName), choice, underNew);
-                EXPECT_EQ(bed.told().size(), 1u);  // what the recovery did
+                const auto renamedNow =
+                    static_cast<std::size_t>(std::count(underNew.begin(), underNew.end(), true));
+                EXPECT_EQ(bed.told(),
+                          (testing::Notices{RecoveryDone{
+                              choice, renamedNow, kFileCount - renamedNow, 0, false, {}}}));
                 Names shown = restarted.File1.items();
                 std::sort(shown.begin(), shown.end());
                 EXPECT_EQ(shown, bed.namesOnDisk());

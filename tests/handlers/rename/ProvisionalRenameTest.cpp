@@ -19,27 +19,6 @@ using testing::RenameTestBed;
 using testing::useAnywhereMode;
 using testing::useHeadMode;
 
-// Lists a folder's files in a given order, so that a test fixes which of two clashing names
-// comes first in the file list.
-class GivenOrderPlatform : public testing::ForwardingPlatform {
-public:
-    GivenOrderPlatform(Platform& inner, std::vector<std::u16string> order)
-        : ForwardingPlatform(inner), order_(std::move(order)) {}
-
-    std::vector<std::u16string> listFiles(const std::u16string& folder) override {
-        std::vector<std::u16string> names = inner_.listFiles(folder);
-        const auto rank = [this](const std::u16string& name) {
-            return std::find(order_.begin(), order_.end(), name) - order_.begin();
-        };
-        std::stable_sort(names.begin(), names.end(),
-                         [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
-        return names;
-    }
-
-private:
-    std::vector<std::u16string> order_;
-};
-
 struct Situation {
     const char* label;
     bool anywhere;
@@ -87,14 +66,14 @@ TEST(ProvisionalRename, RewritesEachNameAndMakesItUniqueInFileListOrder) {
          true,
          {u"ab"},
          u"X",
-         {u"abab.txt", u"xaby.txt", u"a.txt"},
-         {u"Xab.txt", u"xXy.txt", u"a.txt"},
+         {u"a.txt", u"abab.txt", u"xaby.txt"},
+         {u"a.txt", u"Xab.txt", u"xXy.txt"},
          1},
         {"clash with a later untouched name",
          false,
-         {u"【A】"},
+         {u"0-"},
          u"",
-         {u"【A】x.txt", u"x.txt"},
+         {u"0-x.txt", u"x.txt"},
          {u"x(1).txt", u"x.txt"},
          1},
         {"clash with an earlier name",
@@ -113,16 +92,16 @@ TEST(ProvisionalRename, RewritesEachNameAndMakesItUniqueInFileListOrder) {
          1},
         {"counts up past taken counters",
          false,
-         {u"【A】"},
+         {u"0-"},
          u"",
-         {u"【A】a.txt", u"a.txt", u"a(1).txt", u"a(2).txt"},
-         {u"a(3).txt", u"a.txt", u"a(1).txt", u"a(2).txt"},
+         {u"0-a.txt", u"a(1).txt", u"a(2).txt", u"a.txt"},
+         {u"a(3).txt", u"a(1).txt", u"a(2).txt", u"a.txt"},
          1},
         {"clash with an earlier numbered name",
          false,
-         {u"【A】"},
+         {u"0-", u"【A】"},
          u"",
-         {u"【A】x.txt", u"x.txt", u"【A】x(1).txt"},
+         {u"0-x.txt", u"x.txt", u"【A】x(1).txt"},
          {u"x(1).txt", u"x.txt", u"x(2).txt"},
          1},
         // A name rewritten to nothing keeps the name it has.
@@ -144,9 +123,8 @@ TEST(ProvisionalRename, RewritesEachNameAndMakesItUniqueInFileListOrder) {
     for (const auto& row : kSituations) {
         SCOPED_TRACE(row.label);
         RenameTestBed bed;
-        GivenOrderPlatform platform(bed.posix(), row.before);
-        Form1& form = bed.open(row.before, &platform);
-        ASSERT_EQ(form.File1.items(), row.before);
+        Form1& form = bed.open(row.before);
+        ASSERT_EQ(form.File1.items(), row.before);  // the file list's order decides the clashes
         if (row.anywhere) {
             useAnywhereMode(form, row.entries.front(), row.replacement);
         } else {
@@ -218,9 +196,9 @@ std::vector<std::u16string> folderWithEveryTwoDigitCounterTaken() {
 TEST(ProvisionalRename, GivesUpAnEndlessNumberingAndTellsTheUserOnce) {
     RenameTestBed bed;
     std::vector<std::u16string> files = folderWithEveryTwoDigitCounterTaken();
-    files.push_back(u"Xa(10).txt");
-    files.push_back(u"Ya(10).txt");
-    files.push_back(u"Xb.txt");
+    files.emplace_back(u"Xa(10).txt");
+    files.emplace_back(u"Ya(10).txt");
+    files.emplace_back(u"Xb.txt");
     Form1& form = bed.open(files);
     useHeadMode(form, {u"X", u"Y"}, u"");
 
@@ -234,7 +212,7 @@ TEST(ProvisionalRename, GivesUpAnEndlessNumberingAndTellsTheUserOnce) {
         const std::u16string expected = current == u"Xb.txt" ? u"b.txt" : current;
         EXPECT_EQ(names[static_cast<std::size_t>(i)], expected);
     }
-    EXPECT_EQ(bed.told(), std::vector<std::u16string>{u"error発生"});
+    EXPECT_EQ(bed.told(), testing::Notices{NumberingGaveUp{}});
 }
 
 void writeList01(RenameTestBed& bed, const std::string& bytes) {
@@ -315,7 +293,8 @@ TEST(ProvisionalRename, StopsWithoutComputingNamesWhenTheEditedListCannotBeSaved
 
     onCommand1Click(form);
 
-    EXPECT_EQ(bed.told().size(), 1U);
+    EXPECT_EQ(bed.told(), (testing::Notices{StepFailed{FailedStep::SaveList, ErrorCode::DiskFull,
+                                                       ListFileName(form, 1)}}));
     EXPECT_EQ(provisionalNames(form), std::vector<std::u16string>{u"【A】x.txt"});
     EXPECT_EQ(form.Text1.text(), u"");
     EXPECT_EQ(form.Text2.text(), u"【A】\r\nedited\r\n");  // the unsaved edit is still there

@@ -147,12 +147,12 @@ TEST(Undo, SkipsAndReportsTheFilesThatChangedSince) {
     EXPECT_EQ(bed.contentOf(u"c.txt"), "newcomer");
     EXPECT_EQ(bed.contentOf(u"C.txt"), "c.txt");
     EXPECT_EQ(bed.contentOf(u"d.txt"), "d.txt");
-    ASSERT_EQ(bed.told().size(), 1u);
-    const std::u16string& report = bed.told()[0];
-    for (const std::u16string name : {u"A.txt → a.txt", u"B.txt → b.txt", u"C.txt → c.txt"}) {
-        EXPECT_NE(report.find(name), std::u16string::npos) << encodeFileName(name);
-    }
-    EXPECT_EQ(report.find(u"D.txt"), std::u16string::npos);
+    // In the order tried: D went back first.
+    EXPECT_EQ(bed.told(), (testing::Notices{UndoSkipped{{
+                              {u"C.txt", u"c.txt", ErrorCode::FileAlreadyExists},
+                              {u"B.txt", u"b.txt", ErrorCode::FileNotFound},
+                              {u"A.txt", u"a.txt", ErrorCode::FileNotFound},
+                          }}}));
     const Journal undo = journalAt(bed, kUndoJournalFileName);
     EXPECT_EQ(undo.results[0].outcome, PairOutcome::Renamed);  // D, undone first
     EXPECT_EQ(undo.results[1], (PairResult{PairOutcome::Skipped, 58, undo.results[1].reason}));
@@ -227,8 +227,7 @@ TEST(Cancel, ACommitStoppedInTheMiddleKeepsTheRestAndCanBeUndone) {
     EXPECT_TRUE(journal.cancelled);
     EXPECT_TRUE(journal.finished);
     EXPECT_EQ(journal.results[2].outcome, PairOutcome::NotReached);
-    ASSERT_EQ(bed.told().size(), 1u);
-    EXPECT_NE(bed.told()[0].find(u"4 個のうち 2 個"), std::u16string::npos);
+    EXPECT_EQ(bed.told(), (testing::Notices{WorkCancelled{JournalKind::Commit, 2, 4}}));
 
     form.progress = none;
     ScriptedQuestions questions;
@@ -248,7 +247,7 @@ TEST(Cancel, AnUndoStoppedInTheMiddleCanBeUndoneOnceMore) {
     undoLastCommit(form, questions);
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"d.txt", u"w.txt", u"x.txt", u"y.txt"}));
     EXPECT_TRUE(journalAt(bed, kUndoJournalFileName).cancelled);
-    ASSERT_EQ(bed.told().size(), 1u);
+    EXPECT_EQ(bed.told(), (testing::Notices{WorkCancelled{JournalKind::Undo, 1, 4}}));
 
     form.progress = none;
     EXPECT_EQ(undoableFileCount(form), 3u);

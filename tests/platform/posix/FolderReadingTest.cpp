@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -29,7 +30,9 @@ protected:
     PosixPlatform::Options options_;
 };
 
-TEST_F(FolderReadingTest, ListsFilesAndLinksToFilesInNameOrder) {
+// The entries as the folder holds them, in whatever order the file system gives them: hidden
+// names are reported (hiding and ordering are the lists' rules), "." and ".." are not.
+TEST_F(FolderReadingTest, ReportsEveryFileAndFolderEntryHiddenOnesIncluded) {
     TempDir folder;
     folder.createFiles({"b.txt", "A.txt", "a.txt", ".hidden", "caf\xE9.txt"});
     folder.createFolder("sub");
@@ -38,13 +41,36 @@ TEST_F(FolderReadingTest, ListsFilesAndLinksToFilesInNameOrder) {
     fs::create_symlink("missing", folder.pathOf("dangling"));
     fs::create_symlink("sub", folder.pathOf("link-to-sub"));
     PosixPlatform platform(options_);
+    const auto sortedByUnits = [](std::vector<std::u16string> names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
 
-    EXPECT_EQ(platform.listFiles(folder.path16()),
-              (std::vector<std::u16string>{u"A.txt", u"a.txt", u"b.txt",
+    EXPECT_EQ(sortedByUnits(platform.listFiles(folder.path16())),
+              (std::vector<std::u16string>{u".hidden", u"A.txt", u"a.txt", u"b.txt",
                                            u"caf" + std::u16string{char16_t(0xDCE9)} + u".txt",
                                            u"link-to-file"}));
-    EXPECT_EQ(platform.listSubfolders(folder.path16()),
-              (std::vector<std::u16string>{u"link-to-sub", u"sub"}));
+    EXPECT_EQ(sortedByUnits(platform.listSubfolders(folder.path16())),
+              (std::vector<std::u16string>{u".git", u"link-to-sub", u"sub"}));
+}
+
+// Nothing puts the entries in order: a folder's entries come back as readdir gives them.
+TEST_F(FolderReadingTest, ReportsEntriesInTheFileSystemsOrder) {
+    TempDir folder;
+    for (int i = 0; i < 64; ++i) {
+        folder.createFile("f" + std::to_string(i));
+    }
+    std::vector<std::u16string> inFolderOrder;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        inFolderOrder.push_back(decodeFileName(entry.path().filename().string()));
+    }
+    std::vector<std::u16string> sorted = inFolderOrder;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted == inFolderOrder) {
+        GTEST_SKIP() << "this file system keeps its entries sorted";
+    }
+    PosixPlatform platform(options_);
+    EXPECT_EQ(platform.listFiles(folder.path16()), inFolderOrder);
 }
 
 TEST_F(FolderReadingTest, ListedNonUtf8NamesLeadBackToTheirFiles) {

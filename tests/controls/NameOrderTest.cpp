@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/NameOrder.h"
+#include "controls/NameOrder.h"
 
 namespace minamori {
 namespace {
@@ -41,6 +41,15 @@ TEST(NameOrderTest, SortIsATotalOrder) {
             EXPECT_EQ(fileNameLess(x, y) + fileNameLess(y, x), x == y ? 0 : 1);
         }
     }
+}
+
+TEST(NameOrderTest, ShownNamesLeaveOutHiddenOnesAndSortTheRest) {
+    EXPECT_EQ(shownNames({u"b", u".", u"..", u".hidden", u"A", u"x.", u"..a", u"a"}),
+              (std::vector<std::u16string>{u"A", u"a", u"b", u"x."}));
+    EXPECT_EQ(shownNames({}), std::vector<std::u16string>{});
+    EXPECT_FALSE(isHiddenName(u""));
+    EXPECT_FALSE(isHiddenName(u"a.b"));
+    EXPECT_TRUE(isHiddenName(u".a"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/NameOrder.h"
+#include "controls/NameOrder.h"
 
 #include <algorithm>
 
@@ -39,6 +39,16 @@ bool fileNameLess(const std::u16string& a, const std::u16string& b) {
 
 void sortFileNames(std::vector<std::u16string>& names) {
     std::sort(names.begin(), names.end(), fileNameLess);
+}
+
+bool isHiddenName(std::u16string_view name) {
+    return !name.empty() && name.front() == u'.';
+}
+
+std::vector<std::u16string> shownNames(std::vector<std::u16string> entries) {
+    std::erase_if(entries, [](const std::u16string& name) { return isHiddenName(name); });
+    sortFileNames(entries);
+    return entries;
 }
 
 }  // namespace minamori

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "texts/Notice.h"
+
+namespace minamori {
+
+// The text of a notice, as the user reads it (Japanese), for a message box. Each kind of
+// notice has its own wording:
+// - StepFailed: what could not be done, the path, and why, by code:
+//   "削除リストを保存できませんでした: /home/a/sakujo01.txt（ディスクの空き容量が足りません）";
+//   without a path only the reason follows. A code outside the list shows its number.
+// - TargetsRefused and RenamesFailed: a heading, then one line "旧名 → 新名（理由）" per file;
+//   beyond the first 20 files a last line "ほか N 件" counts the rest, so that the box stays
+//   readable.
+// - NumberingGaveUp: "error発生".
+// - UnexpectedError: "予期しないエラーが発生しました（what）".
+// Names and paths are shown readably: file names that are not UTF-8 reach the core as lone
+// surrogates, and a name may hold control characters (a line feed, say); both would garble a
+// message box, so each becomes the replacement character U+FFFD.
+std::u16string messageText(const Notice& notice);
+
+// The questions and captions of the undo, the recovery and the progress dialog.
+
+// The undo's confirmation: how many files get their old names back.
+std::u16string undoQuestionText(std::size_t fileCount);
+// The start-up question about a commit or an undo that did not finish: its folder, how many
+// files it was to rename and how many of them bear their new names now.
+std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder, std::size_t total,
+                                    std::size_t renamed);
+// The progress dialog's line for a commit, an undo or a recovery.
+std::u16string progressText(JournalKind kind, bool recovery);
+
+extern const char16_t kUndoMenuCaption[];    // the file list's context-menu entry
+extern const char16_t kUndoButtonCaption[];  // the confirmation's buttons
+extern const char16_t kKeepButtonCaption[];
+extern const char16_t kRecoveryFinishCaption[];  // the recovery question's buttons
+extern const char16_t kRecoveryRollbackCaption[];
+extern const char16_t kRecoveryLeaveCaption[];
+extern const char16_t kCancelButtonCaption[];  // the progress dialog's button
+
+}  // namespace minamori

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/PlatformError.h"
+#include "rules/Journal.h"
+#include "rules/RenameTarget.h"
+
+namespace minamori {
+
+// What the program tells the user, as data. The handlers and the window hand a notice to
+// UserMessages; the catalogue (texts/Catalogue.h) words it.
+
+// The steps whose failure the user is told of.
+enum class FailedStep {
+    SaveList,         // saving the deletion list of the editor
+    LoadList,         // loading a deletion list into the editor
+    SaveHistory,      // writing the change history after a pair was deleted
+    ReadFolderAgain,  // reading the folder again after a commit
+    // Start-up, which then ends.
+    StartReadWorkingFolder,   // finding BaseDir, or showing the working folder in Label1
+    StartReadSettings,        // reading the remembered folder from the settings file
+    StartCreateSettings,      // writing a missing settings file
+    StartChooseDrive,         // pointing the drive list at the remembered folder
+    StartOpenFolder,          // pointing the folder list at the remembered folder
+    StartCheckOtherInstance,  // asking whether another instance runs
+    StartLoadList,            // loading list 01
+    // Shutdown, which goes on.
+    RememberShownFolder,  // writing the folder shown to the settings file
+    // The window.
+    FinishAction,  // a file operation failed that no handler caught
+    // The journal of a commit or an undo, written before the first rename.
+    WriteJournal,  // it could not be written, so nothing was renamed
+};
+
+// A step failed on a file operation.
+struct StepFailed {
+    FailedStep step;
+    ErrorCode code;
+    std::u16string path;  // what it failed on; empty when no path is concerned
+
+    friend bool operator==(const StepFailed&, const StepFailed&) = default;
+};
+
+StepFailed stepFailed(FailedStep step, const PlatformError& error);
+
+// A file whose provisional name the commit refuses, and why.
+struct RefusedTarget {
+    std::u16string from;
+    std::u16string to;
+    TargetRefusal reason;
+
+    friend bool operator==(const RefusedTarget&, const RefusedTarget&) = default;
+};
+
+// The commit renamed nothing: these files' targets cannot be names, in file-list order.
+struct TargetsRefused {
+    std::vector<RefusedTarget> files;
+
+    friend bool operator==(const TargetsRefused&, const TargetsRefused&) = default;
+};
+
+// A file whose rename failed, with the code of the failure.
+struct FailedRename {
+    std::u16string from;
+    std::u16string to;
+    ErrorCode code;
+
+    friend bool operator==(const FailedRename&, const FailedRename&) = default;
+};
+
+// The commit renamed the other files; these kept their names, in the order they were tried.
+struct RenamesFailed {
+    std::vector<FailedRename> files;
+
+    friend bool operator==(const RenamesFailed&, const RenamesFailed&) = default;
+};
+
+// The collision numbering gave up on at least one file, which keeps its current name.
+struct NumberingGaveUp {
+    friend bool operator==(const NumberingGaveUp&, const NumberingGaveUp&) = default;
+};
+
+// An exception that is no PlatformError escaped a user action; what() as it came, in UTF-8.
+struct UnexpectedError {
+    std::string what;
+
+    friend bool operator==(const UnexpectedError&, const UnexpectedError&) = default;
+};
+
+// The user stopped a commit or an undo: done of total files were handled, the rest keep
+// their names.
+struct WorkCancelled {
+    JournalKind kind;
+    std::size_t done;
+    std::size_t total;
+
+    friend bool operator==(const WorkCancelled&, const WorkCancelled&) = default;
+};
+
+// The undo left these files alone: each changed since the commit (renamed again or deleted,
+// 53, or its old name taken by another file, 58). In the order they were tried.
+struct UndoSkipped {
+    std::vector<FailedRename> files;
+
+    friend bool operator==(const UndoSkipped&, const UndoSkipped&) = default;
+};
+
+// The undo found no file of the last commit under its new name any more.
+struct NothingLeftToUndo {
+    friend bool operator==(const NothingLeftToUndo&, const NothingLeftToUndo&) = default;
+};
+
+// A commit or an undo did not finish, but its folder cannot be read now: the question waits
+// for the next start.
+struct RecoveryPostponed {
+    std::u16string folder;
+    ErrorCode code;
+
+    friend bool operator==(const RecoveryPostponed&, const RecoveryPostponed&) = default;
+};
+
+// What the recovery of unfinished work left: how many files are under their new names, how
+// many under their old ones, how many under neither (gone before), and the renames that
+// failed.
+struct RecoveryDone {
+    RecoveryChoice choice;
+    std::size_t underNew;
+    std::size_t underOld;
+    std::size_t missing;
+    bool cancelled;
+    std::vector<FailedRename> failed;
+
+    friend bool operator==(const RecoveryDone&, const RecoveryDone&) = default;
+};
+
+using Notice =
+    std::variant<StepFailed, TargetsRefused, RenamesFailed, NumberingGaveUp, UnexpectedError,
+                 WorkCancelled, UndoSkipped, NothingLeftToUndo, RecoveryPostponed, RecoveryDone>;
+
+// The notice for an exception that escaped a user action: a PlatformError is a StepFailed of
+// FailedStep::FinishAction, anything else an UnexpectedError.
+Notice noticeOfEscapedException(const std::exception& error);
+
+}  // namespace minamori
