@@ -16,6 +16,9 @@ public:
     std::vector<std::u16string> listFiles(const std::u16string& folder) override {
         return inner_.listFiles(folder);
     }
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
+        return inner_.holdFolder(folder);
+    }
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
         return inner_.listSubfolders(folder);
     }
@@ -23,6 +26,10 @@ public:
         return inner_.listAllNames(folder);
     }
     std::string readFile(const std::u16string& path) override { return inner_.readFile(path); }
+    void readFileInPieces(const std::u16string& path,
+                          const std::function<bool(std::string_view piece)>& take) override {
+        inner_.readFileInPieces(path, take);
+    }
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override {
         inner_.writeFileAtomically(path, bytes);
     }

@@ -35,6 +35,14 @@ std::string ListFaultPlatform::readFile(const std::u16string& path) {
     return ForwardingPlatform::readFile(path);
 }
 
+void ListFaultPlatform::readFileInPieces(const std::u16string& path,
+                                         const std::function<bool(std::string_view piece)>& take) {
+    if (failingRead && pathEndsWith(path, failingRead->fileName)) {
+        throw PlatformError(failingRead->code, path, "injected read failure");
+    }
+    ForwardingPlatform::readFileInPieces(path, take);
+}
+
 void ListFaultPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {
     if (failingWrite && pathEndsWith(path, failingWrite->fileName)) {
         throw PlatformError(failingWrite->code, path, "injected write failure");

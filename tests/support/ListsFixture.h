@@ -22,6 +22,8 @@ public:
     using ForwardingPlatform::ForwardingPlatform;
 
     std::string readFile(const std::u16string& path) override;
+    void readFileInPieces(const std::u16string& path,
+                          const std::function<bool(std::string_view piece)>& take) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
 
     struct Fault {

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "handlers/lifecycle/Lifecycle.h"
+#include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
 #include "window/FolderListView.h"
 #include "window/WindowFonts.h"
@@ -57,6 +58,11 @@ void WindowTestPlatform::renameWithoutReplacing(const std::u16string& folder,
         beforeRename();
     }
     ForwardingPlatform::renameWithoutReplacing(folder, from, to);
+}
+
+std::unique_ptr<HeldFolder> WindowTestPlatform::holdFolder(const std::u16string& folder) {
+    ForwardingPlatform::holdFolder(folder);  // fails as the real one does
+    return std::make_unique<PathHeldFolder>(*this, folder);
 }
 
 int WindowTestPlatform::writesOf(std::u16string_view fileName) const {

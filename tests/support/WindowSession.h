@@ -28,6 +28,9 @@ public:
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;
+    // The folder by its path, so that the commit's renames come through renameWithoutReplacing
+    // (and beforeRename).
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
 
     // How often a file of that name (the last component) was written.
     int writesOf(std::u16string_view fileName) const;

@@ -2,101 +2,130 @@
 
 #include <cstddef>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "handlers/journal/JournalWriter.h"
-#include "handlers/journal/JournaledRenames.h"
+#include "handlers/rename/CommitPlan.h"
 #include "handlers/rename/FolderViewRefresh.h"
+#include "platform/FileNameCodec.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
-#include "rules/RenameTarget.h"
 #include "texts/Notice.h"
 
 namespace minamori {
 namespace {
 
-const std::u16string& targetOf(const Form1& form, int i) {
+const std::u16string& targetOf(const Form1& form, std::size_t index) {
     static const std::u16string kNone;
-    const auto index = static_cast<std::size_t>(i);
     return index < form.NewNames.size() ? form.NewNames[index] : kNone;
 }
 
-// Every target that differs from its file's name, checked before anything is renamed.
-std::vector<RefusedTarget> refusedTargets(const Form1& form) {
-    std::vector<RefusedTarget> refused;
-    for (int i = 0; i < form.File1.listCount(); ++i) {
-        const std::u16string& from = form.File1.list(i);
-        const std::u16string& to = targetOf(form, i);
-        if (to == from) {
-            continue;
-        }
-        if (const auto reason = whyTargetIsRefused(to)) {
-            refused.push_back({.from = from, .to = to, .reason = *reason});
-        }
-    }
-    return refused;
-}
-
-// The pairs that rename something, in index order.
-std::vector<RenamePair> pairsToRename(const Form1& form) {
+// The journal's head for the plan: its folder, and every pair by the names the core reads.
+JournalHead journalHeadOf(const Form1& form, const CommitPlan& plan) {
+    const std::vector<std::u16string>& items = form.File1.items();
     std::vector<RenamePair> pairs;
-    for (int i = 0; i < form.File1.listCount(); ++i) {
-        const std::u16string& from = form.File1.list(i);
-        const std::u16string& to = targetOf(form, i);
-        if (to != from) {
-            pairs.push_back({from, to});
-        }
+    pairs.reserve(plan.pairs.size());
+    for (const CommitPair& pair : plan.pairs) {
+        pairs.push_back({items[pair.index], targetOf(form, pair.index)});
     }
-    return pairs;
+    return newJournalHead(JournalKind::Commit, normalizeFolderPath(plan.folderPath),
+                          std::move(pairs));
 }
 
-// Renames in ascending index order: each target is then free at its turn, as the files
-// before it already bear their new names and the files after it still bear their current
-// ones. The rename never replaces what holds a target (a hidden file, a folder, a file made
-// since the folder was read); such a file is skipped and the others go on. The journal is on
-// disk before the first rename, or nothing is renamed. What the user must be told, in order.
-std::vector<Notice> renameInIndexOrder(Form1& form, const std::u16string& folder) {
-    std::vector<RenamePair> pairs = pairsToRename(form);
-    if (pairs.empty()) {
-        return {};
+PairResult journalOutcomeOf(const RenameResult& outcome) {
+    switch (outcome.status) {
+        case RenameStatus::Renamed:
+            return {PairOutcome::Renamed, 0, {}};
+        case RenameStatus::SourceNotAFile:
+            return {PairOutcome::Failed, static_cast<int>(ErrorCode::PathFileAccessError),
+                    "not a plain file"};
+        case RenameStatus::Failed:
+            break;
     }
-    const JournalHead head = newJournalHead(JournalKind::Commit, folder, std::move(pairs));
+    return {PairOutcome::Failed, static_cast<int>(outcome.code), {}};
+}
+
+// The renames of a Ready plan under their journal: the head is on disk before the first
+// rename, or nothing is renamed; each outcome is recorded as it comes, progress is told, and
+// the user may stop after any rename.
+struct JournaledCommit {
+    CommitResult result;
+    std::optional<StepFailed> journalFailure;
+};
+
+JournaledCommit executeUnderJournal(Form1& form, CommitPlan& plan) {
+    if (plan.verdict != CommitPlan::Verdict::Ready || plan.pairs.empty()) {
+        return {executeCommit(plan), std::nullopt};
+    }
+    const JournalHead head = journalHeadOf(form, plan);
     std::optional<JournalWriter> journal;
     try {
         journal.emplace(form.platform, form.BaseDir + std::u16string(kJournalFileName), head);
     } catch (const PlatformError& error) {
-        return {stepFailed(FailedStep::WriteJournal, error)};
+        return {{}, stepFailed(FailedStep::WriteJournal, error)};
     }
-    const RenameRun run =
-        runJournaledRenames(form.platform, head, *journal, *form.progress, WorkKind::Commit);
-
-    std::vector<Notice> notices;
-    if (run.cancelled) {
-        notices.emplace_back(WorkCancelled{JournalKind::Commit, run.reached, head.pairs.size()});
+    plan.hopName = encodeFileName(head.hopName);
+    WorkProgress& progress = *form.progress;
+    progress.begin(WorkKind::Commit, plan.pairs.size());
+    JournaledCommit commit;
+    try {
+        commit.result = executeCommit(plan, [&](std::size_t pair, const RenameResult& outcome) {
+            journal->record(pair, journalOutcomeOf(outcome));
+            return !progress.advance(pair + 1);
+        });
+    } catch (...) {
+        progress.end();
+        throw;  // as the process ending: the journal stays unfinished
     }
-    std::vector<FailedRename> failed;
-    for (std::size_t i = 0; i < run.results.size(); ++i) {
-        const PairResult& result = run.results[i];
-        if (result.outcome == PairOutcome::Failed) {
-            failed.push_back({.from = head.pairs[i].from,
-                              .to = head.pairs[i].to,
-                              .code = static_cast<ErrorCode>(result.code)});
-        }
+    progress.end();
+    if (commit.result.stopped) {
+        journal->cancelled(commit.result.outcomes.size());
     }
-    if (!failed.empty()) {
-        notices.emplace_back(RenamesFailed{std::move(failed)});
-    }
-    return notices;
+    journal->finish();
+    return commit;
 }
 
-// The renames, with what the user must be told about them (nothing when all went well).
-std::vector<Notice> renameFiles(Form1& form, const std::u16string& folderPath) {
-    std::vector<RefusedTarget> refused = refusedTargets(form);
-    if (!refused.empty()) {
-        return {TargetsRefused{std::move(refused)}};
+// What the user must be told about a commit (nothing when every file got its new name), read
+// before the provisional names are blanked.
+std::vector<Notice> reportOf(const Form1& form, const CommitPlan& plan,
+                             const CommitResult& result) {
+    const std::vector<std::u16string>& items = form.File1.items();
+    switch (plan.verdict) {
+        case CommitPlan::Verdict::FolderReplaced:
+            return {FolderReplaced{plan.folderPath}};
+        case CommitPlan::Verdict::TargetsRefused: {
+            TargetsRefused refused;
+            for (const CommitRefusal& refusal : plan.refusedTargets) {
+                refused.files.push_back({.from = items[refusal.index],
+                                         .to = targetOf(form, refusal.index),
+                                         .reason = refusal.reason});
+            }
+            return {refused};
+        }
+        case CommitPlan::Verdict::Ready:
+            break;
     }
-    return renameInIndexOrder(form, normalizeFolderPath(folderPath));
+    std::vector<Notice> report;
+    if (result.stopped) {
+        report.emplace_back(
+            WorkCancelled{JournalKind::Commit, result.outcomes.size(), plan.pairs.size()});
+    }
+    RenamesFailed failed;
+    for (std::size_t k = 0; k < result.outcomes.size(); ++k) {
+        const RenameResult& outcome = result.outcomes[k];
+        if (outcome.status == RenameStatus::Renamed) {
+            continue;
+        }
+        const std::size_t index = plan.pairs[k].index;
+        failed.files.push_back({.from = items[index],
+                                .to = targetOf(form, index),
+                                .code = outcome.code,
+                                .sourceNotAFile = outcome.status == RenameStatus::SourceNotAFile});
+    }
+    if (!failed.files.empty()) {
+        report.emplace_back(std::move(failed));
+    }
+    return report;
 }
 
 }  // namespace
@@ -106,7 +135,10 @@ void onCommand2Click(Form1& form) {
     const std::u16string folderPath = withTrailingSlash(form.File1.path());
     std::vector<Notice> report;
     if (form.PendingRename == 1) {
-        report = renameFiles(form, folderPath);
+        CommitPlan plan = planCommit(form);
+        const JournaledCommit commit = executeUnderJournal(form, plan);
+        report = commit.journalFailure ? std::vector<Notice>{*commit.journalFailure}
+                                       : reportOf(form, plan, commit.result);
         form.PendingRename = 0;
     }
     form.blankProvisionalNames();

@@ -12,6 +12,7 @@
 #include "handlers/rename/StartupRecovery.h"
 #include "handlers/rename/Undo.h"
 #include "platform/FileNameCodec.h"
+#include "platform/PathHeldFolder.h"
 #include "rules/Journal.h"
 #include "support/ForwardingPlatform.h"
 #include "support/RenameTestBed.h"
@@ -51,6 +52,12 @@ class CrashingPlatform : public testing::ForwardingPlatform {
 public:
     CrashingPlatform(Platform& inner, std::size_t crashAt, CrashPoint point)
         : ForwardingPlatform(inner), crashAt_(crashAt), point_(point) {}
+
+    // The commit's renames come through this platform too.
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
+        inner_.holdFolder(folder);  // fails as the real one does
+        return std::make_unique<PathHeldFolder>(*this, folder);
+    }
 
     void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
                                    const std::u16string& to,

@@ -11,6 +11,7 @@
 #include "handlers/rename/Undo.h"
 #include "platform/FileNameCodec.h"
 #include "platform/Path.h"
+#include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
 #include "rules/Journal.h"
 #include "support/ForwardingPlatform.h"
@@ -51,6 +52,12 @@ class RefusingRenames : public testing::ForwardingPlatform {
 public:
     RefusingRenames(Platform& inner, std::set<std::u16string> refused)
         : ForwardingPlatform(inner), refused_(std::move(refused)) {}
+
+    // The commit's renames come through this platform too.
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
+        inner_.holdFolder(folder);  // fails as the real one does
+        return std::make_unique<PathHeldFolder>(*this, folder);
+    }
 
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override {
