@@ -10,4 +10,7 @@ namespace minamori {
 // without replacing anything, in case the name is taken.
 std::string hiddenName(std::string_view purpose);
 
+// Whether name is one that hiddenName(purpose) gives.
+bool isHiddenName(std::string_view name, std::string_view purpose);
+
 }  // namespace minamori

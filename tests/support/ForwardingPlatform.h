@@ -31,6 +31,9 @@ public:
                                 const std::u16string& to) override {
         inner_.renameWithoutReplacing(folder, from, to);
     }
+    void removeStaleWriteFiles(const std::u16string& folder) override {
+        inner_.removeStaleWriteFiles(folder);
+    }
     bool anotherInstanceRunning() override { return inner_.anotherInstanceRunning(); }
 
 protected:

@@ -187,6 +187,9 @@ StartupOutcome runStartup(Form1& form) {
     if (anotherInstance) {
         return StartupOutcome::AnotherInstance;
     }
+    // Holding the lock, this is the only instance of the user: no write of its own is under
+    // way in BaseDir, so what earlier writes left there is stale.
+    form.platform.removeStaleWriteFiles(normalizeFolderPath(form.BaseDir));
 
     form.ListNumber = 1;
     if (!runStep(startup, FailedStep::StartLoadList, [&] { LoadList(form); })) {
