@@ -172,6 +172,11 @@ std::u16string messageText(const Notice& notice) {
                               [](const FailedRename& file) { return reasonOf(file.code); });
         }
         std::u16string operator()(const NumberingGaveUp&) const { return u"error発生"; }
+        std::u16string operator()(const OwnFilesKept& kept) const {
+            return fileReport(
+                u"次のファイルはこのプログラムが作業フォルダーで使うため、名前を変えません:",
+                kept.files, [](const OwnFileKept&) { return u"このプログラムのファイルです"; });
+        }
         std::u16string operator()(const UnexpectedError& error) const {
             return u"予期しないエラーが発生しました（" + fromUtf8(error.what) + u"）";
         }

@@ -15,6 +15,8 @@ namespace minamori {
 //   beyond the first 20 files a last line "ほか N 件" counts the rest, so that the box stays
 //   readable.
 // - NumberingGaveUp: "error発生".
+// - OwnFilesKept: a heading, then "旧名 → 新名（このプログラムのファイルです）" per file, as
+//   above.
 // - UnexpectedError: "予期しないエラーが発生しました（what）".
 // Names and paths are shown readably: file names that are not UTF-8 reach the core as lone
 // surrogates, and a name may hold control characters (a line feed, say); both would garble a

@@ -81,6 +81,22 @@ struct NumberingGaveUp {
     friend bool operator==(const NumberingGaveUp&, const NumberingGaveUp&) = default;
 };
 
+// A file of BaseDir that keeps its name because the program keeps its own files there: the
+// file is one of them (from), or its provisional name would have made it one (to).
+struct OwnFileKept {
+    std::u16string from;
+    std::u16string to;
+
+    friend bool operator==(const OwnFileKept&, const OwnFileKept&) = default;
+};
+
+// The provisional renaming left these files of BaseDir with their names, in file-list order.
+struct OwnFilesKept {
+    std::vector<OwnFileKept> files;
+
+    friend bool operator==(const OwnFilesKept&, const OwnFilesKept&) = default;
+};
+
 // An exception that is no PlatformError escaped a user action; what() as it came, in UTF-8.
 struct UnexpectedError {
     std::string what;
@@ -88,8 +104,8 @@ struct UnexpectedError {
     friend bool operator==(const UnexpectedError&, const UnexpectedError&) = default;
 };
 
-using Notice =
-    std::variant<StepFailed, TargetsRefused, RenamesFailed, NumberingGaveUp, UnexpectedError>;
+using Notice = std::variant<StepFailed, TargetsRefused, RenamesFailed, NumberingGaveUp,
+                            OwnFilesKept, UnexpectedError>;
 
 // The notice for an exception that escaped a user action: a PlatformError is a StepFailed of
 // FailedStep::FinishAction, anything else an UnexpectedError.

@@ -169,6 +169,9 @@ TEST(Catalogue, AReportShowsUnreadableCharactersOfANameAsReplacementCharacters) 
 
 TEST(Catalogue, TheOtherNoticesHaveTheirFixedWording) {
     EXPECT_EQ(messageText(NumberingGaveUp{}), u"error発生");
+    EXPECT_EQ(messageText(OwnFilesKept{{{u"sakujo01.txt", u"01.txt"}}}),
+              u"次のファイルはこのプログラムが作業フォルダーで使うため、名前を変えません:"
+              u"\nsakujo01.txt → 01.txt（このプログラムのファイルです）");
     EXPECT_EQ(messageText(UnexpectedError{"bad_alloc 置き場"}),
               u"予期しないエラーが発生しました（bad_alloc 置き場）");
 }

@@ -10,15 +10,14 @@
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
+#include "rules/OwnFileNames.h"
 #include "texts/Notice.h"
 
 namespace minamori {
 namespace {
 
-constexpr char16_t kSettingsFileName[] = u"tel-oru.ini";
-
 std::u16string settingsFilePath(const Form1& form) {
-    return form.BaseDir + kSettingsFileName;
+    return form.BaseDir + std::u16string(kSettingsFileName);
 }
 
 // The settings file holds one line, the folder shown at the last shutdown. A folder whose path

@@ -6,12 +6,16 @@
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "handlers/lists/ListFile.h"
 #include "handlers/rename/CollisionNumbering.h"
+#include "platform/Path.h"
 #include "rules/AnywhereModeRule.h"
 #include "rules/HeadModeRule.h"
 #include "rules/NameCounts.h"
+#include "rules/OwnFileNames.h"
 #include "texts/Notice.h"
 
 namespace minamori {
@@ -84,9 +88,17 @@ void showProvisionalNames(Form1& form, int n) {
     form.Text1.setText(std::move(text));
 }
 
+// Whether the file list shows BaseDir, where the program keeps its own files.
+bool showsBaseDir(const Form1& form) {
+    return !form.BaseDir.empty() &&
+           normalizeFolderPath(form.File1.path()) == normalizeFolderPath(form.BaseDir);
+}
+
 // Rewrites, numbers and settles the name of each file in turn, file i before file i + 1.
-// False when the numbering of any file gave up.
-bool computeProvisionalNames(Form1& form, int n) {
+// False when the numbering of any file gave up. In BaseDir the program's own files keep their
+// names, and no file takes one of theirs; each such file is added to ownFilesKept.
+bool computeProvisionalNames(Form1& form, int n, std::vector<OwnFileKept>& ownFilesKept) {
+    const bool keepOwnFiles = showsBaseDir(form);
     const NameRewriter rewriter(form);
     // The names of every index but the one being made unique: the file list's items stand for
     // the files not done yet (their NewNames are still those items), and each file done adds
@@ -111,6 +123,10 @@ bool computeProvisionalNames(Form1& form, int n) {
         if (!makeUnique(form, others, i)) {
             name = current;
             numberingGaveUp = true;
+        }
+        if (keepOwnFiles && name != current && (isOwnFileName(current) || isOwnFileName(name))) {
+            ownFilesKept.push_back(OwnFileKept{.from = current, .to = name});
+            name = current;
         }
         others.add(name);
     }
@@ -142,10 +158,14 @@ void onCommand1Click(Form1& form) {
         }
     }
 
-    const bool allNumbered = computeProvisionalNames(form, n);
+    std::vector<OwnFileKept> ownFilesKept;
+    const bool allNumbered = computeProvisionalNames(form, n, ownFilesKept);
     showProvisionalNames(form, n);
     if (!allNumbered) {
         form.messages.tell(NumberingGaveUp{});
+    }
+    if (!ownFilesKept.empty()) {
+        form.messages.tell(OwnFilesKept{std::move(ownFilesKept)});
     }
 }
 
