@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PathHeldFolder.h"
 #include "platform/Platform.h"
 #include "platform/PlatformError.h"
 
@@ -36,6 +37,10 @@ public:
         checkFolder(folder);
         ++listFilesCalls;
         return filesOf.at(folder);
+    }
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
+        checkFolder(folder);
+        return std::make_unique<PathHeldFolder>(*this, folder);
     }
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
         checkFolder(folder);

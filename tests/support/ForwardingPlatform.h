@@ -16,6 +16,9 @@ public:
     std::vector<std::u16string> listFiles(const std::u16string& folder) override {
         return inner_.listFiles(folder);
     }
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
+        return inner_.holdFolder(folder);
+    }
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
         return inner_.listSubfolders(folder);
     }
