@@ -28,4 +28,8 @@ bool isHiddenName(std::string_view name, std::string_view purpose) {
     return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
+bool isHiddenFileName(std::u16string_view name) {
+    return name.starts_with(u'.');
+}
+
 }  // namespace minamori

@@ -93,20 +93,17 @@ struct NumberingGaveUp {
     friend bool operator==(const NumberingGaveUp&, const NumberingGaveUp&) = default;
 };
 
-// A file of BaseDir that keeps its name because the program keeps its own files there: the
-// file is one of them (from), or its provisional name would have made it one (to).
-struct OwnFileKept {
-    std::u16string from;
-    std::u16string to;
+// The provisional renaming left these files their current names, by reason: a new name that
+// would be empty names no file, one that would begin with "." hides the file on this system,
+// and the program's own files in its working directory keep theirs.
+struct NamesKept {
+    int empty = 0;
+    int hidden = 0;
+    // In the working directory (BaseDir), a file of the program's own (a list, the settings
+    // file), or a file whose new name would be one of theirs.
+    int ownFiles = 0;
 
-    friend bool operator==(const OwnFileKept&, const OwnFileKept&) = default;
-};
-
-// The provisional renaming left these files of BaseDir with their names, in file-list order.
-struct OwnFilesKept {
-    std::vector<OwnFileKept> files;
-
-    friend bool operator==(const OwnFilesKept&, const OwnFilesKept&) = default;
+    friend bool operator==(const NamesKept&, const NamesKept&) = default;
 };
 
 // An exception that is no PlatformError escaped a user action; what() as it came, in UTF-8.
@@ -117,7 +114,7 @@ struct UnexpectedError {
 };
 
 using Notice = std::variant<StepFailed, TargetsRefused, RenamesFailed, FolderReplaced,
-                            NumberingGaveUp, OwnFilesKept, UnexpectedError>;
+                            NumberingGaveUp, NamesKept, UnexpectedError>;
 
 // The notice for an exception that escaped a user action: a PlatformError is a StepFailed of
 // FailedStep::FinishAction, anything else an UnexpectedError.

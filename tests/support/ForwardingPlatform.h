@@ -38,6 +38,9 @@ public:
         inner_.removeStaleWriteFiles(folder);
     }
     bool anotherInstanceRunning() override { return inner_.anotherInstanceRunning(); }
+    void askRunningInstanceToComeForward() override { inner_.askRunningInstanceToComeForward(); }
+    int comeForwardRequestDescriptor() override { return inner_.comeForwardRequestDescriptor(); }
+    bool takeComeForwardRequests() override { return inner_.takeComeForwardRequests(); }
 
 protected:
     Platform& inner_;

@@ -28,9 +28,6 @@ inline void PrintTo(const FolderReplaced& notice, std::ostream* out) {
 inline void PrintTo(const NumberingGaveUp& notice, std::ostream* out) {
     printNotice(notice, out);
 }
-inline void PrintTo(const OwnFilesKept& notice, std::ostream* out) {
-    printNotice(notice, out);
-}
 inline void PrintTo(const UnexpectedError& notice, std::ostream* out) {
     printNotice(notice, out);
 }

@@ -184,6 +184,8 @@ StartupOutcome runStartup(Form1& form) {
         return StartupOutcome::CannotStart;
     }
     if (anotherInstance) {
+        // The running window comes forward instead; this one loads, shows and saves nothing.
+        form.platform.askRunningInstanceToComeForward();
         return StartupOutcome::AnotherInstance;
     }
     // Holding the lock, this is the only instance of the user: no write of its own is under

@@ -34,11 +34,8 @@ TEST(OwnFilesTest, TheProgramsOwnFilesInTheWorkingDirectoryAreNeverRenamed) {
 
     form.Command1.click();
 
-    const Notices expected = {OwnFilesKept{{
-        {u"sakujo01.txt", u"01.txt"},
-        {u"sakujo02.txt", u"02.txt"},
-        {u"【A】sakujo05.txt", u"sakujo05.txt"},  // would become list 5
-    }}};
+    // sakujo01.txt and sakujo02.txt are lists; 【A】sakujo05.txt would become list 5.
+    const Notices expected = {NamesKept{.ownFiles = 3}};
     EXPECT_EQ(bench.messages.told, expected);
     EXPECT_EQ(form.Text1.text(),
               u"-notes.txt\r\nsakujo01.txt\r\nsakujo02.txt\r\n"
