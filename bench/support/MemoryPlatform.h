@@ -38,6 +38,9 @@ public:
                                    const std::u16string& hopName) override;
     std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override;
     bool anotherInstanceRunning() override;
+    void askRunningInstanceToComeForward() override {}
+    int comeForwardRequestDescriptor() override { return -1; }
+    bool takeComeForwardRequests() override { return false; }
 
 private:
     std::vector<std::u16string> files_;

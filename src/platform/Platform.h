@@ -87,10 +87,27 @@ public:
     // Opens an existing file for appending. 53 when it does not exist.
     virtual std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) = 0;
 
+    // Removes what crash-safe writes in folder left behind when the program was ended in the
+    // middle of one: its own temporary files, known by their name (HiddenName.h, purpose
+    // "write") and their owner (the user). Nothing else is touched, and a file that cannot be
+    // removed stays. By default nothing is removed.
+    virtual void removeStaleWriteFiles(const std::u16string& folder);
+
     // The single-instance test: true when another running instance of the program holds the
     // per-user lock. The first call takes the lock when it is free and keeps it for the rest
-    // of this object's life.
+    // of this object's life; while it holds the lock, it takes the requests below.
     virtual bool anotherInstanceRunning() = 0;
+
+    // Asks the instance that holds the lock to bring its window forward; a later instance
+    // does so before it ends. Never fails: an instance that cannot be reached is not asked.
+    virtual void askRunningInstanceToComeForward() = 0;
+
+    // For the holder of the lock: a descriptor that becomes readable when a later instance
+    // asked it to come forward; -1 when there is nothing to watch.
+    virtual int comeForwardRequestDescriptor() = 0;
+
+    // Takes the requests waiting; true when there was one.
+    virtual bool takeComeForwardRequests() = 0;
 };
 
 }  // namespace minamori

@@ -96,6 +96,19 @@ struct NumberingGaveUp {
     friend bool operator==(const NumberingGaveUp&, const NumberingGaveUp&) = default;
 };
 
+// The provisional renaming left these files their current names, by reason: a new name that
+// would be empty names no file, one that would begin with "." hides the file on this system,
+// and the program's own files in its working directory keep theirs.
+struct NamesKept {
+    int empty = 0;
+    int hidden = 0;
+    // In the working directory (BaseDir), a file of the program's own (a list, the settings
+    // file), or a file whose new name would be one of theirs.
+    int ownFiles = 0;
+
+    friend bool operator==(const NamesKept&, const NamesKept&) = default;
+};
+
 // An exception that is no PlatformError escaped a user action; what() as it came, in UTF-8.
 struct UnexpectedError {
     std::string what;
@@ -150,7 +163,7 @@ struct RecoveryDone {
 };
 
 using Notice = std::variant<StepFailed, TargetsRefused, RenamesFailed, FolderReplaced,
-                            NumberingGaveUp, UnexpectedError, WorkCancelled, UndoSkipped,
+                            NumberingGaveUp, NamesKept, UnexpectedError, WorkCancelled, UndoSkipped,
                             NothingLeftToUndo, RecoveryPostponed, RecoveryDone>;
 
 // The notice for an exception that escaped a user action: a PlatformError is a StepFailed of

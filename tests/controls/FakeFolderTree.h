@@ -73,6 +73,9 @@ public:
         throw std::logic_error("unused");
     }
     bool anotherInstanceRunning() override { return false; }
+    void askRunningInstanceToComeForward() override {}
+    int comeForwardRequestDescriptor() override { return -1; }
+    bool takeComeForwardRequests() override { return false; }
 };
 
 }  // namespace minamori::testing

@@ -47,7 +47,13 @@ public:
     std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override {
         return inner_.openForAppending(path);
     }
+    void removeStaleWriteFiles(const std::u16string& folder) override {
+        inner_.removeStaleWriteFiles(folder);
+    }
     bool anotherInstanceRunning() override { return inner_.anotherInstanceRunning(); }
+    void askRunningInstanceToComeForward() override { inner_.askRunningInstanceToComeForward(); }
+    int comeForwardRequestDescriptor() override { return inner_.comeForwardRequestDescriptor(); }
+    bool takeComeForwardRequests() override { return inner_.takeComeForwardRequests(); }
 
 protected:
     Platform& inner_;

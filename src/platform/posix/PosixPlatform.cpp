@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/FileNameCodec.h"
+#include "platform/HiddenName.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/posix/AtomicWrite.h"
@@ -154,9 +155,19 @@ PosixPlatform::PosixPlatform() : PosixPlatform(Options{}) {}
 PosixPlatform::PosixPlatform(Options options) : options_(std::move(options)) {}
 
 PosixPlatform::~PosixPlatform() {
+    // The socket goes first: once the lock is free, a new instance may listen at its path.
+    requests_ = InstanceSocket();
     if (lockFd_ >= 0) {
         ::close(lockFd_);
     }
+}
+
+std::string PosixPlatform::socketPathFor(const std::string& lockPath) {
+    constexpr std::string_view kLockSuffix = ".lock";
+    const std::string stem = lockPath.ends_with(kLockSuffix)
+                                 ? lockPath.substr(0, lockPath.size() - kLockSuffix.size())
+                                 : lockPath;
+    return stem + ".socket";
 }
 
 std::u16string PosixPlatform::workingDirectory() {
@@ -315,6 +326,30 @@ std::unique_ptr<AppendingFile> PosixPlatform::openForAppending(const std::u16str
     return std::make_unique<PosixAppendingFile>(std::move(fd), path);
 }
 
+void PosixPlatform::removeStaleWriteFiles(const std::u16string& folder) {
+    if (!isEncodableFileName(folder)) {
+        return;
+    }
+    const FolderHandle handle(::opendir(encodeFileName(folder).c_str()));
+    if (!handle) {
+        return;
+    }
+    const int folderFd = ::dirfd(handle.get());
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(handle.get())) {
+        if (!isHiddenName(entry->d_name, kWriteFilePurpose)) {
+            continue;
+        }
+        // Only a plain file of the user's own: never a link, and never what another user's
+        // instance is writing in a shared folder.
+        struct stat status {};
+        if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == user) {
+            ::unlinkat(folderFd, entry->d_name, 0);
+        }
+    }
+}
+
 bool PosixPlatform::anotherInstanceRunning() {
     if (lockFd_ >= 0) {
         return false;
@@ -340,7 +375,25 @@ bool PosixPlatform::anotherInstanceRunning() {
         }
     }
     lockFd_ = fd.release();
+    requests_ = InstanceSocket::listenAt(socketPathFor(options_.lockPath));
     return false;
+}
+
+void PosixPlatform::askRunningInstanceToComeForward() {
+    // Asked after the single-instance test, which found the lock's place. Without it there is
+    // no instance known to ask.
+    if (options_.lockPath.empty()) {
+        return;
+    }
+    callInstanceSocket(socketPathFor(options_.lockPath));
+}
+
+int PosixPlatform::comeForwardRequestDescriptor() {
+    return requests_.descriptor();
+}
+
+bool PosixPlatform::takeComeForwardRequests() {
+    return requests_.isListening() && requests_.takeRequests();
 }
 
 }  // namespace minamori
