@@ -8,13 +8,22 @@
 // With --no-twin the twin is never made: the figures are the window's alone, and the peak
 // memory of the whole run (the commit included) is the program's own, as a million files
 // need it measured.
+//
+// With --whole-renaming the benchmark times the whole job instead, side by side in one
+// process: a folder of "【A】file000000.txt"… and the full list, the clicks on Command1 and
+// Command2 in the real window until the last file bears its new name, and a bare loop of
+// renameat2(RENAME_NOREPLACE) calls doing the same renames in the same order on a fresh
+// folder of the same names. Prints whole.window and whole.bare_loop.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <stdio.h>  // renameat2
 #include <string_view>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,6 +32,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include "controls/NameOrder.h"
 #include "form/Form1.h"
 #include "handlers/lifecycle/Lifecycle.h"
 #include "platform/Cp932.h"
@@ -289,6 +299,81 @@ private:
     std::function<void()> twinStart_;
 };
 
+// The whole renaming through the window beside the bare loop.
+class WholeRenaming {
+public:
+    explicit WholeRenaming(std::size_t count)
+        : names_(plainHeadedNames(count)), directory_(base_, "window", names_) {}
+
+    void run() {
+        Program program(directory_, messages_);
+        if (runStartup(program.form) != StartupOutcome::ShowWindow) {
+            fail("the window's start-up failed");
+        }
+        MainWindow window(program.form, messages_);
+        window.show();
+        settle(window);
+        const auto start = Clock::now();
+        click(window, "Command1");
+        click(window, "Command2");
+        print("whole.window", millisecondsSince(start), "ms");
+        const std::u16string last = plainHeadedNames(names_.size())
+                                        .back()
+                                        .substr(std::u16string_view(kStrippedHead).size());
+        if (program.form.File1.listCount() != static_cast<int>(names_.size()) ||
+            program.form.File1.list(program.form.File1.listCount() - 1) != last ||
+            !messages_.heldBack().empty()) {
+            fail("the window did not rename every file");
+        }
+        print("whole.bare_loop", bareLoop(), "ms");
+    }
+
+private:
+    static void settle(MainWindow& window) {
+        QCoreApplication::processEvents();
+        window.repaint();
+        QCoreApplication::processEvents();
+    }
+
+    static void click(MainWindow& window, const char* name) {
+        auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        if (button == nullptr) {
+            fail("no such button");
+        }
+        button->click();
+        settle(window);
+    }
+
+    // The same renames in the file list's order, on names encoded before the clock starts,
+    // relative to an open handle of the folder: the least work the kernel can be given.
+    double bareLoop() {
+        std::vector<std::u16string> sorted = names_;
+        sortFileNames(sorted);
+        const std::string folder = base_.createFolderOfFiles("bare", sorted);
+        std::vector<std::pair<std::string, std::string>> renames;
+        renames.reserve(sorted.size());
+        const std::size_t head = std::u16string_view(kStrippedHead).size();
+        for (const auto& name : sorted) {
+            renames.emplace_back(encodeFileName(name), encodeFileName(name.substr(head)));
+        }
+        const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const auto start = Clock::now();
+        for (const auto& [from, to] : renames) {
+            if (::renameat2(folderFd, from.c_str(), folderFd, to.c_str(), RENAME_NOREPLACE) != 0) {
+                fail("a bare rename failed");
+            }
+        }
+        const double elapsed = millisecondsSince(start);
+        ::close(folderFd);
+        return elapsed;
+    }
+
+    BenchFolder base_;
+    std::vector<std::u16string> names_;
+    WorkingDirectory directory_;
+    MessageBoxes messages_;
+};
+
 }  // namespace
 }  // namespace minamori::bench
 
@@ -298,9 +383,12 @@ int main(int argc, char* argv[]) {
     }
     std::size_t count = 100000;
     bool withTwin = true;
+    bool wholeRenaming = false;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--no-twin") {
             withTwin = false;
+        } else if (std::string_view(argv[i]) == "--whole-renaming") {
+            wholeRenaming = true;
         } else {
             count = std::strtoul(argv[i], nullptr, 10);
         }
@@ -309,6 +397,10 @@ int main(int argc, char* argv[]) {
     QApplication application(qtArgc, argv);
     minamori::fonts::registerSubstitutes();
     QApplication::setFont(minamori::fonts::standardFont());
-    minamori::bench::WindowBench(count, withTwin).run();
+    if (wholeRenaming) {
+        minamori::bench::WholeRenaming(count).run();
+    } else {
+        minamori::bench::WindowBench(count, withTwin).run();
+    }
     return 0;
 }
