@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // The names of the program's own files in its working directory (BaseDir): the twenty lists,
 // list 00, the settings file, and whatever else the program keeps there. The renaming never
@@ -16,6 +18,9 @@ inline constexpr std::array kOwnFileNames = {kSettingsFileName};
 
 // sakujo00.txt to sakujo20.txt.
 bool isListFileName(std::u16string_view name);
+
+// Every name of the program's own files: the list files 00 to 20, then kOwnFileNames.
+std::vector<std::u16string> ownFileNames();
 
 // A list file's name or one of kOwnFileNames. Exact and case-sensitive, as file names are.
 bool isOwnFileName(std::u16string_view name);

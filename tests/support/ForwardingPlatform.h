@@ -34,8 +34,9 @@ public:
                                 const std::u16string& to) override {
         inner_.renameWithoutReplacing(folder, from, to);
     }
-    void removeStaleWriteFiles(const std::u16string& folder) override {
-        inner_.removeStaleWriteFiles(folder);
+    void removeStaleWriteFiles(const std::u16string& folder,
+                               const std::vector<std::u16string>& fileNames) override {
+        inner_.removeStaleWriteFiles(folder, fileNames);
     }
     bool anotherInstanceRunning() override { return inner_.anotherInstanceRunning(); }
     void askRunningInstanceToComeForward() override { inner_.askRunningInstanceToComeForward(); }
