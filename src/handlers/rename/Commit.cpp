@@ -58,6 +58,7 @@ std::optional<Notice> reportOf(const Form1& form, const CommitPlan& plan,
 }  // namespace
 
 void onCommand2Click(Form1& form) {
+    const VolumeSnapshot::Action action(form.mountedVolumes);
     // Read once: it serves for the renames and for the refresh.
     const std::u16string folderPath = withTrailingSlash(form.File1.path());
     std::optional<Notice> report;
