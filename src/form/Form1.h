@@ -15,6 +15,7 @@
 #include "controls/TextBox.h"
 #include "controls/VolumeSnapshot.h"
 #include "form/UserMessages.h"
+#include "form/WorkProgress.h"
 #include "platform/Platform.h"
 
 namespace minamori {
@@ -37,6 +38,9 @@ public:
     // The mounted volumes as the drive and folder lists read them: once per user action.
     VolumeSnapshot mountedVolumes;
     UserMessages& messages;
+    // Told of the commit's renames as they go; the window sets its progress dialog here.
+    WorkProgress* progress = &noProgress_;
+    void resetProgress() { progress = &noProgress_; }
 
     // The state record.
     std::u16string BaseDir;  // the working directory at start-up, ending in "/"
@@ -100,6 +104,9 @@ public:
     // Blanking the provisional names: NewNames(0..n) become "" (n the number of files) and
     // Text1 is emptied.
     void blankProvisionalNames();
+
+private:
+    NoProgress noProgress_;
 };
 
 }  // namespace minamori

@@ -19,6 +19,8 @@ public:
     bool isNamedBy(const std::u16string& path) override;
     void beginRenaming() override {}
     RenameResult renameFile(const char* from, const char* to) override;
+    // Goes to the platform's renameWithoutReplacingVia.
+    RenameResult renameFileVia(const char* from, const char* to, const char* hopName) override;
 
 private:
     Platform& platform_;

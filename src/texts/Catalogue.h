@@ -17,10 +17,31 @@ namespace minamori {
 // - FolderReplaced: that nothing was renamed because the folder was moved or replaced, its
 //   path, and that the folder was read afresh.
 // - NumberingGaveUp: "error発生".
+// - NamesKept: how many files keep their names, then one line per reason that occurred with
+//   its count: "3 件のファイルは今の名前のままにします:\n新しい名前が空になる: 1 件\n...".
 // - UnexpectedError: "予期しないエラーが発生しました（what）".
 // Names and paths are shown readably: file names that are not UTF-8 reach the core as lone
 // surrogates, and a name may hold control characters (a line feed, say); both would garble a
 // message box, so each becomes the replacement character U+FFFD.
 std::u16string messageText(const Notice& notice);
+
+// The questions and captions of the undo, the recovery and the progress dialog.
+
+// The undo's confirmation: how many files get their old names back.
+std::u16string undoQuestionText(std::size_t fileCount);
+// The start-up question about a commit or an undo that did not finish: its folder, how many
+// files it was to rename and how many of them bear their new names now.
+std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder, std::size_t total,
+                                    std::size_t renamed);
+// The progress dialog's line for a commit, an undo or a recovery.
+std::u16string progressText(JournalKind kind, bool recovery);
+
+extern const char16_t kUndoMenuCaption[];    // the file list's context-menu entry
+extern const char16_t kUndoButtonCaption[];  // the confirmation's buttons
+extern const char16_t kKeepButtonCaption[];
+extern const char16_t kRecoveryFinishCaption[];  // the recovery question's buttons
+extern const char16_t kRecoveryRollbackCaption[];
+extern const char16_t kRecoveryLeaveCaption[];
+extern const char16_t kCancelButtonCaption[];  // the progress dialog's button
 
 }  // namespace minamori

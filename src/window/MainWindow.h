@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "form/Form1.h"
+#include "window/JournalDialogs.h"
 #include "window/MessageBoxes.h"
 #include "window/ModelSync.h"
 
@@ -11,7 +12,10 @@ namespace minamori {
 // The real window over a Form1 whose start-up sequence has run: every control of the fixed
 // layout as a widget bound to its model, the two lines drawn on the surface, and the shutdown
 // sequence run once on whatever closes the window (its close box, the exit button, the end of
-// the desktop session, the application quitting).
+// the desktop session, the application quitting). When a later start of the program asks
+// (through the platform), the window comes forward: shown, raised and activated. F5 reads the
+// folder shown again. A click on Label12, Check1's visible caption, clicks Check1. An item of
+// Dir1 or File1 whose name is cut at the edge shows the whole name as its tooltip.
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -24,21 +28,37 @@ public:
     // nothing runs twice; if the user goes on working, the next close runs it again.
     void commitSessionData();
 
+    // Once the window is shown at start-up: asks about a commit or undo that did not finish.
+    void offerRecoveryAtStart();
+
+    // Undoes the last commit when there is one for the folder shown (Ctrl+Z outside the text
+    // boxes, and the file list's context menu).
+    void undoLastCommitOfFolder();
+
+    // The progress of the core's long work, and the questions (tests reach them here).
+    WindowProgress& progress() { return progress_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    void buildUndo(QWidget* file1);
     void setTabOrder();
+    void answerLaterStarts();
+    void comeForward();
     void runShutdownOnce();
     void resumeAfterSessionCommit();
 
     Form1& form_;
     MessageBoxes& messages_;
     ModelSync sync_;
+    WindowQuestions questions_;
+    WindowProgress progress_;
     bool shutDown_ = false;
     bool sessionCommitted_ = false;
 };

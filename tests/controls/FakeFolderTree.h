@@ -54,6 +54,9 @@ public:
         }
         return names;
     }
+    std::vector<std::u16string> listAllNames(const std::u16string&) override {
+        throw std::logic_error("unused");
+    }
     std::string readFile(const std::u16string&) override { throw std::logic_error("unused"); }
     void writeFileAtomically(const std::u16string&, std::string_view) override {
         throw std::logic_error("unused");
@@ -62,7 +65,17 @@ public:
                                 const std::u16string&) override {
         throw std::logic_error("unused");
     }
+    void renameWithoutReplacingVia(const std::u16string&, const std::u16string&,
+                                   const std::u16string&, const std::u16string&) override {
+        throw std::logic_error("unused");
+    }
+    std::unique_ptr<AppendingFile> openForAppending(const std::u16string&) override {
+        throw std::logic_error("unused");
+    }
     bool anotherInstanceRunning() override { return false; }
+    void askRunningInstanceToComeForward() override {}
+    int comeForwardRequestDescriptor() override { return -1; }
+    bool takeComeForwardRequests() override { return false; }
 };
 
 }  // namespace minamori::testing

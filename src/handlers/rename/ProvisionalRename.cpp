@@ -9,9 +9,12 @@
 
 #include "handlers/lists/ListFile.h"
 #include "handlers/rename/CollisionNumbering.h"
+#include "platform/HiddenName.h"
+#include "platform/Path.h"
 #include "rules/AnywhereModeRule.h"
 #include "rules/HeadModeRule.h"
 #include "rules/NameCounts.h"
+#include "rules/OwnFileNames.h"
 #include "texts/Notice.h"
 
 namespace minamori {
@@ -84,16 +87,45 @@ void showProvisionalNames(Form1& form, int n) {
     form.Text1.setText(std::move(text));
 }
 
-// Rewrites, numbers and settles the name of each file in turn, file i before file i + 1.
-// False when the numbering of any file gave up.
-bool computeProvisionalNames(Form1& form, int n) {
+// What one provisional renaming tells the user afterwards.
+struct RenamingOutcome {
+    bool numberingGaveUp = false;
+    NamesKept kept;
+};
+
+// Counts a rewritten name that is of no use as a file's name; the file then keeps its own.
+// An empty name names no file; a name beginning with "." hides the file, which would vanish
+// from the file list and the folder list. A name with a "/" ("../x") is no file name at all;
+// the commit refuses it and says so.
+bool isUnusable(const std::u16string& name, NamesKept& kept) {
+    if (name.empty()) {
+        ++kept.empty;
+        return true;
+    }
+    if (isHiddenFileName(name) && name.find(u'/') == std::u16string::npos) {
+        ++kept.hidden;
+        return true;
+    }
+    return false;
+}
+
+// Whether the file list shows BaseDir, where the program keeps its own files.
+bool showsBaseDir(const Form1& form) {
+    return !form.BaseDir.empty() &&
+           normalizeFolderPath(form.File1.path()) == normalizeFolderPath(form.BaseDir);
+}
+
+// Rewrites, numbers and settles the name of each file in turn, file i before file i + 1. In
+// BaseDir the program's own files keep their names, and no file takes one of theirs.
+RenamingOutcome computeProvisionalNames(Form1& form, int n) {
+    const bool keepOwnFiles = showsBaseDir(form);
     const NameRewriter rewriter(form);
     // The names of every index but the one being made unique: the file list's items stand for
     // the files not done yet (their NewNames are still those items), and each file done adds
     // its final name. Neither changes again while this runs, as the counts require.
     NameCounts others(form.File1.items());
     others.add(form.File1.list(n));  // "", one past the last file
-    bool numberingGaveUp = false;
+    RenamingOutcome outcome;
     for (int i = 0; i < n; ++i) {
         const std::u16string& current = form.File1.list(i);
         std::u16string& name = form.NewNames[static_cast<std::size_t>(i)];
@@ -101,20 +133,25 @@ bool computeProvisionalNames(Form1& form, int n) {
         if (rewriter.rewrite(name)) {
             form.PendingRename = 1;
         }
-        // Where no usable name comes out (an empty one, or no free counter), the file keeps its
-        // current name. That name differs from all the others: the later files still hold
-        // their own, different names, and each earlier file was made to differ from it while
-        // it was still this file's name.
-        if (name.empty()) {
+        // Where no usable name comes out (an empty or hidden one, or no free counter), the
+        // file keeps its current name. That name differs from all the others: the later files
+        // still hold their own, different names, and each earlier file was made to differ from
+        // it while it was still this file's name. The numbering never makes a name hidden: it
+        // puts its counter before the extension of a name that has a stem.
+        if (isUnusable(name, outcome.kept)) {
             name = current;
         }
         if (!makeUnique(form, others, i)) {
             name = current;
-            numberingGaveUp = true;
+            outcome.numberingGaveUp = true;
+        }
+        if (keepOwnFiles && name != current && (isOwnFileName(current) || isOwnFileName(name))) {
+            ++outcome.kept.ownFiles;
+            name = current;
         }
         others.add(name);
     }
-    return !numberingGaveUp;
+    return outcome;
 }
 
 }  // namespace
@@ -142,9 +179,12 @@ void onCommand1Click(Form1& form) {
         }
     }
 
-    const bool allNumbered = computeProvisionalNames(form, n);
+    const RenamingOutcome outcome = computeProvisionalNames(form, n);
     showProvisionalNames(form, n);
-    if (!allNumbered) {
+    if (outcome.kept != NamesKept{}) {
+        form.messages.tell(outcome.kept);
+    }
+    if (outcome.numberingGaveUp) {
         form.messages.tell(NumberingGaveUp{});
     }
 }
