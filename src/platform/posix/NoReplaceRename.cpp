@@ -289,7 +289,7 @@ void renameWithoutReplacingIn(const std::u16string& folder, const std::u16string
     // Held and renamed at once: the source is looked at in any case.
     const RenameResult result =
         held->renameFileVia(encodeFileName(from).c_str(), encodeFileName(to).c_str(),
-                           hopName.empty() ? nullptr : encodeFileName(hopName).c_str());
+                            hopName.empty() ? nullptr : encodeFileName(hopName).c_str());
     switch (result.status) {
         case RenameStatus::Renamed:
             return;
