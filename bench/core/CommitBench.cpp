@@ -22,6 +22,7 @@
 #include "platform/FileNameCodec.h"
 #include "support/BenchFolder.h"
 #include "support/BenchNames.h"
+#include "support/BenchSizes.h"
 #include "support/FolderPlatform.h"
 #include "support/SilentMessages.h"
 #include "wiring/Handlers.h"
@@ -345,6 +346,23 @@ BENCHMARK(BM_CommitAgainstBareLoop)
     ->Repetitions(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A million files: three repetitions, each with its own fresh folder.
+[[maybe_unused]] const bool kMillionRegistered = registerForAMillion([] {
+    benchmark::RegisterBenchmark("BM_Commit", BM_Commit)
+        ->Arg(kMillion)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BareRenameLoop", BM_BareRenameLoop)
+        ->ArgNames({"files", "full_paths"})
+        ->Args({kMillion, 0})
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+});
 
 }  // namespace
 }  // namespace minamori::bench
