@@ -2,23 +2,26 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "lists/ListFile.h"
 #include "rename/AnywhereModeRule.h"
 #include "rename/CollisionNumbering.h"
 #include "rename/HeadModeRule.h"
 #include "rename/NameCounts.h"
+#include "rename/NumberingChains.h"
 
 namespace minamori {
 namespace {
 
 // Counting up from (99) gives (10) again, so a name whose counters (10) to (99) are all taken
 // would be numbered for ever; after this many attempts the file keeps its current name.
-constexpr int kMaxNumberingAttempts = 500;
+constexpr std::uint32_t kMaxNumberingAttempts = 500;
 constexpr char16_t kNumberingGaveUp[] = u"error発生";
 
 // The rule of the mode, built once per run. AnywhereMode 0 is head mode; any other value is
@@ -55,7 +58,7 @@ private:
 // limit's result without its cost.
 bool makeUnique(Form1& form, const NameCounts& others, int i) {
     std::unordered_set<std::u16string> tried;
-    for (int attempts = 0;; ++attempts) {
+    for (std::uint32_t attempts = 0;; ++attempts) {
         form.CheckIndex = i;
         form.CollidingName.clear();
         form.CollisionFound = 0;
@@ -84,35 +87,101 @@ void showProvisionalNames(Form1& form, int n) {
     form.Text1.setText(std::move(text));
 }
 
-// Rewrites, numbers and settles the name of each file in turn, file i before file i + 1.
-// False when the numbering of any file gave up.
-bool computeProvisionalNames(Form1& form, int n) {
+// The hashes of each file's current and rewritten name, by file index.
+struct NameHashes {
+    std::vector<std::size_t> current;
+    std::vector<std::size_t> rewritten;
+};
+
+// Rewrites every file's name by the rule of the mode. Each rewrite reads only the file's own
+// untouched name, so rewriting them all before any is numbered gives what rewriting each just
+// before its numbering would. Both names are hashed here, while their text is at hand.
+NameHashes rewriteNames(Form1& form, int n) {
     const NameRewriter rewriter(form);
-    // The names of every index but the one being made unique: the file list's items stand for
-    // the files not done yet (their NewNames are still those items), and each file done adds
-    // its final name. Neither changes again while this runs, as the counts require.
-    NameCounts others(form.File1.items());
-    others.add(form.File1.list(n));  // "", one past the last file
-    bool numberingGaveUp = false;
+    NameHashes hashes;
+    hashes.current.resize(static_cast<std::size_t>(n));
+    hashes.rewritten.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const std::u16string& current = form.File1.list(i);
-        std::u16string& name = form.NewNames[static_cast<std::size_t>(i)];
-        others.remove(current);
+        const auto file = static_cast<std::size_t>(i);
+        std::u16string& name = form.NewNames[file];
+        hashes.current[file] = NameCounts::hashOf(name);  // still the current name
         if (rewriter.rewrite(name)) {
             form.PendingRename = 1;
         }
-        // Where no usable name comes out (an empty one, or no free counter), the file keeps its
-        // current name. That name differs from all the others: the later files still hold
-        // their own, different names, and each earlier file was made to differ from it while
-        // it was still this file's name.
+        // Where no usable name comes out (an empty one here, or no free counter in the
+        // numbering), the file keeps its current name. That name differs from all the others:
+        // the later files still hold their own, different names, and each earlier file was
+        // made to differ from it while it was still this file's name.
         if (name.empty()) {
-            name = current;
+            name = form.File1.list(i);
         }
+        hashes.rewritten[file] = NameCounts::hashOf(name);
+    }
+    return hashes;
+}
+
+// How far ahead of the name being looked up the table slot of a later one is fetched: enough
+// to hide the wait for memory once the table outgrows the cache.
+constexpr std::size_t kLookAhead = 12;
+
+// Counts the current names of the files, and returns the id of each file's name.
+std::vector<NameCounts::Id> countCurrentNames(NameCounts& names,
+                                              const std::vector<std::u16string>& current,
+                                              const std::vector<std::size_t>& hashes) {
+    std::vector<NameCounts::Id> ids(current.size());
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        if (i + kLookAhead < current.size()) {
+            names.prefetch(hashes[i + kLookAhead]);
+        }
+        ids[i] = names.idOf(current[i], hashes[i]);
+        names.add(ids[i]);
+    }
+    return ids;
+}
+
+// Numbers and settles the name of each file in turn, file i before file i + 1, with the result
+// of numbering each name step by step, CheckIndex, CollidingName and CollisionFound included.
+// False when the numbering of any file gave up.
+bool numberNames(Form1& form, int n, const NameHashes& hashes) {
+    // The names of every index but the one being made unique: the file list's items stand for
+    // the files not done yet (their NewNames are still those items), and each file done adds
+    // its final name. Neither changes again while this runs, as the counts require.
+    NameCounts others;
+    others.reserve(2 * static_cast<std::size_t>(n) + 2);
+    const std::vector<NameCounts::Id> currentIds =
+        countCurrentNames(others, form.File1.items(), hashes.current);
+    NumberingChains chains(others);
+    const std::u16string& pastTheLast = form.File1.list(n);  // ""
+    chains.addFinal(others.idOf(pastTheLast, NameCounts::hashOf(pastTheLast)));
+
+    bool numberingGaveUp = false;
+    for (int i = 0; i < n; ++i) {
+        const auto file = static_cast<std::size_t>(i);
+        if (file + kLookAhead < hashes.rewritten.size()) {
+            others.prefetch(hashes.rewritten[file + kLookAhead]);
+        }
+        others.remove(currentIds[file]);
+        std::u16string& name = form.NewNames[file];
+        // A name new to the counts is free and so final: the view they keep of it stays valid.
+        const NameCounts::Id start = others.idOf(name, hashes.rewritten[file]);
+        // As the step-by-step numbering leaves them once it finds a free name.
+        form.CheckIndex = i;
+        form.CollidingName.clear();
+        form.CollisionFound = 0;
+        if (const auto free = chains.firstFreeName(start, kMaxNumberingAttempts)) {
+            if (*free != start) {
+                name = others.text(*free);
+            }
+            chains.addFinal(*free);
+            continue;
+        }
+        // The chain runs past the attempt limit or round through taken names only: the
+        // step-by-step numbering is run as it stands, so that it gives up exactly as always.
         if (!makeUnique(form, others, i)) {
-            name = current;
+            name = form.File1.list(i);  // see rewriteNames
             numberingGaveUp = true;
         }
-        others.add(name);
+        chains.addFinal(others.idOf(name, NameCounts::hashOf(name)));
     }
     return !numberingGaveUp;
 }
@@ -142,7 +211,7 @@ void onCommand1Click(Form1& form) {
         }
     }
 
-    const bool allNumbered = computeProvisionalNames(form, n);
+    const bool allNumbered = numberNames(form, n, rewriteNames(form, n));
     showProvisionalNames(form, n);
     if (!allNumbered) {
         form.messages.tell(kNumberingGaveUp);
