@@ -1,7 +1,6 @@
 #include "rename/NameCounts.h"
 
 #include <algorithm>
-#include <bit>
 #include <functional>
 #include <utility>
 
@@ -22,14 +21,20 @@ std::uint64_t slotFor(std::uint32_t tag, NameCounts::Id id) {
     return static_cast<std::uint64_t>(tag) << 32 | (static_cast<std::uint64_t>(id) + 1);
 }
 
-// The fewest slots, a power of two, that keep a table of this many texts at most three
-// quarters full.
-std::size_t slotsFor(std::size_t texts) {
-    return std::bit_ceil(std::max(kSmallestTable, texts + texts / 3 + 1));
-}
-
 NameCounts::Id idIn(std::uint64_t slot) {
     return static_cast<NameCounts::Id>(slot & 0xFFFF'FFFFU) - 1;
+}
+
+// The first slot to probe: the lower half of the hash scaled to the table, which takes any
+// size, so that the table grows in proportion to the texts rather than in powers of two.
+std::size_t homeSlot(std::uint32_t slotBits, std::size_t slotCount) {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(slotBits) * slotCount) >> 32);
+}
+
+// Whether a table of slotCount slots holds this many texts and stays at most three quarters
+// full, which keeps the runs of used slots short.
+bool holds(std::size_t slotCount, std::size_t texts) {
+    return texts + texts / 3 < slotCount;
 }
 
 }  // namespace
@@ -40,15 +45,14 @@ std::size_t NameCounts::hashOf(std::u16string_view name) {
 
 void NameCounts::reserve(std::size_t texts) {
     entries_.reserve(texts);
-    const std::size_t wanted = slotsFor(texts);
-    if (wanted > slots_.size()) {
-        rehash(wanted);
+    if (!holds(slots_.size(), texts)) {
+        rehash(std::max(kSmallestTable, texts + texts / 2));  // two thirds full when all come
     }
 }
 
 void NameCounts::prefetch(std::size_t hash) const {
     if (!slots_.empty()) {
-        __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+        __builtin_prefetch(&slots_[homeSlot(slotBitsOf(hash), slots_.size())]);
     }
 }
 
@@ -56,9 +60,8 @@ void NameCounts::prefetch(std::size_t hash) const {
 // it would go.
 std::pair<NameCounts::Id, std::size_t> NameCounts::probe(std::u16string_view name,
                                                          std::size_t hash) const {
-    const std::size_t mask = slots_.size() - 1;
     const std::uint32_t tag = tagOf(hash);
-    for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
+    for (std::size_t index = homeSlot(slotBitsOf(hash), slots_.size());; index = nextSlot(index)) {
         const std::uint64_t slot = slots_[index];
         if (slot == 0) {
             return {kUnknown, index};
@@ -96,23 +99,21 @@ NameCounts::Id NameCounts::add(std::u16string_view name, std::size_t hash, std::
 }
 
 void NameCounts::makeRoomForOneMore() {
-    const std::size_t wanted = slotsFor(entries_.size() + 1);
-    if (wanted > slots_.size()) {
-        rehash(wanted);
+    if (!holds(slots_.size(), entries_.size() + 1)) {
+        rehash(std::max(kSmallestTable, 2 * slots_.size()));
     }
 }
 
 void NameCounts::rehash(std::size_t slotCount) {
     std::vector<std::uint64_t> old(slotCount, 0);
     old.swap(slots_);
-    const std::size_t mask = slotCount - 1;
     for (const std::uint64_t slot : old) {
         if (slot == 0) {
             continue;
         }
-        std::size_t index = entries_[idIn(slot)].slotBits & mask;
+        std::size_t index = homeSlot(entries_[idIn(slot)].slotBits, slotCount);
         while (slots_[index] != 0) {
-            index = (index + 1) & mask;
+            index = nextSlot(index);
         }
         slots_[index] = slot;
     }

@@ -55,20 +55,22 @@ private:
         const char16_t* data;
         std::uint32_t size;
         std::uint32_t count;
-        std::uint32_t slotBits;  // the lower half of the hash, where the slot is found
+        std::uint32_t slotBits;  // the lower half of the hash, which places the text's slot
     };
 
     std::pair<Id, std::size_t> probe(std::u16string_view name, std::size_t hash) const;
     Id add(std::u16string_view name, std::size_t hash, std::size_t slot);
     void makeRoomForOneMore();
     void rehash(std::size_t slotCount);
+    std::size_t nextSlot(std::size_t index) const {
+        return index + 1 == slots_.size() ? 0 : index + 1;
+    }
 
     // The texts and counts in id order: a run over the files touches them in order.
     std::vector<Entry> entries_;
-    // An open-addressing table with linear probing, a power of two in size and at most three
-    // quarters full. A slot is 8 bytes, the upper half of the text's hash and its id + 1 (0:
-    // free): the table stays small enough for the cache, and a probe past a different text
-    // rarely needs to read the text.
+    // An open-addressing table with linear probing, at most three quarters full. A slot is 8
+    // bytes, the upper half of the text's hash and its id + 1 (0: free): the table stays small
+    // enough for the cache, and a probe past a different text rarely needs to read the text.
     std::vector<std::uint64_t> slots_;
     std::deque<std::u16string> copies_;  // the copied texts; a deque never moves them
 };
