@@ -13,10 +13,6 @@ std::uint32_t tagOf(std::size_t hash) {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
 }
 
-std::uint32_t slotBitsOf(std::size_t hash) {
-    return static_cast<std::uint32_t>(hash);
-}
-
 std::uint64_t slotFor(std::uint32_t tag, NameCounts::Id id) {
     return static_cast<std::uint64_t>(tag) << 32 | (static_cast<std::uint64_t>(id) + 1);
 }
@@ -25,10 +21,12 @@ NameCounts::Id idIn(std::uint64_t slot) {
     return static_cast<NameCounts::Id>(slot & 0xFFFF'FFFFU) - 1;
 }
 
-// The first slot to probe: the lower half of the hash scaled to the table, which takes any
-// size, so that the table grows in proportion to the texts rather than in powers of two.
-std::size_t homeSlot(std::uint32_t slotBits, std::size_t slotCount) {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(slotBits) * slotCount) >> 32);
+// The first slot to probe for a tag, which is all of the hash a slot keeps: the tag scaled to
+// the table, so that any size works and the table grows in proportion to the texts rather
+// than in powers of two, and so that growing needs only the slots. Texts with one first slot
+// have tags that start alike, but their lower bits still tell most of them apart.
+std::size_t homeSlot(std::uint32_t tag, std::size_t slotCount) {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(tag) * slotCount) >> 32);
 }
 
 // Whether a table of slotCount slots holds this many texts and stays at most three quarters
@@ -52,7 +50,7 @@ void NameCounts::reserve(std::size_t texts) {
 
 void NameCounts::prefetch(std::size_t hash) const {
     if (!slots_.empty()) {
-        __builtin_prefetch(&slots_[homeSlot(slotBitsOf(hash), slots_.size())]);
+        __builtin_prefetch(&slots_[homeSlot(tagOf(hash), slots_.size())]);
     }
 }
 
@@ -61,7 +59,7 @@ void NameCounts::prefetch(std::size_t hash) const {
 std::pair<NameCounts::Id, std::size_t> NameCounts::probe(std::u16string_view name,
                                                          std::size_t hash) const {
     const std::uint32_t tag = tagOf(hash);
-    for (std::size_t index = homeSlot(slotBitsOf(hash), slots_.size());; index = nextSlot(index)) {
+    for (std::size_t index = homeSlot(tag, slots_.size());; index = nextSlot(index)) {
         const std::uint64_t slot = slots_[index];
         if (slot == 0) {
             return {kUnknown, index};
@@ -93,7 +91,7 @@ NameCounts::Id NameCounts::idOfCopied(std::u16string name, std::size_t hash) {
 
 NameCounts::Id NameCounts::add(std::u16string_view name, std::size_t hash, std::size_t slot) {
     const auto id = static_cast<Id>(entries_.size());
-    entries_.push_back({name.data(), static_cast<std::uint32_t>(name.size()), 0, slotBitsOf(hash)});
+    entries_.push_back({name.data(), static_cast<std::uint32_t>(name.size()), 0});
     slots_[slot] = slotFor(tagOf(hash), id);
     return id;
 }
@@ -111,7 +109,7 @@ void NameCounts::rehash(std::size_t slotCount) {
         if (slot == 0) {
             continue;
         }
-        std::size_t index = homeSlot(entries_[idIn(slot)].slotBits, slotCount);
+        std::size_t index = homeSlot(static_cast<std::uint32_t>(slot >> 32), slotCount);
         while (slots_[index] != 0) {
             index = nextSlot(index);
         }

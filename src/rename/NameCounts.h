@@ -55,7 +55,6 @@ private:
         const char16_t* data;
         std::uint32_t size;
         std::uint32_t count;
-        std::uint32_t slotBits;  // the lower half of the hash, which places the text's slot
     };
 
     std::pair<Id, std::size_t> probe(std::u16string_view name, std::size_t hash) const;
