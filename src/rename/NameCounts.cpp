@@ -80,16 +80,16 @@ NameCounts::Id NameCounts::find(std::u16string_view name, std::size_t hash) cons
 NameCounts::Id NameCounts::idOf(std::u16string_view name, std::size_t hash) {
     makeRoomForOneMore();
     const auto [id, slot] = probe(name, hash);
-    return id != kUnknown ? id : add(name, hash, slot);
+    return id != kUnknown ? id : insert(name, hash, slot);
 }
 
 NameCounts::Id NameCounts::idOfCopied(std::u16string name, std::size_t hash) {
     makeRoomForOneMore();
     const auto [id, slot] = probe(name, hash);
-    return id != kUnknown ? id : add(copies_.emplace_back(std::move(name)), hash, slot);
+    return id != kUnknown ? id : insert(copies_.emplace_back(std::move(name)), hash, slot);
 }
 
-NameCounts::Id NameCounts::add(std::u16string_view name, std::size_t hash, std::size_t slot) {
+NameCounts::Id NameCounts::insert(std::u16string_view name, std::size_t hash, std::size_t slot) {
     const auto id = static_cast<Id>(entries_.size());
     entries_.push_back({name.data(), static_cast<std::uint32_t>(name.size()), 0});
     slots_[slot] = slotFor(tagOf(hash), id);

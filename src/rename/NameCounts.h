@@ -58,7 +58,7 @@ private:
     };
 
     std::pair<Id, std::size_t> probe(std::u16string_view name, std::size_t hash) const;
-    Id add(std::u16string_view name, std::size_t hash, std::size_t slot);
+    Id insert(std::u16string_view name, std::size_t hash, std::size_t slot);
     void makeRoomForOneMore();
     void rehash(std::size_t slotCount);
     std::size_t nextSlot(std::size_t index) const {

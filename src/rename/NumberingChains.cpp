@@ -1,12 +1,14 @@
 #include "rename/NumberingChains.h"
 
+#include <algorithm>
+
 #include "rename/NumberedName.h"
 
 namespace minamori {
 
 NumberingChains::Link& NumberingChains::link(Id id) {
     if (id >= links_.size()) {
-        links_.resize(names_.size());
+        links_.resize(std::max(names_.size(), 2 * links_.size()));
     }
     return links_[id];
 }
@@ -77,7 +79,7 @@ std::optional<NumberingChains::Id> NumberingChains::firstFreeName(Id start,
 void NumberingChains::addFinal(Id id) {
     names_.add(id);
     if (id >= final_.size()) {
-        final_.resize(names_.size());
+        final_.resize(std::max(names_.size(), 2 * final_.size()));
     }
     final_[id] = true;
 }

@@ -51,11 +51,12 @@ private:
     std::optional<HeadModeRule> headMode_;
 };
 
-// Numbers NewNames(i) until no other index holds it; others counts the names of every index
-// but i. False when the numbering gave up: after the attempt limit, or as soon as a name comes
-// round again. The other names do not change meanwhile and the numbering depends only on the
-// name, so a name seen twice means the counters go round for ever; stopping there gives the
-// limit's result without its cost.
+// Numbers NewNames(i) one counter at a time until no other index holds it, through
+// FindCollision and NumberCollision; others counts the names of every index but i. False when
+// the numbering gave up: after the attempt limit, or as soon as a name comes round again. The
+// other names do not change meanwhile and the numbering depends only on the name, so a name
+// seen twice means the counters go round for ever; stopping there gives the limit's names
+// without its cost.
 bool makeUnique(Form1& form, const NameCounts& others, int i) {
     std::unordered_set<std::u16string> tried;
     for (std::uint32_t attempts = 0;; ++attempts) {
