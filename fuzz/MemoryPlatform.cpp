@@ -4,7 +4,6 @@
 
 #include "FuzzCheck.h"
 #include "platform/FileNameCodec.h"
-#include "platform/NameOrder.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 
@@ -12,10 +11,6 @@ namespace minamori::fuzzing {
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 255;
-
-bool isHidden(std::u16string_view name) {
-    return !name.empty() && name.front() == u'.';
-}
 
 // Only the core's own refusal of such targets keeps a file from leaving its folder.
 bool isPlainName(const std::u16string& name) {
@@ -116,12 +111,8 @@ void MemoryPlatform::checkFolder(const std::u16string& folder) {
 std::vector<std::u16string> MemoryPlatform::listFiles(const std::u16string& folder) {
     std::vector<std::u16string> names;
     for (const auto& [bytes, content] : readableFolder(folder).files) {
-        std::u16string name = decodeFileName(bytes);
-        if (!isHidden(name)) {
-            names.push_back(std::move(name));
-        }
+        names.push_back(decodeFileName(bytes));
     }
-    sortFileNames(names);
     return names;
 }
 
@@ -134,11 +125,10 @@ std::vector<std::u16string> MemoryPlatform::listSubfolders(const std::u16string&
             continue;
         }
         std::u16string name = path.substr(prefix.size());
-        if (name.find(u'/') == std::u16string::npos && !isHidden(name)) {
+        if (name.find(u'/') == std::u16string::npos) {
             names.push_back(std::move(name));
         }
     }
-    sortFileNames(names);
     return names;
 }
 

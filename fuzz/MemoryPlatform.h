@@ -12,8 +12,9 @@ namespace minamori::fuzzing {
 
 // A machine in memory: volumes, folders and files, behaving as PosixPlatform does on a real
 // file system (the same failure codes, names kept as bytes on disk, renames that never replace,
-// hidden names left out of the listings). A rename the core should never ask for (an empty
-// name, a "/" or NUL in it, "." or "..") breaks an invariant and stops the fuzzer.
+// entries listed in the order of their bytes, hidden ones included). A rename the core should never
+// ask for (an empty name, a "/" or NUL in it, "." or "..") breaks an invariant and stops the
+// fuzzer.
 class MemoryPlatform : public Platform {
 public:
     enum class Access { Readable, Unreadable };

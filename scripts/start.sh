@@ -15,4 +15,4 @@ cmake --build --preset release -j "$(nproc)" --target minamori
 
 sample=$(scripts/make-sample.sh "${MINAMORI_SAMPLE_DIR:-$HOME/.local/share/minamori-sample}")
 cd "$sample"
-exec "$OLDPWD/build/release/src/app/qt/minamori"
+exec "$OLDPWD/build/release/src/main/minamori"

@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "platform/Cp932.h"
-#include "platform/NameOrder.h"
 #include "platform/PlatformError.h"
 
 namespace minamori::bench {
 
 void MemoryPlatform::setFiles(std::vector<std::u16string> names) {
-    sortFileNames(names);
     files_ = std::move(names);
 }
 

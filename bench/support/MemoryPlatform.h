@@ -17,7 +17,7 @@ public:
     static constexpr char16_t kBaseDirWithSlash[] = u"/bench/";  // the form of BaseDir
     static constexpr char16_t kFolder[] = u"/bench/files";
 
-    // The names of kFolder, put into the file list's order.
+    // The names of kFolder, listed in this order.
     void setFiles(std::vector<std::u16string> names);
     // A text file of BaseDir, CP932 with CR LF line ends.
     void setTextFile(const std::u16string& name, const std::vector<std::u16string>& lines);

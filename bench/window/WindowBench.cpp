@@ -18,20 +18,20 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "app/Form1.h"
-#include "app/Handlers.h"
-#include "app/Lifecycle.h"
-#include "app/qt/FolderListModel.h"
-#include "app/qt/FolderListView.h"
-#include "app/qt/MainWindow.h"
-#include "app/qt/MessageBoxes.h"
-#include "app/qt/WindowFonts.h"
+#include "form/Form1.h"
+#include "handlers/lifecycle/Lifecycle.h"
 #include "platform/Cp932.h"
 #include "platform/FileNameCodec.h"
 #include "support/BenchFolder.h"
 #include "support/BenchNames.h"
 #include "support/FolderPlatform.h"
 #include "support/SilentMessages.h"
+#include "window/FolderListModel.h"
+#include "window/FolderListView.h"
+#include "window/MainWindow.h"
+#include "window/MessageBoxes.h"
+#include "window/WindowFonts.h"
+#include "wiring/Handlers.h"
 
 namespace minamori::bench {
 namespace {

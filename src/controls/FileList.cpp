@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "controls/NameOrder.h"
 #include "platform/Path.h"
 
 namespace minamori {
@@ -13,7 +14,7 @@ const std::u16string kOnePastTheEnd;
 
 void FileList::initialize(const std::u16string& path) {
     path_ = normalizeFolderPath(path);
-    items_ = platform_.listFiles(path_);
+    items_ = shownNames(platform_.listFiles(path_));
     itemsChanged.emit();
 }
 
@@ -22,14 +23,14 @@ void FileList::setPath(const std::u16string& path) {
     if (folder == path_) {
         return;
     }
-    items_ = platform_.listFiles(folder);
+    items_ = shownNames(platform_.listFiles(folder));
     path_ = std::move(folder);
     itemsChanged.emit();
     pathChanged.emit();
 }
 
 void FileList::refresh() {
-    items_ = platform_.listFiles(path_);
+    items_ = shownNames(platform_.listFiles(path_));
     itemsChanged.emit();
 }
 

@@ -8,7 +8,8 @@
 
 namespace minamori {
 
-// The file list: a folder's files, read when its path is set, in the platform's name order.
+// The file list: a folder's files, read when its path is set, hidden ones left out, in the
+// file list's order (NameOrder.h).
 class FileList {
 public:
     explicit FileList(Platform& platform) : platform_(platform) {}

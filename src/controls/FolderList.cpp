@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "controls/NameOrder.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 
@@ -53,7 +54,7 @@ void FolderList::setPath(const Volume& driveAlone) {
 void FolderList::show(std::u16string path) {
     path_ = std::move(path);
     try {
-        subfolders_ = platform_.listSubfolders(path_);
+        subfolders_ = shownNames(platform_.listSubfolders(path_));
     } catch (const PlatformError&) {
         subfolders_.clear();  // shown, but its subfolders cannot be listed
     }

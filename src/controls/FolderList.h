@@ -30,7 +30,8 @@ public:
     // read.
     void setPath(const Volume& driveAlone);
 
-    // The subfolders of the folder shown, read when it was set ("" names never occur).
+    // The subfolders of the folder shown, read when it was set, hidden ones left out, in the
+    // file list's order (NameOrder.h); "" names never occur.
     const std::vector<std::u16string>& subfolders() const { return subfolders_; }
 
     Signal<> changed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,16 +26,24 @@ public:
     // not a folder; 68 when its volume cannot be read (EACCES, EIO, ENOTCONN, ESTALE, ...).
     virtual void checkFolder(const std::u16string& folder) = 0;
 
-    // The files of a folder in the file list's order (NameOrder.h): regular files and links to
-    // files; no folders, no hidden files (names beginning with "."). Fails as checkFolder.
+    // The files of a folder as the file system holds them: regular files and links to files,
+    // hidden names (beginning with ".") included, in no particular order; no folders. What a
+    // list shows of them, and in which order, is the controls' rule (controls/NameOrder.h).
+    // Fails as checkFolder.
     virtual std::vector<std::u16string> listFiles(const std::u16string& folder) = 0;
 
-    // The subfolders of a folder (and links to folders), hidden ones left out, in the same
-    // order. Fails as checkFolder.
+    // The subfolders of a folder (and links to folders) in the same way: hidden ones
+    // included, "." and ".." not, in no particular order. Fails as checkFolder.
     virtual std::vector<std::u16string> listSubfolders(const std::u16string& folder) = 0;
 
     // The whole content of a file. 53 when it does not exist.
     virtual std::string readFile(const std::u16string& path) = 0;
+
+    // The content of a file in pieces, handed to take in order until take returns false or the
+    // file ends; fails as readFile. Only what take asks for is read, so a reader that needs the
+    // head of a huge file never holds the rest. By default the whole content is one piece.
+    virtual void readFileInPieces(const std::u16string& path,
+                                  const std::function<bool(std::string_view piece)>& take);
 
     // Replaces the file's content crash-safely: a temporary file in the same folder, flushed
     // to disk, renamed over the old one. On failure the old file is unchanged.

@@ -20,6 +20,10 @@ public:
         return inner_.listSubfolders(folder);
     }
     std::string readFile(const std::u16string& path) override { return inner_.readFile(path); }
+    void readFileInPieces(const std::u16string& path,
+                          const std::function<bool(std::string_view piece)>& take) override {
+        inner_.readFileInPieces(path, take);
+    }
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override {
         inner_.writeFileAtomically(path, bytes);
     }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <set>
 
-#include "rename/NumberedName.h"
+#include "rules/NumberedName.h"
 
 namespace minamori::testing {
 namespace {

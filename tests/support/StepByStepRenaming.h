@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Form1.h"
+#include "form/Form1.h"
 
 namespace minamori::testing {
 

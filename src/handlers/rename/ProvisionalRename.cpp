@@ -1,0 +1,222 @@
+#include "handlers/rename/ProvisionalRename.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "handlers/lists/ListFile.h"
+#include "handlers/rename/CollisionNumbering.h"
+#include "rules/AnywhereModeRule.h"
+#include "rules/HeadModeRule.h"
+#include "rules/NameCounts.h"
+#include "rules/NumberingChains.h"
+#include "texts/Notice.h"
+
+namespace minamori {
+namespace {
+
+// Counting up from (99) gives (10) again, so a name whose counters (10) to (99) are all taken
+// would be numbered for ever; after this many attempts the file keeps its current name.
+constexpr std::uint32_t kMaxNumberingAttempts = 500;
+
+// The rule of the mode, built once per run. AnywhereMode 0 is head mode; any other value is
+// anywhere mode.
+class NameRewriter {
+public:
+    explicit NameRewriter(const Form1& form) : form_(form) {
+        if (form.AnywhereMode != 0) {
+            return;
+        }
+        const auto entryCount = static_cast<std::size_t>(
+            std::clamp(form.EntryCount, 0, static_cast<int>(form.DeleteEntries.size())));
+        headMode_.emplace(std::span<const std::u16string>(form.DeleteEntries.data(), entryCount),
+                          form.DeleteEntries[0].empty(), form.Replacement);
+    }
+
+    // True when the rule rewrote the name.
+    bool rewrite(std::u16string& name) const {
+        if (headMode_) {
+            return headMode_->rewrite(name);
+        }
+        return replaceFirstOccurrence(name, form_.ListTitle, form_.Replacement);
+    }
+
+private:
+    const Form1& form_;
+    std::optional<HeadModeRule> headMode_;
+};
+
+// Numbers NewNames(i) one counter at a time until no other index holds it, through
+// FindCollision and NumberCollision; others counts the names of every index but i. False when
+// the numbering gave up: after the attempt limit, or as soon as a name comes round again. The
+// other names do not change meanwhile and the numbering depends only on the name, so a name
+// seen twice means the counters go round for ever; stopping there gives the limit's names
+// without its cost.
+bool makeUnique(Form1& form, const NameCounts& others, int i) {
+    std::unordered_set<std::u16string> tried;
+    for (std::uint32_t attempts = 0;; ++attempts) {
+        form.CheckIndex = i;
+        form.CollidingName.clear();
+        form.CollisionFound = 0;
+        FindCollision(form, others);
+        if (form.CollisionFound != 1) {
+            return true;
+        }
+        if (attempts == kMaxNumberingAttempts || !tried.insert(form.CollidingName).second) {
+            return false;
+        }
+        NumberCollision(form);
+    }
+}
+
+void showProvisionalNames(Form1& form, int n) {
+    const auto names = std::span(form.NewNames).first(static_cast<std::size_t>(n));
+    std::size_t length = 0;
+    for (const auto& name : names) {
+        length += name.size() + 2;
+    }
+    std::u16string text;
+    text.reserve(length);
+    for (const auto& name : names) {
+        text.append(name).append(u"\r\n");
+    }
+    form.Text1.setText(std::move(text));
+}
+
+// The hashes of each file's current and rewritten name, by file index.
+struct NameHashes {
+    std::vector<std::size_t> current;
+    std::vector<std::size_t> rewritten;
+};
+
+// Rewrites every file's name by the rule of the mode. Each rewrite reads only the file's own
+// untouched name, so rewriting them all before any is numbered gives what rewriting each just
+// before its numbering would. Both names are hashed here, while their text is at hand.
+NameHashes rewriteNames(Form1& form, int n) {
+    const NameRewriter rewriter(form);
+    NameHashes hashes;
+    hashes.current.resize(static_cast<std::size_t>(n));
+    hashes.rewritten.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const auto file = static_cast<std::size_t>(i);
+        std::u16string& name = form.NewNames[file];
+        hashes.current[file] = NameCounts::hashOf(name);  // still the current name
+        if (rewriter.rewrite(name)) {
+            form.PendingRename = 1;
+        }
+        // Where no usable name comes out (an empty one here, or no free counter in the
+        // numbering), the file keeps its current name. That name differs from all the others:
+        // the later files still hold their own, different names, and each earlier file was
+        // made to differ from it while it was still this file's name.
+        if (name.empty()) {
+            name = form.File1.list(i);
+        }
+        hashes.rewritten[file] = NameCounts::hashOf(name);
+    }
+    return hashes;
+}
+
+// How far ahead of the name being looked up the table slot of a later one is fetched: enough
+// to hide the wait for memory once the table outgrows the cache.
+constexpr std::size_t kLookAhead = 12;
+
+// Counts the current names of the files, and returns the id of each file's name.
+std::vector<NameCounts::Id> countCurrentNames(NameCounts& names,
+                                              const std::vector<std::u16string>& current,
+                                              const std::vector<std::size_t>& hashes) {
+    std::vector<NameCounts::Id> ids(current.size());
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        if (i + kLookAhead < current.size()) {
+            names.prefetch(hashes[i + kLookAhead]);
+        }
+        ids[i] = names.idOf(current[i], hashes[i]);
+        names.add(ids[i]);
+    }
+    return ids;
+}
+
+// Numbers and settles the name of each file in turn, file i before file i + 1, with the result
+// of numbering each name step by step, CheckIndex, CollidingName and CollisionFound included.
+// False when the numbering of any file gave up.
+bool numberNames(Form1& form, int n, const NameHashes& hashes) {
+    // The names of every index but the one being made unique: the file list's items stand for
+    // the files not done yet (their NewNames are still those items), and each file done adds
+    // its final name. Neither changes again while this runs, as the counts require.
+    NameCounts others;
+    others.reserve(2 * static_cast<std::size_t>(n) + 2);
+    const std::vector<NameCounts::Id> currentIds =
+        countCurrentNames(others, form.File1.items(), hashes.current);
+    NumberingChains chains(others);
+    const std::u16string& pastTheLast = form.File1.list(n);  // ""
+    chains.addFinal(others.idOf(pastTheLast, NameCounts::hashOf(pastTheLast)));
+
+    bool numberingGaveUp = false;
+    for (int i = 0; i < n; ++i) {
+        const auto file = static_cast<std::size_t>(i);
+        if (file + kLookAhead < hashes.rewritten.size()) {
+            others.prefetch(hashes.rewritten[file + kLookAhead]);
+        }
+        others.remove(currentIds[file]);
+        std::u16string& name = form.NewNames[file];
+        // A name new to the counts is free and so final: the view they keep of it stays valid.
+        const NameCounts::Id start = others.idOf(name, hashes.rewritten[file]);
+        // As the step-by-step numbering leaves them once it finds a free name.
+        form.CheckIndex = i;
+        form.CollidingName.clear();
+        form.CollisionFound = 0;
+        if (const auto free = chains.firstFreeName(start, kMaxNumberingAttempts)) {
+            if (*free != start) {
+                name = others.text(*free);
+            }
+            chains.addFinal(*free);
+            continue;
+        }
+        // The chain runs past the attempt limit or round through taken names only: the
+        // step-by-step numbering is run as it stands, so that it gives up exactly as always.
+        if (!makeUnique(form, others, i)) {
+            name = form.File1.list(i);  // see rewriteNames
+            numberingGaveUp = true;
+        }
+        chains.addFinal(others.idOf(name, NameCounts::hashOf(name)));
+    }
+    return !numberingGaveUp;
+}
+
+}  // namespace
+
+void onCommand1Click(Form1& form) {
+    form.Text1.setText({});
+    const int n = form.File1.listCount();
+    const auto last = static_cast<std::size_t>(n);
+    if (form.NewNames.size() < last + 1) {
+        form.NewNames.resize(last + 1);
+    }
+    for (int i = 0; i <= n; ++i) {
+        form.NewNames[static_cast<std::size_t>(i)] = form.File1.list(i);
+    }
+
+    if (form.listIsEdited()) {
+        // A list that cannot be saved is not loaded over (the user has been told), and no
+        // name is computed from a list other than the one shown.
+        if (!saveListOrTellUser(form)) {
+            return;
+        }
+        form.PendingRename = 0;
+        if (!loadListOrTellUser(form)) {
+            return;
+        }
+    }
+
+    const bool allNumbered = numberNames(form, n, rewriteNames(form, n));
+    showProvisionalNames(form, n);
+    if (!allNumbered) {
+        form.messages.tell(NumberingGaveUp{});
+    }
+}
+
+}  // namespace minamori

@@ -1,0 +1,228 @@
+#include "window/MainWindow.h"
+
+#include <string>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+#include "handlers/lifecycle/Lifecycle.h"
+#include "texts/Captions.h"
+#include "window/ControlBindings.h"
+#include "window/ControlLayout.h"
+#include "window/DriveComboBox.h"
+#include "window/FolderListView.h"
+#include "window/TextBoxBinding.h"
+#include "window/WindowFonts.h"
+#include "window/WrappingButton.h"
+
+namespace minamori {
+namespace {
+
+// Qt knows no colour for an inactive window's title bar, so the lines take a fixed colour
+// close to the classic one.
+const QColor kLineColour(191, 205, 219);
+
+template <typename Widget>
+Widget* placed(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(layout::placeOf(name));
+    return widget;
+}
+
+QLabel* makeLabel(QWidget* window, const char* name) {
+    auto* label = placed(new QLabel(window), name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+QPlainTextEdit* makeMultiLineBox(QWidget* window, const char* name, bool wrap) {
+    auto* box = placed(new QPlainTextEdit(window), name);
+    box->setTabChangesFocus(true);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    box->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    return box;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      form_(form),
+      messages_(messages),
+      sync_(messages) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf16(captions::kWindow));
+    setWindowIcon(QIcon(QStringLiteral(":/minamori/minamori.png")));
+    setFixedSize(layout::clientAreaSize());
+    setFont(fonts::standardFont());
+
+    buildControls();
+    setTabOrder();
+    sync_.pushAll();
+    sync_.setBeforeUserAction([this] { resumeAfterSessionCommit(); });
+
+    form_.closeRequested.connect([window = QPointer<MainWindow>(this)] {
+        if (window) {
+            window->close();
+        }
+    });
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(
+            application, &QGuiApplication::commitDataRequest, this, [this] { commitSessionData(); },
+            Qt::DirectConnection);
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { runShutdownOnce(); });
+    }
+}
+
+MainWindow::~MainWindow() {
+    messages_.setOwner(nullptr);
+}
+
+void MainWindow::buildControls() {
+    // Labels first: drawn on the window's surface, beneath every control (Label1 lies inside
+    // File1's area and is never seen).
+    const struct {
+        const char* name;
+        Label& model;
+    } labels[] = {
+        {"Label1", form_.Label1},   {"Label2", form_.Label2},   {"Label3", form_.Label3},
+        {"Label4", form_.Label4},   {"Label5", form_.Label5},   {"Label6", form_.Label6},
+        {"Label7", form_.Label7},   {"Label8", form_.Label8},   {"Label9", form_.Label9},
+        {"Label10", form_.Label10}, {"Label11", form_.Label11}, {"Label12", form_.Label12},
+    };
+    for (const auto& label : labels) {
+        bindLabel(sync_, label.model, makeLabel(this, label.name));
+    }
+    findChild<QLabel*>(QStringLiteral("Label2"))->setFont(fonts::labelFont(8.25, QFont::Normal));
+    findChild<QLabel*>(QStringLiteral("Label3"))->setFont(fonts::labelFont(9, QFont::Bold));
+    findChild<QLabel*>(QStringLiteral("Label11"))->setFont(fonts::labelFont(9, QFont::Bold));
+    auto* label9 = findChild<QLabel*>(QStringLiteral("Label9"));
+    label9->setFont(fonts::labelFont(26.25, QFont::Bold));
+    label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    const struct {
+        const char* name;
+        Button& model;
+    } buttons[] = {
+        {"Command1", form_.Command1}, {"Command2", form_.Command2}, {"Command3", form_.Command3},
+        {"Command4", form_.Command4}, {"Command5", form_.Command5}, {"Command6", form_.Command6},
+    };
+    for (const auto& button : buttons) {
+        bindButton(sync_, button.model, placed(new WrappingButton(this), button.name));
+    }
+
+    bindDriveList(sync_, form_.Drive1, placed(new DriveComboBox(this), "Drive1"));
+    bindFolderList(sync_, form_.Dir1, placed(new FolderListView(this), "Dir1"));
+    auto* file1 = placed(new QListView(this), "File1");
+    file1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    bindFileList(sync_, form_.File1, file1);
+
+    // List1 before Text2: it lies under it and shows only while Text2 is hidden.
+    auto* list1 = placed(new QListWidget(this), "List1");
+    list1->setSelectionMode(QAbstractItemView::SingleSelection);
+    bindListBox(sync_, form_.List1, list1);
+    bindMultiLineText(sync_, form_.Text1, makeMultiLineBox(this, "Text1", false));
+    bindMultiLineText(sync_, form_.Text2, makeMultiLineBox(this, "Text2", true));
+    bindSingleLineText(sync_, form_.Text3, placed(new QLineEdit(this), "Text3"));
+    bindSingleLineText(sync_, form_.Text4, placed(new QLineEdit(this), "Text4"));
+
+    // Only the box shows; Label12 beside it is its visible label.
+    auto* check1 = placed(new QCheckBox(this), "Check1");
+    check1->setAccessibleName(QString::fromUtf16(captions::kLabel12));
+    bindCheckBox(sync_, form_.Check1, check1);
+}
+
+void MainWindow::setTabOrder() {
+    QWidget* previous = nullptr;
+    for (const auto& place : layout::kControlPlaces) {
+        auto* widget = findChild<QWidget*>(
+            QString::fromLatin1(place.name.data(), static_cast<qsizetype>(place.name.size())),
+            Qt::FindDirectChildrenOnly);
+        if (widget == nullptr || widget->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, widget);
+        }
+        previous = widget;
+    }
+    findChild<QWidget*>(QStringLiteral("Command1"))->setFocus();
+}
+
+void MainWindow::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(kLineColour, layout::kLinePixelWidth);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    for (const auto& line : layout::kLines) {
+        painter.drawLine(layout::twipsToPixels(line.x1), layout::twipsToPixels(line.y1),
+                         layout::twipsToPixels(line.x2), layout::twipsToPixels(line.y2));
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shutDown_) {
+        messages_.setOwner(this);  // messages told during start-up open now
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    runShutdownOnce();
+    event->accept();  // the shutdown sequence never cancels the close
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) {
+        return;
+    }
+    // The window has a fixed size: a desktop that maximises it anyway is refused.
+    const Qt::WindowStates enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (windowState() & enlarged) {
+        setWindowState(windowState() & ~enlarged);
+    }
+}
+
+void MainWindow::commitSessionData() {
+    runShutdownOnce();
+    sessionCommitted_ = true;
+}
+
+void MainWindow::resumeAfterSessionCommit() {
+    if (!sessionCommitted_) {
+        return;
+    }
+    // The session went on: the next close saves again whatever has changed since.
+    sessionCommitted_ = false;
+    shutDown_ = false;
+    messages_.setOwner(this);
+}
+
+void MainWindow::runShutdownOnce() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    // A message about a failed save must outlive the window: it is held back and shown once
+    // the window is gone.
+    messages_.setOwner(nullptr);
+    sync_.runUserAction([this] { runShutdown(form_); });
+}
+
+}  // namespace minamori
