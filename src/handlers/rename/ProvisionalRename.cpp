@@ -24,6 +24,10 @@ namespace {
 // would be numbered for ever; after this many attempts the file keeps its current name.
 constexpr std::uint32_t kMaxNumberingAttempts = 500;
 
+// How far ahead of the name being worked on the memory of a later one is fetched: enough to
+// hide the wait for memory once the names outgrow the cache.
+constexpr std::size_t kLookAhead = 12;
+
 // The rule of the mode, built once per run. AnywhereMode 0 is head mode; any other value is
 // anywhere mode.
 class NameRewriter {
@@ -74,6 +78,19 @@ bool makeUnique(Form1& form, const NameCounts& others, int i) {
     }
 }
 
+// NewNames(i) := item i, for i = 0..n. The file list holds its items in its own order, not
+// in the order their texts were read into memory, so each text is fetched ahead.
+void copyCurrentNames(Form1& form, int n) {
+    const auto& items = form.File1.items();
+    for (int i = 0; i <= n; ++i) {
+        const auto file = static_cast<std::size_t>(i);
+        if (file + kLookAhead < items.size()) {
+            __builtin_prefetch(items[file + kLookAhead].data());
+        }
+        form.NewNames[file] = form.File1.list(i);
+    }
+}
+
 void showProvisionalNames(Form1& form, int n) {
     const auto names = std::span(form.NewNames).first(static_cast<std::size_t>(n));
     std::size_t length = 0;
@@ -120,10 +137,6 @@ NameHashes rewriteNames(Form1& form, int n) {
     }
     return hashes;
 }
-
-// How far ahead of the name being looked up the table slot of a later one is fetched: enough
-// to hide the wait for memory once the table outgrows the cache.
-constexpr std::size_t kLookAhead = 12;
 
 // Counts the current names of the files, and returns the id of each file's name.
 std::vector<NameCounts::Id> countCurrentNames(NameCounts& names,
@@ -196,9 +209,7 @@ void onCommand1Click(Form1& form) {
     if (form.NewNames.size() < last + 1) {
         form.NewNames.resize(last + 1);
     }
-    for (int i = 0; i <= n; ++i) {
-        form.NewNames[static_cast<std::size_t>(i)] = form.File1.list(i);
-    }
+    copyCurrentNames(form, n);
 
     if (form.listIsEdited()) {
         // A list that cannot be saved is not loaded over (the user has been told), and no
