@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Cp932.h"
+#include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
 
 namespace minamori::bench {
@@ -41,6 +42,11 @@ std::vector<std::u16string> MemoryPlatform::listFiles(const std::u16string& fold
         return files_;
     }
     return {};
+}
+
+std::unique_ptr<HeldFolder> MemoryPlatform::holdFolder(const std::u16string& folder) {
+    checkFolder(folder);
+    return std::make_unique<PathHeldFolder>(*this, folder);
 }
 
 std::vector<std::u16string> MemoryPlatform::listSubfolders(const std::u16string& folder) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/HeldFolder.h"
 #include "platform/Volume.h"
 
 namespace minamori {
@@ -32,6 +34,11 @@ public:
     // Fails as checkFolder.
     virtual std::vector<std::u16string> listFiles(const std::u16string& folder) = 0;
 
+    // A handle on the folder that path names now, which keeps naming that folder whatever
+    // later happens to the path. The file list takes one before it reads a folder's files, and
+    // the commit renames through it. Fails as checkFolder.
+    virtual std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) = 0;
+
     // The subfolders of a folder (and links to folders) in the same way: hidden ones
     // included, "." and ".." not, in no particular order. Fails as checkFolder.
     virtual std::vector<std::u16string> listSubfolders(const std::u16string& folder) = 0;
@@ -50,15 +57,33 @@ public:
     virtual void writeFileAtomically(const std::u16string& path, std::string_view bytes) = 0;
 
     // Renames folder/from to folder/to without ever replacing an existing file or folder
-    // (58 when the target exists, 53 when the source is gone). Renaming a file onto its own
-    // name succeeds and makes no system call.
+    // (58 when the target exists, 53 when the source is gone), as HeldFolder::renameFile does
+    // in the folder that the path names now. Renaming a file onto its own name succeeds and
+    // makes no system call.
     virtual void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                         const std::u16string& to) = 0;
 
+    // Removes what crash-safe writes in folder left behind when the program was ended in the
+    // middle of one: its own temporary files, known by their name (HiddenName.h, purpose
+    // "write") and their owner (the user). Nothing else is touched, and a file that cannot be
+    // removed stays. By default nothing is removed.
+    virtual void removeStaleWriteFiles(const std::u16string& folder);
+
     // The single-instance test: true when another running instance of the program holds the
     // per-user lock. The first call takes the lock when it is free and keeps it for the rest
-    // of this object's life.
+    // of this object's life; while it holds the lock, it takes the requests below.
     virtual bool anotherInstanceRunning() = 0;
+
+    // Asks the instance that holds the lock to bring its window forward; a later instance
+    // does so before it ends. Never fails: an instance that cannot be reached is not asked.
+    virtual void askRunningInstanceToComeForward() = 0;
+
+    // For the holder of the lock: a descriptor that becomes readable when a later instance
+    // asked it to come forward; -1 when there is nothing to watch.
+    virtual int comeForwardRequestDescriptor() = 0;
+
+    // Takes the requests waiting; true when there was one.
+    virtual bool takeComeForwardRequests() = 0;
 };
 
 }  // namespace minamori

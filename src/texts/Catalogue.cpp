@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::size_t kMaxListedFiles = 20;
 
+constexpr char16_t kNoLongerAFile[] =
+    u"ファイルではなくなっています（フォルダーなどに置き換えられました）";
+
 std::u16string decimal(long long number) {
     const std::string digits = std::to_string(number);
     return {digits.begin(), digits.end()};
@@ -169,9 +172,38 @@ std::u16string messageText(const Notice& notice) {
         }
         std::u16string operator()(const RenamesFailed& failed) const {
             return fileReport(u"次のファイルは名前を変更できませんでした:", failed.files,
-                              [](const FailedRename& file) { return reasonOf(file.code); });
+                              [](const FailedRename& file) {
+                                  return file.sourceNotAFile ? kNoLongerAFile : reasonOf(file.code);
+                              });
+        }
+        std::u16string operator()(const FolderReplaced& replaced) const {
+            return u"仮変更の後でフォルダーが移動されたか別のフォルダーに置き換えられたため、"
+                   u"どのファイルの名前も変更しませんでした: " +
+                   readableText(replaced.path) +
+                   u"\nフォルダーを読み直しました。もう一度仮変更してください。";
         }
         std::u16string operator()(const NumberingGaveUp&) const { return u"error発生"; }
+        std::u16string operator()(const NamesKept& kept) const {
+            std::u16string text = decimal(kept.empty + kept.hidden + kept.ownFiles) +
+                                  u" 件のファイルは今の名前のままにします:";
+            if (kept.empty > 0) {
+                text.append(u"\n新しい名前が空になる: ").append(decimal(kept.empty)).append(u" 件");
+            }
+            if (kept.hidden > 0) {
+                text.append(u"\n新しい名前が「.」で始まり、隠しファイルになって見えなくなる: ")
+                    .append(decimal(kept.hidden))
+                    .append(u" 件");
+            }
+            if (kept.ownFiles > 0) {
+                text.append(
+                        u"\nこのプログラムが作業フォルダーで使うファイル（削除リスト、設定ファイル"
+                        u"）"
+                        u"の名前が変わる: ")
+                    .append(decimal(kept.ownFiles))
+                    .append(u" 件");
+            }
+            return text;
+        }
         std::u16string operator()(const UnexpectedError& error) const {
             return u"予期しないエラーが発生しました（" + fromUtf8(error.what) + u"）";
         }

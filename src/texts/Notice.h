@@ -60,11 +60,14 @@ struct TargetsRefused {
     friend bool operator==(const TargetsRefused&, const TargetsRefused&) = default;
 };
 
-// A file whose rename failed, with the code of the failure.
+// A file whose rename failed, with the code of the failure; or that was left alone because
+// it is no longer a file (a folder or a named pipe took its name since the folder was read),
+// when the code says nothing.
 struct FailedRename {
     std::u16string from;
     std::u16string to;
     ErrorCode code;
+    bool sourceNotAFile = false;
 
     friend bool operator==(const FailedRename&, const FailedRename&) = default;
 };
@@ -76,9 +79,31 @@ struct RenamesFailed {
     friend bool operator==(const RenamesFailed&, const RenamesFailed&) = default;
 };
 
+// The commit renamed nothing: the folder's path no longer names the folder whose files were
+// read (it was moved away, or another folder or a link to one took its path). The folder view
+// has been read afresh.
+struct FolderReplaced {
+    std::u16string path;
+
+    friend bool operator==(const FolderReplaced&, const FolderReplaced&) = default;
+};
+
 // The collision numbering gave up on at least one file, which keeps its current name.
 struct NumberingGaveUp {
     friend bool operator==(const NumberingGaveUp&, const NumberingGaveUp&) = default;
+};
+
+// The provisional renaming left these files their current names, by reason: a new name that
+// would be empty names no file, one that would begin with "." hides the file on this system,
+// and the program's own files in its working directory keep theirs.
+struct NamesKept {
+    int empty = 0;
+    int hidden = 0;
+    // In the working directory (BaseDir), a file of the program's own (a list, the settings
+    // file), or a file whose new name would be one of theirs.
+    int ownFiles = 0;
+
+    friend bool operator==(const NamesKept&, const NamesKept&) = default;
 };
 
 // An exception that is no PlatformError escaped a user action; what() as it came, in UTF-8.
@@ -88,8 +113,8 @@ struct UnexpectedError {
     friend bool operator==(const UnexpectedError&, const UnexpectedError&) = default;
 };
 
-using Notice =
-    std::variant<StepFailed, TargetsRefused, RenamesFailed, NumberingGaveUp, UnexpectedError>;
+using Notice = std::variant<StepFailed, TargetsRefused, RenamesFailed, FolderReplaced,
+                            NumberingGaveUp, NamesKept, UnexpectedError>;
 
 // The notice for an exception that escaped a user action: a PlatformError is a StepFailed of
 // FailedStep::FinishAction, anything else an UnexpectedError.

@@ -41,6 +41,9 @@ void AppTestPlatform::failIfUnready(const std::u16string& folder) const {
             throw PlatformError(ErrorCode::DeviceUnavailable, folder, "injected: not ready");
         }
     }
+    if (deniedFolders.contains(folder)) {
+        throw PlatformError(ErrorCode::PermissionDenied, folder, "injected: permission denied");
+    }
 }
 
 void AppTestPlatform::checkFolder(const std::u16string& folder) {

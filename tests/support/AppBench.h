@@ -33,12 +33,15 @@ public:
     std::u16string withoutMedium;
     // Folders whose files cannot be listed, though the folder itself can be opened: 70.
     std::set<std::u16string> unlistableFolders;
+    // Folders that cannot be opened at all, as without read permission: 70.
+    std::set<std::u16string> deniedFolders;
     // Files that cannot be written, with the code of the failure.
     std::map<std::u16string, ErrorCode> failingWrites;
     // Every file written, in order (failed writes included).
     std::vector<std::u16string> written;
 
 private:
+    // 68 for an unready volume, 70 for a denied folder.
     void failIfUnready(const std::u16string& folder) const;
 };
 

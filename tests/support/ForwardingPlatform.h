@@ -16,6 +16,9 @@ public:
     std::vector<std::u16string> listFiles(const std::u16string& folder) override {
         return inner_.listFiles(folder);
     }
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
+        return inner_.holdFolder(folder);
+    }
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
         return inner_.listSubfolders(folder);
     }
@@ -31,7 +34,13 @@ public:
                                 const std::u16string& to) override {
         inner_.renameWithoutReplacing(folder, from, to);
     }
+    void removeStaleWriteFiles(const std::u16string& folder) override {
+        inner_.removeStaleWriteFiles(folder);
+    }
     bool anotherInstanceRunning() override { return inner_.anotherInstanceRunning(); }
+    void askRunningInstanceToComeForward() override { inner_.askRunningInstanceToComeForward(); }
+    int comeForwardRequestDescriptor() override { return inner_.comeForwardRequestDescriptor(); }
+    bool takeComeForwardRequests() override { return inner_.takeComeForwardRequests(); }
 
 protected:
     Platform& inner_;

@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <set>
 
+#include "platform/Path.h"
 #include "rules/NumberedName.h"
+#include "rules/OwnFileNames.h"
 
 namespace minamori::testing {
 namespace {
@@ -68,11 +70,16 @@ bool makeUnique(RenamingOutcome& state, std::size_t n, int i) {
     }
 }
 
+bool showsBaseDir(const Form1& form) {
+    return !form.BaseDir.empty() &&
+           normalizeFolderPath(form.File1.path()) == normalizeFolderPath(form.BaseDir);
+}
+
 }  // namespace
 
 RenamingOutcome outcomeOf(const Form1& form) {
     return {form.NewNames,      form.PendingRename,  form.CheckIndex,
-            form.CollidingName, form.CollisionFound, false};
+            form.CollidingName, form.CollisionFound, {}};
 }
 
 RenamingOutcome renameStepByStep(const Form1& form) {
@@ -85,7 +92,10 @@ RenamingOutcome renameStepByStep(const Form1& form) {
     for (int i = 0; i <= n; ++i) {
         state.NewNames[static_cast<std::size_t>(i)] = form.File1.list(i);
     }
+    NamesKept kept;
+    bool gaveUp = false;
     for (int i = 0; i < n; ++i) {
+        const std::u16string& current = form.File1.list(i);
         std::u16string& name = state.NewNames[static_cast<std::size_t>(i)];
         if (form.AnywhereMode == 0) {
             rewriteInHeadMode(form, name, state.PendingRename);
@@ -93,12 +103,27 @@ RenamingOutcome renameStepByStep(const Form1& form) {
             rewriteInAnywhereMode(form, name, state.PendingRename);
         }
         if (name.empty()) {
-            name = form.File1.list(i);
+            ++kept.empty;
+            name = current;
+        } else if (name.front() == u'.' && name.find(u'/') == std::u16string::npos) {
+            ++kept.hidden;
+            name = current;
         }
         if (!makeUnique(state, last, i)) {
-            name = form.File1.list(i);
-            state.gaveUp = true;
+            name = current;
+            gaveUp = true;
         }
+        if (showsBaseDir(form) && name != current &&
+            (isOwnFileName(current) || isOwnFileName(name))) {
+            ++kept.ownFiles;
+            name = current;
+        }
+    }
+    if (kept != NamesKept{}) {
+        state.told.emplace_back(kept);
+    }
+    if (gaveUp) {
+        state.told.emplace_back(NumberingGaveUp{});
     }
     return state;
 }

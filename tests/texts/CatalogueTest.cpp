@@ -120,11 +120,14 @@ TEST(Catalogue, FailedRenamesAreListedWithTheReasonOfEachCode) {
     const RenamesFailed failed{{
         {u"a.txt", u".hidden", ErrorCode::FileAlreadyExists},
         {u"c.txt", u"C.txt", ErrorCode::PermissionDenied},
+        {u"d.txt", u"e.txt", ErrorCode::PermissionDenied, true},
     }};
-    EXPECT_EQ(messageText(failed),
-              u"次のファイルは名前を変更できませんでした:"
-              u"\na.txt → .hidden（同じ名前のファイルがすでにあります）"
-              u"\nc.txt → C.txt（アクセスが拒否されました）");
+    EXPECT_EQ(
+        messageText(failed),
+        u"次のファイルは名前を変更できませんでした:"
+        u"\na.txt → .hidden（同じ名前のファイルがすでにあります）"
+        u"\nc.txt → C.txt（アクセスが拒否されました）"
+        u"\nd.txt → e.txt（ファイルではなくなっています（フォルダーなどに置き換えられました））");
 }
 
 RenamesFailed failedRenames(int count) {
@@ -167,8 +170,27 @@ TEST(Catalogue, AReportShowsUnreadableCharactersOfANameAsReplacementCharacters) 
               u"\nraw\uFFFD → pair\xD83D\xDE00（アクセスが拒否されました）");
 }
 
+TEST(Catalogue, KeptNamesAreCountedByReason) {
+    EXPECT_EQ(messageText(NamesKept{.empty = 1}),
+              u"1 件のファイルは今の名前のままにします:\n新しい名前が空になる: 1 件");
+    EXPECT_EQ(messageText(NamesKept{.hidden = 12}),
+              u"12 件のファイルは今の名前のままにします:\n"
+              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 12 件");
+    EXPECT_EQ(messageText(NamesKept{.empty = 2, .hidden = 3}),
+              u"5 件のファイルは今の名前のままにします:\n新しい名前が空になる: 2 件\n"
+              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 3 件");
+    EXPECT_EQ(messageText(NamesKept{.empty = 1, .ownFiles = 2}),
+              u"3 件のファイルは今の名前のままにします:\n新しい名前が空になる: 1 件\n"
+              u"このプログラムが作業フォルダーで使うファイル（削除リスト、設定ファイル）の名前が"
+              u"変わる: 2 件");
+}
+
 TEST(Catalogue, TheOtherNoticesHaveTheirFixedWording) {
     EXPECT_EQ(messageText(NumberingGaveUp{}), u"error発生");
+    EXPECT_EQ(messageText(FolderReplaced{u"/home/a/写真\n"}),
+              u"仮変更の後でフォルダーが移動されたか別のフォルダーに置き換えられたため、"
+              u"どのファイルの名前も変更しませんでした: /home/a/写真\uFFFD"
+              u"\nフォルダーを読み直しました。もう一度仮変更してください。");
     EXPECT_EQ(messageText(UnexpectedError{"bad_alloc 置き場"}),
               u"予期しないエラーが発生しました（bad_alloc 置き場）");
 }

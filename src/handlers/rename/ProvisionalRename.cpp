@@ -11,10 +11,13 @@
 
 #include "handlers/lists/ListFile.h"
 #include "handlers/rename/CollisionNumbering.h"
+#include "platform/HiddenName.h"
+#include "platform/Path.h"
 #include "rules/AnywhereModeRule.h"
 #include "rules/HeadModeRule.h"
 #include "rules/NameCounts.h"
 #include "rules/NumberingChains.h"
+#include "rules/OwnFileNames.h"
 #include "texts/Notice.h"
 
 namespace minamori {
@@ -105,6 +108,34 @@ void showProvisionalNames(Form1& form, int n) {
     form.Text1.setText(std::move(text));
 }
 
+// What one provisional renaming tells the user afterwards.
+struct RenamingOutcome {
+    bool numberingGaveUp = false;
+    NamesKept kept;
+};
+
+// Counts a rewritten name that is of no use as a file's name; the file then keeps its own.
+// An empty name names no file; a name beginning with "." hides the file, which would vanish
+// from the file list and the folder list. A name with a "/" ("../x") is no file name at all;
+// the commit refuses it and says so.
+bool isUnusable(const std::u16string& name, NamesKept& kept) {
+    if (name.empty()) {
+        ++kept.empty;
+        return true;
+    }
+    if (isHiddenFileName(name) && name.find(u'/') == std::u16string::npos) {
+        ++kept.hidden;
+        return true;
+    }
+    return false;
+}
+
+// Whether the file list shows BaseDir, where the program keeps its own files.
+bool showsBaseDir(const Form1& form) {
+    return !form.BaseDir.empty() &&
+           normalizeFolderPath(form.File1.path()) == normalizeFolderPath(form.BaseDir);
+}
+
 // The hashes of each file's current and rewritten name, by file index.
 struct NameHashes {
     std::vector<std::size_t> current;
@@ -114,7 +145,7 @@ struct NameHashes {
 // Rewrites every file's name by the rule of the mode. Each rewrite reads only the file's own
 // untouched name, so rewriting them all before any is numbered gives what rewriting each just
 // before its numbering would. Both names are hashed here, while their text is at hand.
-NameHashes rewriteNames(Form1& form, int n) {
+NameHashes rewriteNames(Form1& form, int n, NamesKept& kept) {
     const NameRewriter rewriter(form);
     NameHashes hashes;
     hashes.current.resize(static_cast<std::size_t>(n));
@@ -126,11 +157,13 @@ NameHashes rewriteNames(Form1& form, int n) {
         if (rewriter.rewrite(name)) {
             form.PendingRename = 1;
         }
-        // Where no usable name comes out (an empty one here, or no free counter in the
-        // numbering), the file keeps its current name. That name differs from all the others:
-        // the later files still hold their own, different names, and each earlier file was
-        // made to differ from it while it was still this file's name.
-        if (name.empty()) {
+        // Where no usable name comes out (an empty or hidden one here, or no free counter in
+        // the numbering), the file keeps its current name. That name differs from all the
+        // others: the later files still hold their own, different names, and each earlier file
+        // was made to differ from it while it was still this file's name. The numbering never
+        // makes a name hidden: it puts its counter before the extension of a name that has a
+        // stem.
+        if (isUnusable(name, kept)) {
             name = form.File1.list(i);
         }
         hashes.rewritten[file] = NameCounts::hashOf(name);
@@ -155,8 +188,9 @@ std::vector<NameCounts::Id> countCurrentNames(NameCounts& names,
 
 // Numbers and settles the name of each file in turn, file i before file i + 1, with the result
 // of numbering each name step by step, CheckIndex, CollidingName and CollisionFound included.
-// False when the numbering of any file gave up.
-bool numberNames(Form1& form, int n, const NameHashes& hashes) {
+// In BaseDir the program's own files keep their names, and no file takes one of theirs.
+void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& outcome) {
+    const bool keepOwnFiles = showsBaseDir(form);
     // The names of every index but the one being made unique: the file list's items stand for
     // the files not done yet (their NewNames are still those items), and each file done adds
     // its final name. Neither changes again while this runs, as the counts require.
@@ -167,37 +201,48 @@ bool numberNames(Form1& form, int n, const NameHashes& hashes) {
     NumberingChains chains(others);
     const std::u16string& pastTheLast = form.File1.list(n);  // ""
     chains.addFinal(others.idOf(pastTheLast, NameCounts::hashOf(pastTheLast)));
+    // A name new to the counts is free and so final, and the view they keep of it stays valid;
+    // only in BaseDir may the file give it up afterwards for its own name, so there the counts
+    // keep copies.
+    const auto idOf = [&](const std::u16string& name, std::size_t hash) {
+        return keepOwnFiles ? others.idOfCopied(name, hash) : others.idOf(name, hash);
+    };
 
-    bool numberingGaveUp = false;
     for (int i = 0; i < n; ++i) {
         const auto file = static_cast<std::size_t>(i);
         if (file + kLookAhead < hashes.rewritten.size()) {
             others.prefetch(hashes.rewritten[file + kLookAhead]);
         }
         others.remove(currentIds[file]);
+        const std::u16string& current = form.File1.list(i);
         std::u16string& name = form.NewNames[file];
-        // A name new to the counts is free and so final: the view they keep of it stays valid.
-        const NameCounts::Id start = others.idOf(name, hashes.rewritten[file]);
+        const NameCounts::Id start = idOf(name, hashes.rewritten[file]);
         // As the step-by-step numbering leaves them once it finds a free name.
         form.CheckIndex = i;
         form.CollidingName.clear();
         form.CollisionFound = 0;
+        NameCounts::Id settled = start;
         if (const auto free = chains.firstFreeName(start, kMaxNumberingAttempts)) {
             if (*free != start) {
                 name = others.text(*free);
             }
-            chains.addFinal(*free);
-            continue;
+            settled = *free;
+        } else {
+            // The chain runs past the attempt limit or round through taken names only: the
+            // step-by-step numbering is run as it stands, so that it gives up exactly as always.
+            if (!makeUnique(form, others, i)) {
+                name = current;  // see rewriteNames
+                outcome.numberingGaveUp = true;
+            }
+            settled = idOf(name, NameCounts::hashOf(name));
         }
-        // The chain runs past the attempt limit or round through taken names only: the
-        // step-by-step numbering is run as it stands, so that it gives up exactly as always.
-        if (!makeUnique(form, others, i)) {
-            name = form.File1.list(i);  // see rewriteNames
-            numberingGaveUp = true;
+        if (keepOwnFiles && name != current && (isOwnFileName(current) || isOwnFileName(name))) {
+            ++outcome.kept.ownFiles;
+            name = current;
+            settled = currentIds[file];
         }
-        chains.addFinal(others.idOf(name, NameCounts::hashOf(name)));
+        chains.addFinal(settled);
     }
-    return !numberingGaveUp;
 }
 
 }  // namespace
@@ -223,9 +268,13 @@ void onCommand1Click(Form1& form) {
         }
     }
 
-    const bool allNumbered = numberNames(form, n, rewriteNames(form, n));
+    RenamingOutcome outcome;
+    numberNames(form, n, rewriteNames(form, n, outcome.kept), outcome);
     showProvisionalNames(form, n);
-    if (!allNumbered) {
+    if (outcome.kept != NamesKept{}) {
+        form.messages.tell(outcome.kept);
+    }
+    if (outcome.numberingGaveUp) {
         form.messages.tell(NumberingGaveUp{});
     }
 }

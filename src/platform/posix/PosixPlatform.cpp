@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/FileNameCodec.h"
+#include "platform/HiddenName.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/posix/AtomicWrite.h"
@@ -154,9 +155,19 @@ PosixPlatform::PosixPlatform() : PosixPlatform(Options{}) {}
 PosixPlatform::PosixPlatform(Options options) : options_(std::move(options)) {}
 
 PosixPlatform::~PosixPlatform() {
+    // The socket goes first: once the lock is free, a new instance may listen at its path.
+    requests_ = InstanceSocket();
     if (lockFd_ >= 0) {
         ::close(lockFd_);
     }
+}
+
+std::string PosixPlatform::socketPathFor(const std::string& lockPath) {
+    constexpr std::string_view kLockSuffix = ".lock";
+    const std::string stem = lockPath.ends_with(kLockSuffix)
+                                 ? lockPath.substr(0, lockPath.size() - kLockSuffix.size())
+                                 : lockPath;
+    return stem + ".socket";
 }
 
 std::u16string PosixPlatform::workingDirectory() {
@@ -204,6 +215,21 @@ std::vector<std::u16string> PosixPlatform::listFiles(const std::u16string& folde
     return listEntries(folder, EntryKind::File, options_.mountTablePath);
 }
 
+std::unique_ptr<HeldFolder> PosixPlatform::holdFolder(const std::u16string& folder) {
+    const std::string path = nativePath(folder, ErrorCode::PathNotFound);
+    FileDescriptor fd(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.isOpen()) {
+        throw folderFailure(errno, folder, "open", options_.mountTablePath);
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+        throw folderFailure(errno, folder, "fstat", options_.mountTablePath);
+    }
+    const FolderIdentity identity{static_cast<std::uint64_t>(status.st_dev),
+                                  static_cast<std::uint64_t>(status.st_ino)};
+    return std::make_unique<PosixHeldFolder>(std::move(fd), identity);
+}
+
 std::vector<std::u16string> PosixPlatform::listSubfolders(const std::u16string& folder) {
     return listEntries(folder, EntryKind::Folder, options_.mountTablePath);
 }
@@ -240,6 +266,30 @@ void PosixPlatform::renameWithoutReplacing(const std::u16string& folder, const s
     renameWithoutReplacingIn(folder, from, to);
 }
 
+void PosixPlatform::removeStaleWriteFiles(const std::u16string& folder) {
+    if (!isEncodableFileName(folder)) {
+        return;
+    }
+    const FolderHandle handle(::opendir(encodeFileName(folder).c_str()));
+    if (!handle) {
+        return;
+    }
+    const int folderFd = ::dirfd(handle.get());
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(handle.get())) {
+        if (!isHiddenName(entry->d_name, kWriteFilePurpose)) {
+            continue;
+        }
+        // Only a plain file of the user's own: never a link, and never what another user's
+        // instance is writing in a shared folder.
+        struct stat status {};
+        if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == user) {
+            ::unlinkat(folderFd, entry->d_name, 0);
+        }
+    }
+}
+
 bool PosixPlatform::anotherInstanceRunning() {
     if (lockFd_ >= 0) {
         return false;
@@ -265,7 +315,25 @@ bool PosixPlatform::anotherInstanceRunning() {
         }
     }
     lockFd_ = fd.release();
+    requests_ = InstanceSocket::listenAt(socketPathFor(options_.lockPath));
     return false;
+}
+
+void PosixPlatform::askRunningInstanceToComeForward() {
+    // Asked after the single-instance test, which found the lock's place. Without it there is
+    // no instance known to ask.
+    if (options_.lockPath.empty()) {
+        return;
+    }
+    callInstanceSocket(socketPathFor(options_.lockPath));
+}
+
+int PosixPlatform::comeForwardRequestDescriptor() {
+    return requests_.descriptor();
+}
+
+bool PosixPlatform::takeComeForwardRequests() {
+    return requests_.isListening() && requests_.takeRequests();
 }
 
 }  // namespace minamori

@@ -65,6 +65,7 @@ TEST_F(LifecycleTest, TheRememberedFolderIsShownOrBaseDirTakesItsPlace) {
         std::u16string folder;  // Dir1 and File1 after start-up
         std::string drive;      // mount point of Drive1, relative to the bench
         bool volumeUnready = false;
+        bool folderDenied = false;  // the remembered folder cannot be read (70)
     } kCases[] = {
         {"an existing folder", storedInBase("/a\r\n"), bench.base() + u"/a", ""},
         {"a folder on another volume", storedInTmp("/vol/sub\r\n"), bench.path("vol/sub"), "vol"},
@@ -80,13 +81,22 @@ TEST_F(LifecycleTest, TheRememberedFolderIsShownOrBaseDirTakesItsPlace) {
         {"a drive that exists but cannot be read", storedInTmp("/vol/sub\r\n"), bench.base(), "",
          true},
         {"an empty first line", "\r\n", bench.base(), ""},
+        {"a folder that cannot be read", storedInBase("/a\r\n"), bench.base(), "", false, true},
+        {"a folder on another drive that cannot be read", storedInTmp("/vol/sub\r\n"), bench.base(),
+         "", false, true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         bench.platform.unreadyFolders.clear();
+        bench.platform.deniedFolders.clear();
         bench.writeBaseFile("tel-oru.ini", c.settings);
         if (c.volumeUnready) {
             bench.platform.unreadyFolders.insert(bench.path("vol"));
+        }
+        if (c.folderDenied) {
+            bench.platform.deniedFolders.insert(c.settings.find("vol") != std::string::npos
+                                                    ? bench.path("vol/sub")
+                                                    : bench.base() + u"/a");
         }
 
         ASSERT_EQ(start(), StartupOutcome::ShowWindow);
@@ -245,6 +255,27 @@ TEST_F(LifecycleTest, AStartThatFailsLeavesAnExistingSettingsFileAlone) {
     EXPECT_EQ(bench.messages.told,
               (Notices{StepFailed{FailedStep::StartChooseDrive, ErrorCode::FileNotFound,
                                   bench.path("mounts")}}));
+}
+
+// The start-up removes what a save killed half-way left in BaseDir; a second instance, which
+// may find the first one's write under way, leaves it.
+TEST_F(LifecycleTest, TheStartRemovesStaleTemporaryFilesOfItsOwnWrites) {
+    const std::string stale = ".minamori-write-0123456789abcdef";
+    bench.writeBaseFile(stale, "half a list");
+    bench.writeBaseFile(".minamori-rename-0123456789abcdef", "a file in flight");
+    {
+        PosixPlatform::Options firstOptions;
+        firstOptions.lockPath = bench.tmp.pathOf("instance.lock");
+        PosixPlatform firstInstance(firstOptions);
+        ASSERT_FALSE(firstInstance.anotherInstanceRunning());
+        EXPECT_EQ(start(), StartupOutcome::AnotherInstance);
+        EXPECT_TRUE(bench.baseFileExists(stale));
+    }
+
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+
+    EXPECT_FALSE(bench.baseFileExists(stale));
+    EXPECT_TRUE(bench.baseFileExists(".minamori-rename-0123456789abcdef"));
 }
 
 TEST_F(LifecycleTest, ASecondInstanceEndsBeforeLoadingAList) {

@@ -14,6 +14,7 @@
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
 #include "platform/Path.h"
+#include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
 #include "support/ForwardingPlatform.h"
 #include "support/RenameTestBed.h"
@@ -35,6 +36,12 @@ class FailingRenames : public testing::ForwardingPlatform {
 public:
     FailingRenames(Platform& inner, std::set<std::u16string> failing, Failure how)
         : ForwardingPlatform(inner), failing_(std::move(failing)), how_(how) {}
+
+    // Renames through this platform, so that the failures below reach the commit.
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
+        inner_.holdFolder(folder);  // fails as the real one does
+        return std::make_unique<PathHeldFolder>(*this, folder);
+    }
 
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override {

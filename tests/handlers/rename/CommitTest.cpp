@@ -8,6 +8,7 @@
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
+#include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
 #include "support/ForwardingPlatform.h"
 #include "support/RenameTestBed.h"
@@ -130,6 +131,12 @@ class FailingRename : public testing::ForwardingPlatform {
 public:
     FailingRename(Platform& inner, std::u16string failing)
         : ForwardingPlatform(inner), failing_(std::move(failing)) {}
+
+    // Renames through this platform, so that the failures below reach the commit.
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
+        inner_.holdFolder(folder);  // fails as the real one does
+        return std::make_unique<PathHeldFolder>(*this, folder);
+    }
 
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override {

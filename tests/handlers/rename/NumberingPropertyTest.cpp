@@ -1,41 +1,26 @@
 // The provisional renaming against the plain file-after-file, counter-after-counter way of
-// working it out, on random folders in random file-list orders: the names, NewNames as a whole
-// and every state field the numbering sets must come out the same.
+// working it out, on random folders: the names, NewNames as a whole, every state field the
+// numbering sets and what the user is told must come out the same.
 #include <algorithm>
 #include <random>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
-#include "support/ForwardingPlatform.h"
 #include "support/RenameTestBed.h"
 #include "support/StepByStepRenaming.h"
+#include "texts/Notice.h"
 
 namespace minamori {
 namespace {
 
 using testing::RenameTestBed;
 using testing::RenamingOutcome;
-
-// Lists the folder's files in an order drawn from a seed.
-class ShuffledOrderPlatform : public testing::ForwardingPlatform {
-public:
-    ShuffledOrderPlatform(Platform& inner, unsigned seed)
-        : ForwardingPlatform(inner), seed_(seed) {}
-
-    std::vector<std::u16string> listFiles(const std::u16string& folder) override {
-        std::vector<std::u16string> names = inner_.listFiles(folder);
-        std::shuffle(names.begin(), names.end(), std::mt19937(seed_));
-        return names;
-    }
-
-private:
-    unsigned seed_;
-};
 
 std::u16string twoDigits(int number) {
     return {static_cast<char16_t>(u'0' + number / 10), static_cast<char16_t>(u'0' + number % 10)};
@@ -50,8 +35,9 @@ const std::u16string kCounters[] = {u"",     u"(1)",  u"(2)",  u"(3)",  u"(9)", 
                                     u"(12)", u"(98)", u"(99)", u"(05)", u"(123)", u"(x)"};
 const std::u16string kExtensions[] = {u".txt", u".txt", u"", u".tar.gz"};
 const std::u16string kHeads[] = {u"【A】", u"【B】", u"R", u"x", u"[G] "};
-const std::u16string kFamilyHeads[] = {u"【A】", u"【B】", u"【C】", u"【D】",
-                                       u"【E】", u"【F】", u"【G】"};
+// Heads that the file list sorts before the plain names of kStems and after them, so that
+// files meeting at one name are numbered both before and after its counters give up theirs.
+const std::u16string kFamilyHeads[] = {u"0", u"a", u"【A】", u"【B】", u"ｙ", u"ｚ"};
 const std::u16string kEntries[] = {u"【A】", u"【B】", u"R", u"x", u"x(", u"[G] ", u"", u"y"};
 const std::u16string kReplacements[] = {u"", u"", u"R", u"x", u"y", u"【A】"};
 const std::u16string kSearchTexts[] = {u"【A】", u"x", u"(", u"(1)", u""};
@@ -86,6 +72,7 @@ struct Folder {
     std::set<std::u16string> files;
     std::vector<std::u16string> entries;  // head mode
     std::u16string replacement;
+    bool isBaseDir = false;  // the program's working directory, with its own files
 };
 
 // A folder of a few random names, with now and then
@@ -144,6 +131,19 @@ Folder drawFolder(Draw& draw) {
         }
         folder.entries.push_back(u"【A】");
     }
+    if (draw.oneIn(4)) {
+        // The program's own files, and files that the rules would give their names.
+        folder.isBaseDir = true;
+        for (const auto& name : {u"sakujo01.txt", u"sakujo02.txt", u"tel-oru.ini"}) {
+            folder.files.insert(name);
+            folder.files.insert(draw.from(kFamilyHeads) + name);
+        }
+        folder.files.insert(u"【A】sakujo03.txt");
+        folder.entries.push_back(u"【A】");
+        if (draw.oneIn(2)) {
+            folder.entries.push_back(u"sakujo0");
+        }
+    }
     std::shuffle(folder.entries.begin(), folder.entries.end(), draw.random());
     return folder;
 }
@@ -172,16 +172,30 @@ bool takesANameGivenUp(const Form1& form, const std::vector<std::u16string>& new
     return false;
 }
 
+bool gaveUp(const std::vector<Notice>& told) {
+    return std::find(told.begin(), told.end(), Notice(NumberingGaveUp{})) != told.end();
+}
+
+bool keptOwnFiles(const std::vector<Notice>& told) {
+    return std::any_of(told.begin(), told.end(), [](const Notice& notice) {
+        const auto* kept = std::get_if<NamesKept>(&notice);
+        return kept != nullptr && kept->ownFiles > 0;
+    });
+}
+
 TEST(NumberingProperty, GivesTheStepByStepResultOnRandomFolders) {
     int runsGivingUp = 0;
     int runsTakingANameGivenUp = 0;
-    for (unsigned seed = 1; seed <= 150; ++seed) {
+    int runsKeepingOwnFiles = 0;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Draw draw(seed);
         const Folder folder = drawFolder(draw);
         RenameTestBed bed;
-        ShuffledOrderPlatform platform(bed.posix(), seed);
-        Form1& form = bed.open({folder.files.begin(), folder.files.end()}, &platform);
+        Form1& form = bed.open({folder.files.begin(), folder.files.end()});
+        if (folder.isBaseDir) {
+            form.BaseDir = bed.folder() + u"/";
+        }
         if (draw.oneIn(4)) {
             testing::useAnywhereMode(form, draw.from(kSearchTexts), folder.replacement);
         } else {
@@ -205,14 +219,16 @@ TEST(NumberingProperty, GivesTheStepByStepResultOnRandomFolders) {
         EXPECT_EQ(form.CheckIndex, expected.CheckIndex);
         EXPECT_EQ(toUtf8(form.CollidingName), toUtf8(expected.CollidingName));
         EXPECT_EQ(form.CollisionFound, expected.CollisionFound);
-        EXPECT_EQ(bed.told().size(), expected.gaveUp ? 1U : 0U);
+        EXPECT_EQ(bed.told(), expected.told);
         EXPECT_EQ(form.Text1.text(), linesOf(expected.NewNames, folder.files.size()));
-        runsGivingUp += expected.gaveUp ? 1 : 0;
+        runsGivingUp += gaveUp(expected.told) ? 1 : 0;
         runsTakingANameGivenUp += takesANameGivenUp(form, expected.NewNames) ? 1 : 0;
+        runsKeepingOwnFiles += keptOwnFiles(expected.told) ? 1 : 0;
     }
     // The draws reach the cases where a shortcut would go wrong.
-    EXPECT_GE(runsGivingUp, 10);
-    EXPECT_GE(runsTakingANameGivenUp, 20);
+    EXPECT_GE(runsGivingUp, 12);
+    EXPECT_GE(runsTakingANameGivenUp, 12);
+    EXPECT_GE(runsKeepingOwnFiles, 15);
 }
 
 }  // namespace
