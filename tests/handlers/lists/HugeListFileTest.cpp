@@ -8,13 +8,13 @@
 namespace minamori::testing {
 namespace {
 
-using ReliabilityHugeListTest = ListsTest;
+using HugeListFileTest = ListsTest;
 
 constexpr std::size_t kHundredMegabytes = 100 * 1024 * 1024;
 
 // A list file of 100 MB (a log or a download saved under a list's name): it loads, the entry
 // limit keeps the first 991 lines, and a save writes the shaped list back.
-TEST_F(ReliabilityHugeListTest, AListFileOfAHundredMegabytesLoadsWithinTheEntryLimit) {
+TEST_F(HugeListFileTest, AListFileOfAHundredMegabytesLoadsWithinTheEntryLimit) {
     const struct {
         const char* label;
         std::string line;  // repeated until the file holds 100 MB
