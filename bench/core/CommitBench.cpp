@@ -15,48 +15,19 @@
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
-#include "support/BenchFolder.h"
+#include "platform/posix/PosixPlatform.h"
 #include "support/BenchNames.h"
-#include "support/FolderPlatform.h"
-#include "support/SilentMessages.h"
+#include "support/FaultPlatform.h"
+#include "support/RecordingMessages.h"
+#include "support/TempDir.h"
 #include "wiring/Handlers.h"
 
 namespace minamori::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Runs operation and adds the time it took to sum.
-template <typename Operation>
-auto timed(Clock::duration& sum, const Operation& operation) {
-    struct Adder {
-        Clock::duration& sum;
-        Clock::time_point start = Clock::now();
-        ~Adder() { sum += Clock::now() - start; }
-    } adder{sum};
-    return operation();
-}
-
-// The real platform, with the time it spends reading folders and renaming files summed up,
-// so that the commit's renames can be told apart from its refresh of the folder view.
-class TimingPlatform : public FolderPlatform {
-public:
-    using FolderPlatform::FolderPlatform;
-
-    std::vector<std::u16string> listFiles(const std::u16string& folder) override {
-        return timed(reading, [&] { return FolderPlatform::listFiles(folder); });
-    }
-    std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
-        return timed(reading, [&] { return FolderPlatform::listSubfolders(folder); });
-    }
-    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
-                                const std::u16string& to) override {
-        timed(renaming, [&] { FolderPlatform::renameWithoutReplacing(folder, from, to); });
-    }
-
-    Clock::duration reading{};
-    Clock::duration renaming{};
-};
+using testing::FaultPlatform;
+using testing::Operation;
 
 double seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
@@ -68,10 +39,16 @@ void BM_Commit(benchmark::State& state) {
     double readingSeconds = 0;   // the refresh's reading of folders
     double renamingSeconds = 0;  // the platform's rename calls
     for (auto _ : state) {
-        const BenchFolder base;
+        const testing::TempDir base;
         const std::string folder = base.createFolderOfFiles("files", names);
-        TimingPlatform platform(base.path());
-        SilentMessages messages;
+        PosixPlatform posix(base.platformOptions());
+        // The real platform, with the time it spends reading folders and renaming files
+        // summed up, so that the commit's renames can be told apart from its refresh of the
+        // folder view.
+        FaultPlatform platform(posix);
+        platform.keepCalls = false;
+        platform.setWorkingDirectory(base.path16());
+        testing::RecordingMessages messages;
         Form1 form(platform, messages);
         connectHandlers(form);
         form.BaseDir = base.path16() + u"/";
@@ -80,14 +57,14 @@ void BM_Commit(benchmark::State& state) {
         form.EntryCount = 1;
         onCommand1Click(form);
 
-        platform.reading = {};
-        platform.renaming = {};
+        platform.resetTimes();
         const auto start = Clock::now();
         onCommand2Click(form);
         const auto elapsed = Clock::now() - start;
         state.SetIterationTime(seconds(elapsed));
-        readingSeconds += seconds(platform.reading);
-        renamingSeconds += seconds(platform.renaming);
+        readingSeconds += seconds(platform.timeIn(Operation::ListFiles) +
+                                  platform.timeIn(Operation::ListSubfolders));
+        renamingSeconds += seconds(platform.timeIn(Operation::Rename));
 
         if (static_cast<std::size_t>(form.File1.listCount()) != count || !messages.told.empty() ||
             form.File1.list(0).starts_with(kStrippedHead)) {
@@ -115,7 +92,7 @@ void BM_BareRenameLoop(benchmark::State& state) {
     sortFileNames(names);  // the commit's order
     const std::u16string_view head = kStrippedHead;
     for (auto _ : state) {
-        const BenchFolder base;
+        const testing::TempDir base;
         const std::string folder = base.createFolderOfFiles("files", names);
         const std::string prefix = form == PathForm::FullPath ? folder + "/" : std::string();
         std::vector<std::pair<std::string, std::string>> renames;

@@ -3,7 +3,8 @@
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 #include "platform/posix/PosixPlatform.h"
-#include "support/ForwardingPlatform.h"
+#include "support/FaultPlatform.h"
+#include "support/MemoryPlatform.h"
 #include "support/PlatformExpectations.h"
 #include "support/TempDir.h"
 
@@ -15,13 +16,7 @@ using testing::TempDir;
 
 class TextFileTest : public ::testing::Test {
 protected:
-    TextFileTest() : platform_(optionsWithLockIn(dir_)) {}
-
-    static PosixPlatform::Options optionsWithLockIn(const TempDir& dir) {
-        PosixPlatform::Options options;
-        options.lockPath = dir.pathOf(".lock");
-        return options;
-    }
+    TextFileTest() : platform_(dir_.platformOptions()) {}
 
     TempDir dir_;
     PosixPlatform platform_;
@@ -94,21 +89,19 @@ TEST_F(TextFileTest, ReadingAMissingFileIsAFileNotFound) {
 }
 
 // Writing goes through the platform's crash-safe write, whole, in one call.
-class RecordingWrites : public testing::ForwardingPlatform {
-public:
-    using ForwardingPlatform::ForwardingPlatform;
-    void writeFileAtomically(const std::u16string& path, std::string_view bytes) override {
-        writes.emplace_back(path, bytes);
-    }
-    std::vector<std::pair<std::u16string, std::string>> writes;
-};
-
 TEST_F(TextFileTest, WritesTheWholeFileInOneCrashSafeWrite) {
-    RecordingWrites recording(platform_);
+    testing::MemoryPlatform memory;
+    memory.addFolder(u"/lists");
+    testing::FaultPlatform recording(memory);
     writeTextLines(recording, u"/lists/sakujo03.txt", {u"a", u"b"});
-    ASSERT_EQ(recording.writes.size(), 1u);
-    EXPECT_EQ(recording.writes[0].first, u"/lists/sakujo03.txt");
-    EXPECT_EQ(recording.writes[0].second, "a\r\nb\r\n");
+    ASSERT_EQ(recording.countOf(testing::Operation::WriteFile), 1);
+    for (const auto& call : recording.calls()) {
+        if (call.operation == testing::Operation::WriteFile) {
+            EXPECT_EQ(call.path, u"/lists/sakujo03.txt");
+            EXPECT_EQ(call.bytes, "a\r\nb\r\n");
+        }
+    }
+    EXPECT_EQ(memory.contentOf(u"/lists", u"sakujo03.txt"), "a\r\nb\r\n");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
 #include "platform/PlatformError.h"
-#include "support/ForwardingPlatform.h"
+#include "support/FaultPlatform.h"
 #include "support/RenameTestBed.h"
 #include "texts/ErrorText.h"
 
@@ -133,37 +133,19 @@ TEST(Commit, AReplacementWithASlashNeverMovesAFileOutOfItsFolder) {
     EXPECT_EQ(bed.told().size(), 1U);
 }
 
-// Records every rename asked of the platform and fails the one of a chosen file.
-class FailingRename : public testing::ForwardingPlatform {
-public:
-    FailingRename(Platform& inner, std::u16string failing)
-        : ForwardingPlatform(inner), failing_(std::move(failing)) {}
-
-    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
-                                const std::u16string& to) override {
-        renamed.push_back(from);
-        if (from == failing_) {
-            throw PlatformError(ErrorCode::PermissionDenied, folder + u"/" + from, "injected");
-        }
-        inner_.renameWithoutReplacing(folder, from, to);
-    }
-
-    Names renamed;
-
-private:
-    std::u16string failing_;
-};
-
 TEST(Commit, SkipsAFileWhoseRenameFailsAndRenamesTheRest) {
     RenameTestBed bed;
-    FailingRename platform(bed.posix(), u"c.txt");
+    // Every rename asked of the platform is recorded; the one of c.txt fails.
+    testing::FaultPlatform platform(bed.posix());
+    platform.failOn(testing::Operation::Rename, u"c.txt", ErrorCode::PermissionDenied);
     Form1& form = bed.open({u"a.txt", u"b.txt", u"c.txt", u"d.txt", u"e.txt"}, &platform);
     // b keeps its name; d asks for c's name, which c still holds after its rename failed.
     setProvisionalNames(form, {u"A.txt", u"b.txt", u"C.txt", u"c.txt", u"E.txt"});
 
     onCommand2Click(form);
 
-    EXPECT_EQ(platform.renamed, (Names{u"a.txt", u"c.txt", u"d.txt", u"e.txt"}));
+    EXPECT_EQ(platform.namesOf(testing::Operation::Rename),
+              (Names{u"a.txt", u"c.txt", u"d.txt", u"e.txt"}));
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"A.txt", u"E.txt", u"b.txt", u"c.txt", u"d.txt"}));
     EXPECT_EQ(bed.contentOf(u"c.txt"), "c.txt");
     EXPECT_EQ(sorted(form.File1.items()), bed.namesOnDisk());
@@ -175,7 +157,7 @@ TEST(Commit, SkipsAFileWhoseRenameFailsAndRenamesTheRest) {
 
 TEST(Commit, WithoutAPendingRenameOnlyBlanksAndReadsTheFolderAgain) {
     RenameTestBed bed;
-    FailingRename platform(bed.posix(), u"");
+    testing::FaultPlatform platform(bed.posix());
     Form1& form = bed.open({u"a.txt", u"b.txt"}, &platform);
     setProvisionalNames(form, {u"x.txt", u"y.txt"});
     form.PendingRename = 0;
@@ -184,7 +166,7 @@ TEST(Commit, WithoutAPendingRenameOnlyBlanksAndReadsTheFolderAgain) {
 
     onCommand2Click(form);
 
-    EXPECT_TRUE(platform.renamed.empty());
+    EXPECT_TRUE(platform.namesOf(testing::Operation::Rename).empty());
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"new.txt"}));
     EXPECT_EQ(sorted(form.File1.items()), bed.namesOnDisk());
     EXPECT_EQ(form.Text1.text(), u"");

@@ -1,0 +1,171 @@
+#include "support/FaultPlatform.h"
+
+#include <utility>
+
+#include "platform/Path.h"
+
+namespace minamori::testing {
+namespace {
+
+std::u16string_view lastComponent(std::u16string_view path) {
+    const std::size_t slash = path.rfind(u'/');
+    return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool pathIsOrEndsIn(std::u16string_view path, std::u16string_view name) {
+    return name.empty() || path == name ||
+           (path.size() > name.size() && path.ends_with(name) &&
+            path[path.size() - name.size() - 1] == u'/');
+}
+
+[[noreturn]] void fail(const FaultPlatform::Fault& fault, const std::u16string& path) {
+    if (fault.instead) {
+        std::rethrow_exception(fault.instead);
+    }
+    throw PlatformError(fault.code, path, "injected by the test");
+}
+
+}  // namespace
+
+void FaultPlatform::add(Fault fault) {
+    faults_.push_back(ArmedFault{std::move(fault)});
+}
+
+void FaultPlatform::failOn(Operation operation, std::u16string name, ErrorCode code) {
+    add(Fault{.operation = operation, .name = std::move(name), .code = code});
+}
+
+void FaultPlatform::failWithin(Operation operation, std::u16string folder, ErrorCode code) {
+    add(Fault{.operation = operation, .within = std::move(folder), .code = code});
+}
+
+void FaultPlatform::failAtCall(Operation operation, int n, ErrorCode code) {
+    add(Fault{.operation = operation, .atCall = n, .code = code});
+}
+
+void FaultPlatform::beforeCall(std::set<Operation> operations, int n,
+                               std::function<void()> happen) {
+    interruption_ = Interruption{std::move(operations), n, 0, std::move(happen)};
+}
+
+std::vector<std::u16string> FaultPlatform::pathsOf(Operation operation) const {
+    std::vector<std::u16string> paths;
+    for (const Call& call : calls_) {
+        if (call.operation == operation) {
+            paths.push_back(call.path);
+        }
+    }
+    return paths;
+}
+
+std::vector<std::u16string> FaultPlatform::namesOf(Operation operation) const {
+    std::vector<std::u16string> names;
+    for (const Call& call : calls_) {
+        if (call.operation == operation) {
+            names.emplace_back(lastComponent(call.path));
+        }
+    }
+    return names;
+}
+
+int FaultPlatform::countOf(Operation operation, std::u16string_view name) const {
+    int count = 0;
+    for (const Call& call : calls_) {
+        count += call.operation == operation && pathIsOrEndsIn(call.path, name) ? 1 : 0;
+    }
+    return count;
+}
+
+std::chrono::steady_clock::duration FaultPlatform::timeIn(Operation operation) const {
+    const auto found = times_.find(operation);
+    return found == times_.end() ? std::chrono::steady_clock::duration{} : found->second;
+}
+
+const FaultPlatform::Fault* FaultPlatform::begin(Operation operation, const std::u16string& path,
+                                                 std::string_view bytes) {
+    if (keepCalls) {
+        calls_.push_back(Call{operation, path, std::string(bytes)});
+    }
+    if (interruption_.at > 0 && interruption_.operations.contains(operation) &&
+        ++interruption_.seen == interruption_.at) {
+        interruption_.happen();
+    }
+    const Fault* hit = nullptr;
+    for (ArmedFault& armed : faults_) {
+        const Fault& fault = armed.fault;
+        if (fault.operation != operation || !pathIsOrEndsIn(path, fault.name) ||
+            (!fault.within.empty() && !isPathWithin(path, fault.within))) {
+            continue;
+        }
+        ++armed.matched;
+        if (hit == nullptr && (fault.atCall == 0 || armed.matched == fault.atCall)) {
+            hit = &fault;
+        }
+    }
+    return hit;
+}
+
+template <typename Action>
+auto FaultPlatform::pass(Operation operation, const std::u16string& path, Action&& action,
+                         std::string_view bytes) {
+    const Fault* fault = begin(operation, path, bytes);
+    if (fault != nullptr && !fault->afterDone) {
+        fail(*fault, path);
+    }
+    struct Timer {
+        std::chrono::steady_clock::duration& sum;
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        ~Timer() { sum += std::chrono::steady_clock::now() - start; }
+    };
+    if (fault != nullptr) {
+        {
+            const Timer timer{times_[operation]};
+            action();
+        }
+        fail(*fault, path);
+    }
+    const Timer timer{times_[operation]};
+    return action();
+}
+
+std::u16string FaultPlatform::workingDirectory() {
+    return pass(Operation::WorkingDirectory, {},
+                [&] { return workingDirectory_ ? *workingDirectory_ : inner_.workingDirectory(); });
+}
+
+std::vector<Volume> FaultPlatform::volumes() {
+    return pass(Operation::Volumes, {}, [&] { return inner_.volumes(); });
+}
+
+void FaultPlatform::checkFolder(const std::u16string& folder) {
+    pass(Operation::CheckFolder, folder, [&] { inner_.checkFolder(folder); });
+}
+
+std::vector<std::u16string> FaultPlatform::listFiles(const std::u16string& folder) {
+    return pass(Operation::ListFiles, folder, [&] { return inner_.listFiles(folder); });
+}
+
+std::vector<std::u16string> FaultPlatform::listSubfolders(const std::u16string& folder) {
+    return pass(Operation::ListSubfolders, folder, [&] { return inner_.listSubfolders(folder); });
+}
+
+std::string FaultPlatform::readFile(const std::u16string& path) {
+    return pass(Operation::ReadFile, path, [&] { return inner_.readFile(path); });
+}
+
+void FaultPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {
+    pass(
+        Operation::WriteFile, path, [&] { inner_.writeFileAtomically(path, bytes); }, bytes);
+}
+
+void FaultPlatform::renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
+                                           const std::u16string& to) {
+    pass(Operation::Rename, joinPath(folder, from),
+         [&] { inner_.renameWithoutReplacing(folder, from, to); });
+}
+
+bool FaultPlatform::anotherInstanceRunning() {
+    return pass(Operation::InstanceLock, {}, [&] { return inner_.anotherInstanceRunning(); });
+}
+
+}  // namespace minamori::testing
