@@ -9,24 +9,24 @@ constexpr std::size_t kMaxNameBytes = 255;
 
 }  // namespace
 
-std::optional<std::u16string> whyTargetIsRefused(std::u16string_view target) {
+std::optional<TargetRefusal> whyTargetIsRefused(std::u16string_view target) {
     if (target.empty()) {
-        return u"新しい名前が空です";
+        return TargetRefusal::Empty;
     }
     if (target.find(u'/') != std::u16string_view::npos) {
-        return u"「/」は名前に使えません";
+        return TargetRefusal::HoldsSlash;
     }
     if (target.find(u'\0') != std::u16string_view::npos) {
-        return u"NUL 文字は名前に使えません";
+        return TargetRefusal::HoldsNul;
     }
     if (target == u"." || target == u"..") {
-        return u"「.」と「..」は名前に使えません";
+        return TargetRefusal::DotName;
     }
     if (!isEncodableFileName(target)) {
-        return u"ファイル名にできない文字が含まれています";
+        return TargetRefusal::NoByteForm;
     }
     if (encodeFileName(target).size() > kMaxNameBytes) {
-        return u"名前が長すぎます（255 バイトまで）";
+        return TargetRefusal::LongerThan255;
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "texts/Captions.h"
+#include "texts/Catalogue.h"
 #include "window/WidgetText.h"
 
 namespace minamori {
@@ -17,9 +18,10 @@ QMessageBox* makeBox(std::u16string_view text, QWidget* owner) {
 
 }  // namespace
 
-void MessageBoxes::tell(std::u16string_view text) {
+void MessageBoxes::tell(const Notice& notice) {
+    std::u16string text = messageText(notice);
     if (owner_.isNull()) {
-        heldBack_.emplace_back(text);
+        heldBack_.push_back(std::move(text));
         return;
     }
     open(text);

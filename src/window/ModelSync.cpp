@@ -1,10 +1,9 @@
 #include "window/ModelSync.h"
 
+#include <exception>
 #include <utility>
 
-#include "platform/FileNameCodec.h"
-#include "platform/PlatformError.h"
-#include "texts/ErrorText.h"
+#include "texts/Notice.h"
 
 namespace minamori {
 
@@ -71,7 +70,7 @@ void ModelSync::runUserAction(const std::function<void()>& action) {
         }
         action();
     } catch (const std::exception& error) {
-        state->messages.tell(describeUnexpectedFailure(error));
+        state->messages.tell(noticeOfEscapedException(error));
     }
     --state->actionDepth;
     if (state->actionDepth == 0) {
@@ -88,13 +87,6 @@ void ModelSync::pushAll() {
         view.stale = false;
         view.push();
     }
-}
-
-std::u16string describeUnexpectedFailure(const std::exception& error) {
-    if (const auto* platformError = dynamic_cast<const PlatformError*>(&error)) {
-        return describeFailure(u"処理を最後まで行えませんでした", *platformError);
-    }
-    return u"予期しないエラーが発生しました（" + fromUtf8(error.what()) + u"）";
 }
 
 }  // namespace minamori

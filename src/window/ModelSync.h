@@ -1,9 +1,7 @@
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "form/UserMessages.h"
@@ -44,8 +42,5 @@ private:
     struct State;
     std::shared_ptr<State> state_;
 };
-
-// A failure in the user's words, for a message box.
-std::u16string describeUnexpectedFailure(const std::exception& error);
 
 }  // namespace minamori

@@ -21,7 +21,7 @@ public:
 
     const TempDir& dir() const { return dir_; }
     PosixPlatform& posix() { return *posix_; }
-    const std::vector<std::u16string>& told() const { return messages_.told; }
+    const Notices& told() const { return messages_.told; }
 
     // Uses a fake mount table (in /proc/self/mounts format) instead of the system's. Call
     // before open.

@@ -8,7 +8,7 @@
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
-#include "texts/ErrorText.h"
+#include "texts/Notice.h"
 
 namespace minamori {
 namespace {
@@ -66,8 +66,7 @@ Recovery recover(Startup& startup, const PlatformError& error) {
             try {
                 writeSettingsFile(startup.form, startup.form.BaseDir);
             } catch (const PlatformError& writeError) {
-                startup.form.messages.tell(
-                    describeFailure(u"設定ファイルを作成できないため起動できません", writeError));
+                startup.form.messages.tell(stepFailed(FailedStep::StartCreateSettings, writeError));
                 return Recovery::AlreadyTold;
             }
             return Recovery::RunAgain;
@@ -77,7 +76,7 @@ Recovery recover(Startup& startup, const PlatformError& error) {
 }
 
 // Runs one step under the recovery rule. False when it cannot be done; the user was told why.
-bool runStep(Startup& startup, std::u16string_view whatFailed, const std::function<void()>& step) {
+bool runStep(Startup& startup, FailedStep whatFailed, const std::function<void()>& step) {
     for (;;) {
         try {
             step();
@@ -87,7 +86,7 @@ bool runStep(Startup& startup, std::u16string_view whatFailed, const std::functi
                 case Recovery::RunAgain:
                     continue;
                 case Recovery::TellFailure:
-                    startup.form.messages.tell(describeFailure(whatFailed, error));
+                    startup.form.messages.tell(stepFailed(whatFailed, error));
                     return false;
                 case Recovery::AlreadyTold:
                     return false;
@@ -103,33 +102,32 @@ StartupOutcome runStartup(Form1& form) {
         form.BaseDir = withTrailingSlash(form.platform.workingDirectory());
     } catch (const PlatformError& error) {
         // Without BaseDir there is no place for the settings and the lists.
-        form.messages.tell(
-            describeFailure(u"作業フォルダーを読み取れないため起動できません", error));
+        form.messages.tell(stepFailed(FailedStep::StartReadWorkingFolder, error));
         return StartupOutcome::CannotStart;
     }
     Startup startup{.form = form, .rememberedPath = {}};
 
-    if (!runStep(startup, u"設定ファイルを読み込めないため起動できません",
+    if (!runStep(startup, FailedStep::StartReadSettings,
                  [&] { startup.rememberedPath = readRememberedPath(form); })) {
         return StartupOutcome::CannotStart;
     }
     // The drive and folder handlers run nested in these two steps and point the file list at
     // the remembered folder.
-    if (!runStep(startup, u"ドライブを選べないため起動できません",
+    if (!runStep(startup, FailedStep::StartChooseDrive,
                  [&] { form.Drive1.setDriveFromPath(startup.rememberedPath); })) {
         return StartupOutcome::CannotStart;
     }
-    if (!runStep(startup, u"フォルダーを開けないため起動できません",
+    if (!runStep(startup, FailedStep::StartOpenFolder,
                  [&] { form.Dir1.setPath(startup.rememberedPath); })) {
         return StartupOutcome::CannotStart;
     }
-    if (!runStep(startup, u"作業フォルダーを読み取れないため起動できません",
+    if (!runStep(startup, FailedStep::StartReadWorkingFolder,
                  [&] { form.Label1.setCaption(form.platform.workingDirectory()); })) {
         return StartupOutcome::CannotStart;
     }
 
     bool anotherInstance = false;
-    if (!runStep(startup, u"ほかに起動中かどうかを確かめられないため起動できません",
+    if (!runStep(startup, FailedStep::StartCheckOtherInstance,
                  [&] { anotherInstance = form.platform.anotherInstanceRunning(); })) {
         return StartupOutcome::CannotStart;
     }
@@ -138,7 +136,7 @@ StartupOutcome runStartup(Form1& form) {
     }
 
     form.ListNumber = 1;
-    if (!runStep(startup, u"削除リストを読み込めないため起動できません", [&] { LoadList(form); })) {
+    if (!runStep(startup, FailedStep::StartLoadList, [&] { LoadList(form); })) {
         return StartupOutcome::CannotStart;
     }
     return StartupOutcome::ShowWindow;
@@ -153,8 +151,7 @@ void runShutdown(Form1& form) {
     try {
         writeSettingsFile(form, form.File1.path());
     } catch (const PlatformError& error) {
-        form.messages.tell(
-            describeFailure(u"表示中のフォルダーを設定ファイルに保存できません", error));
+        form.messages.tell(stepFailed(FailedStep::RememberShownFolder, error));
     }
 }
 

@@ -8,7 +8,7 @@
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 #include "texts/Captions.h"
-#include "texts/ErrorText.h"
+#include "texts/Notice.h"
 
 namespace minamori {
 namespace {
@@ -132,7 +132,7 @@ void onList1DblClick(Form1& form) {
         writeTextLines(form.platform, ListFileName(form, kHistoryList),
                        {form.Text4.text(), form.Text3.text(), form.Text2.text()});
     } catch (const PlatformError& error) {
-        form.messages.tell(describeFailure(u"変更履歴を保存できませんでした", error));
+        form.messages.tell(stepFailed(FailedStep::SaveHistory, error));
     }
 }
 

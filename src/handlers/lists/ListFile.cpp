@@ -10,7 +10,7 @@
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 #include "rules/StarRule.h"
-#include "texts/ErrorText.h"
+#include "texts/Notice.h"
 
 namespace minamori {
 namespace {
@@ -128,7 +128,7 @@ bool saveListOrTellUser(Form1& form) {
         SaveList(form);
         return true;
     } catch (const PlatformError& error) {
-        form.messages.tell(describeFailure(u"削除リストを保存できませんでした", error));
+        form.messages.tell(stepFailed(FailedStep::SaveList, error));
         return false;
     }
 }
@@ -138,7 +138,7 @@ bool loadListOrTellUser(Form1& form) {
         LoadList(form);
         return true;
     } catch (const PlatformError& error) {
-        form.messages.tell(describeFailure(u"削除リストを読み込めませんでした", error));
+        form.messages.tell(stepFailed(FailedStep::LoadList, error));
         return false;
     }
 }

@@ -18,7 +18,7 @@ void LoadList(Form1& form);
 // PlatformError when it cannot; the file on disk is then unchanged.
 void SaveList(Form1& form);
 
-// SaveList; when it fails, tells the user (in Japanese) and returns false. A caller that gets
+// SaveList; when it fails, tells the user and returns false. A caller that gets
 // false must not load another list over the text that could not be saved.
 bool saveListOrTellUser(Form1& form);
 

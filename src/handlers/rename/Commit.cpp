@@ -1,21 +1,18 @@
 #include "handlers/rename/Commit.h"
 
 #include <cstddef>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "handlers/rename/FolderViewRefresh.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "rules/RenameTarget.h"
-#include "texts/ErrorText.h"
-#include "texts/RenameReport.h"
+#include "texts/Notice.h"
 
 namespace minamori {
 namespace {
-
-constexpr char16_t kTargetsRefused[] =
-    u"次の新しい名前は使えないため、どのファイルの名前も変更しませんでした:";
-constexpr char16_t kRenamesFailed[] = u"次のファイルは名前を変更できませんでした:";
 
 const std::u16string& targetOf(const Form1& form, int i) {
     static const std::u16string kNone;
@@ -24,16 +21,16 @@ const std::u16string& targetOf(const Form1& form, int i) {
 }
 
 // Every target that differs from its file's name, checked before anything is renamed.
-std::vector<RenameProblem> refusedTargets(const Form1& form) {
-    std::vector<RenameProblem> refused;
+std::vector<RefusedTarget> refusedTargets(const Form1& form) {
+    std::vector<RefusedTarget> refused;
     for (int i = 0; i < form.File1.listCount(); ++i) {
         const std::u16string& from = form.File1.list(i);
         const std::u16string& to = targetOf(form, i);
         if (to == from) {
             continue;
         }
-        if (auto reason = whyTargetIsRefused(to)) {
-            refused.push_back({from, to, std::move(*reason)});
+        if (const auto reason = whyTargetIsRefused(to)) {
+            refused.push_back({.from = from, .to = to, .reason = *reason});
         }
     }
     return refused;
@@ -43,8 +40,8 @@ std::vector<RenameProblem> refusedTargets(const Form1& form) {
 // before it already bear their new names and the files after it still bear their current
 // ones. The rename never replaces what holds a target (a hidden file, a folder, a file made
 // since the folder was read); such a file is skipped and the others go on.
-std::vector<RenameProblem> renameInIndexOrder(Form1& form, const std::u16string& folder) {
-    std::vector<RenameProblem> failed;
+std::vector<FailedRename> renameInIndexOrder(Form1& form, const std::u16string& folder) {
+    std::vector<FailedRename> failed;
     for (int i = 0; i < form.File1.listCount(); ++i) {
         const std::u16string& from = form.File1.list(i);
         const std::u16string& to = targetOf(form, i);
@@ -54,24 +51,23 @@ std::vector<RenameProblem> renameInIndexOrder(Form1& form, const std::u16string&
         try {
             form.platform.renameWithoutReplacing(folder, from, to);
         } catch (const PlatformError& error) {
-            failed.push_back({from, to, describeErrorCode(error.code())});
+            failed.push_back({.from = from, .to = to, .code = error.code()});
         }
     }
     return failed;
 }
 
-// The renames, with what the user must be told about them ("" when all went well).
-std::u16string renameFiles(Form1& form, const std::u16string& folderPath) {
-    const std::vector<RenameProblem> refused = refusedTargets(form);
+// The renames, with what the user must be told about them (nothing when all went well).
+std::optional<Notice> renameFiles(Form1& form, const std::u16string& folderPath) {
+    std::vector<RefusedTarget> refused = refusedTargets(form);
     if (!refused.empty()) {
-        return describeRenameProblems(kTargetsRefused, refused);
+        return TargetsRefused{std::move(refused)};
     }
-    const std::vector<RenameProblem> failed =
-        renameInIndexOrder(form, normalizeFolderPath(folderPath));
+    std::vector<FailedRename> failed = renameInIndexOrder(form, normalizeFolderPath(folderPath));
     if (!failed.empty()) {
-        return describeRenameProblems(kRenamesFailed, failed);
+        return RenamesFailed{std::move(failed)};
     }
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -79,7 +75,7 @@ std::u16string renameFiles(Form1& form, const std::u16string& folderPath) {
 void onCommand2Click(Form1& form) {
     // Read once: it serves for the renames and for the refresh.
     const std::u16string folderPath = withTrailingSlash(form.File1.path());
-    std::u16string report;
+    std::optional<Notice> report;
     if (form.PendingRename == 1) {
         report = renameFiles(form, folderPath);
         form.PendingRename = 0;
@@ -87,8 +83,8 @@ void onCommand2Click(Form1& form) {
     form.blankProvisionalNames();
     refreshFolderView(form, folderPath);
     // Told once the view shows the disk, so that the user sees which names were kept.
-    if (!report.empty()) {
-        form.messages.tell(report);
+    if (report) {
+        form.messages.tell(*report);
     }
 }
 

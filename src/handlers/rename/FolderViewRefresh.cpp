@@ -6,7 +6,7 @@
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/Volume.h"
-#include "texts/ErrorText.h"
+#include "texts/Notice.h"
 
 namespace minamori {
 namespace {
@@ -60,7 +60,7 @@ void refreshFolderView(Form1& form, const std::u16string& folderPath) {
     try {
         form.File1.refresh();
     } catch (const PlatformError& error) {
-        form.messages.tell(describeFailure(u"フォルダーを読み直せません", error));
+        form.messages.tell(stepFailed(FailedStep::ReadFolderAgain, error));
         // The folder shown cannot be read any more (its drive went unready meanwhile): the
         // lists move to the nearest folder that can be.
         settleOnReadableFolder(form, form.Dir1.path());

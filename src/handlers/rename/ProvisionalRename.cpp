@@ -12,6 +12,7 @@
 #include "rules/AnywhereModeRule.h"
 #include "rules/HeadModeRule.h"
 #include "rules/NameCounts.h"
+#include "texts/Notice.h"
 
 namespace minamori {
 namespace {
@@ -19,7 +20,6 @@ namespace {
 // Counting up from (99) gives (10) again, so a name whose counters (10) to (99) are all taken
 // would be numbered for ever; after this many attempts the file keeps its current name.
 constexpr int kMaxNumberingAttempts = 500;
-constexpr char16_t kNumberingGaveUp[] = u"error発生";
 
 // The rule of the mode, built once per run. AnywhereMode 0 is head mode; any other value is
 // anywhere mode.
@@ -145,7 +145,7 @@ void onCommand1Click(Form1& form) {
     const bool allNumbered = computeProvisionalNames(form, n);
     showProvisionalNames(form, n);
     if (!allNumbered) {
-        form.messages.tell(kNumberingGaveUp);
+        form.messages.tell(NumberingGaveUp{});
     }
 }
 

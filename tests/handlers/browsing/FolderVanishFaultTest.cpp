@@ -47,8 +47,8 @@ struct Scene {
     void runAsTheWindowDoes(const std::function<void()>& action) {
         try {
             action();
-        } catch (const std::exception&) {
-            bench.messages.told.push_back(u"処理を最後まで行えませんでした");
+        } catch (const std::exception& error) {
+            bench.messages.told.push_back(noticeOfEscapedException(error));
         }
     }
 

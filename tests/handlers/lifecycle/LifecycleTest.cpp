@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <functional>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -224,8 +225,8 @@ TEST_F(LifecycleTest, TheExitButtonKeepsTheWindowOpenWhenTheListCannotBeSaved) {
     EXPECT_EQ(bench.closeRequests, 0);
     EXPECT_EQ(form.Text2.text(), u"abc\r\n");
     EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\n\r\n");
-    ASSERT_EQ(bench.messages.told.size(), 1u);
-    EXPECT_TRUE(contains(bench.messages.told[0], u"ディスクの空き容量が足りません"));
+    EXPECT_EQ(bench.messages.told,
+              (Notices{StepFailed{FailedStep::SaveList, ErrorCode::DiskFull, listPath()}}));
 }
 
 TEST_F(LifecycleTest, AShutdownThatCannotSaveTellsTheUserAndGoesOn) {
@@ -259,14 +260,17 @@ TEST_F(LifecycleTest, AShutdownThatCannotSaveTellsTheUserAndGoesOn) {
 
         runShutdown(*bench.form);
 
-        const std::size_t failures = (c.listFails ? 1u : 0u) + (c.settingsFail ? 1u : 0u);
-        ASSERT_EQ(bench.messages.told.size(), failures);
+        Notices expected;
         if (c.listFails) {
-            EXPECT_TRUE(contains(bench.messages.told.front(), u"sakujo01.txt"));
+            expected.emplace_back(
+                StepFailed{FailedStep::SaveList, ErrorCode::DiskFull, listPath()});
         }
         if (c.settingsFail) {
-            EXPECT_TRUE(contains(bench.messages.told.back(), u"tel-oru.ini"));
-            EXPECT_TRUE(contains(bench.messages.told.back(), u"アクセスが拒否されました"));
+            expected.emplace_back(StepFailed{FailedStep::RememberShownFolder,
+                                             ErrorCode::PermissionDenied, settingsPath()});
+        }
+        EXPECT_EQ(bench.messages.told, expected);
+        if (c.settingsFail) {
             EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/\r\n"));
         } else {
             EXPECT_EQ(bench.baseFile("tel-oru.ini"), c.settingsAfter);
@@ -278,29 +282,29 @@ TEST_F(LifecycleTest, ABaseDirThatCannotBeUsedEndsTheStartWithAMessage) {
     const struct {
         const char* name;
         std::function<void()> prepare;
-        std::u16string_view told;    // what could not be done
-        std::u16string_view reason;  // the failure's reason
+        FailedStep step;  // what could not be done
+        ErrorCode code;   // why
     } kCases[] = {
         {"BaseDir cannot be read, after the remembered folder was not found",
          [this] {
              bench.writeBaseFile("tel-oru.ini", storedInBase("/gone\r\n"));
              bench.makeUnready(bench.base());
          },
-         u"フォルダーを開けないため起動できません", u"ドライブの準備ができていません"},
+         FailedStep::StartOpenFolder, ErrorCode::DeviceUnavailable},
         {"BaseDir cannot be read on a first start", [this] { bench.makeUnready(bench.base()); },
-         u"フォルダーを開けないため起動できません", u"ドライブの準備ができていません"},
+         FailedStep::StartOpenFolder, ErrorCode::DeviceUnavailable},
         {"the settings file cannot be created",
          [this] {
              bench.platform.failOn(Operation::WriteFile, settingsPath(),
                                    ErrorCode::PermissionDenied);
          },
-         u"設定ファイルを作成できないため起動できません", u"アクセスが拒否されました"},
+         FailedStep::StartCreateSettings, ErrorCode::PermissionDenied},
         {"the first list file cannot be created",
          [this] {
              bench.writeBaseFile("tel-oru.ini", storedInBase("/\r\n"));
              bench.platform.failOn(Operation::WriteFile, listPath(), ErrorCode::PermissionDenied);
          },
-         u"削除リストを読み込めないため起動できません", u"アクセスが拒否されました"},
+         FailedStep::StartLoadList, ErrorCode::PermissionDenied},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -312,10 +316,12 @@ TEST_F(LifecycleTest, ABaseDirThatCannotBeUsedEndsTheStartWithAMessage) {
         EXPECT_EQ(start(), StartupOutcome::CannotStart);
 
         ASSERT_EQ(bench.messages.told.size(), 1u);
-        const std::u16string& told = bench.messages.told[0];
-        EXPECT_TRUE(told.starts_with(c.told)) << told.size();
-        EXPECT_TRUE(contains(told, bench.base())) << "names the folder that cannot be used";
-        EXPECT_TRUE(contains(told, c.reason));
+        const auto* failure = std::get_if<StepFailed>(&bench.messages.told[0]);
+        ASSERT_NE(failure, nullptr);
+        EXPECT_EQ(failure->step, c.step);
+        EXPECT_EQ(failure->code, c.code);
+        EXPECT_TRUE(contains(failure->path, bench.base()))
+            << "names the folder that cannot be used";
         EXPECT_FALSE(bench.baseFileExists("sakujo01.txt"));
     }
 }

@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <variant>
 
 #include <gtest/gtest.h>
 
 #include "handlers/lifecycle/Lifecycle.h"
+#include "platform/FileNameCodec.h"
 #include "support/AppBench.h"
 
 namespace minamori::testing {
@@ -17,12 +19,14 @@ TEST(NonPlainFiles, AListOrSettingsFileThatIsNoPlainFileEndsTheStartWithAMessage
     const struct {
         const char* label;
         const char* fileName;
-        bool pipe;  // else a link to /dev/zero
+        bool pipe;        // else a link to /dev/zero
+        FailedStep step;  // the start-up step that fails
     } kCases[] = {
-        {"settings file is a named pipe", "tel-oru.ini", true},
-        {"list file is a named pipe", "sakujo01.txt", true},
-        {"settings file links to an endless device", "tel-oru.ini", false},
-        {"list file links to an endless device", "sakujo01.txt", false},
+        {"settings file is a named pipe", "tel-oru.ini", true, FailedStep::StartReadSettings},
+        {"list file is a named pipe", "sakujo01.txt", true, FailedStep::StartLoadList},
+        {"settings file links to an endless device", "tel-oru.ini", false,
+         FailedStep::StartReadSettings},
+        {"list file links to an endless device", "sakujo01.txt", false, FailedStep::StartLoadList},
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
@@ -38,7 +42,10 @@ TEST(NonPlainFiles, AListOrSettingsFileThatIsNoPlainFileEndsTheStartWithAMessage
         EXPECT_EQ(runStartup(bench.newForm()), StartupOutcome::CannotStart);
 
         ASSERT_EQ(bench.messages.told.size(), 1U);
-        EXPECT_NE(bench.messages.told.front().find(u"起動できません"), std::u16string::npos);
+        const auto* failure = std::get_if<StepFailed>(&bench.messages.told.front());
+        ASSERT_NE(failure, nullptr);
+        EXPECT_EQ(failure->step, row.step);
+        EXPECT_TRUE(failure->path.ends_with(fromUtf8(row.fileName)));
     }
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include "platform/Cp932.h"
 #include "platform/FileNameCodec.h"
 #include "support/AppBench.h"
-#include "texts/ErrorText.h"
 
 namespace minamori::testing {
 namespace {
@@ -74,6 +74,7 @@ protected:
         std::function<void(Form1&)> prepare;  // what makes the save write new content
         std::function<void(Form1&)> save;     // as the program saves it, telling the user
         std::string newContent;
+        FailedStep failedStep;  // what the user is told could not be done
     };
 
     std::vector<Save> saves() const {
@@ -85,10 +86,11 @@ protected:
                  form.Text2.setText(u"【B】\r\n新しい*\r\n");
              },
              [](Form1& form) { saveListOrTellUser(form); },
-             encodeCp932(u"新しい題\r\nR\r\n【B】\r\n新しい*\r\n\r\n")},
+             encodeCp932(u"新しい題\r\nR\r\n【B】\r\n新しい*\r\n\r\n"), FailedStep::SaveList},
             {"settings file", "tel-oru.ini",
              [this](Form1& form) { form.Dir1.setPath(bench.base() + u"/a"); },
-             [](Form1& form) { runShutdown(form); }, stored("/a\r\n")},
+             [](Form1& form) { runShutdown(form); }, stored("/a\r\n"),
+             FailedStep::RememberShownFolder},
         };
     }
 
@@ -114,9 +116,11 @@ TEST_F(SaveFaultTest, AWriteFailingAtAnyByteLeavesTheOldFileWholeAndTellsTheUser
             EXPECT_EQ(bench.baseFile(save.fileName), old);
             EXPECT_EQ(bench.tmp.entries(AppBench::kBase), entriesBefore);  // nothing left over
             ASSERT_EQ(bench.messages.told.size(), 1U);
-            const std::u16string& told = bench.messages.told.front();
-            EXPECT_TRUE(contains(told, fromUtf8(save.fileName)));
-            EXPECT_TRUE(contains(told, describeErrorCode(ErrorCode::PathFileAccessError)));
+            const auto* failure = std::get_if<StepFailed>(&bench.messages.told.front());
+            ASSERT_NE(failure, nullptr);
+            EXPECT_EQ(failure->step, save.failedStep);
+            EXPECT_EQ(failure->code, ErrorCode::PathFileAccessError);
+            EXPECT_TRUE(contains(failure->path, fromUtf8(save.fileName)));
         }
 
         bench.messages.told.clear();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "handlers/lists/HistoryMode.h"
+#include "handlers/lists/ListFile.h"
 #include "support/ListsFixture.h"
 #include "texts/Captions.h"
 
@@ -246,8 +247,9 @@ TEST_F(HistoryModeTest, DoubleClickTellsTheUserWhenTheHistoryCannotBeWritten) {
     form.List1.setListIndex(0);
     form.List1.doubleClick();
 
-    ASSERT_EQ(messages.told.size(), 1u);
-    EXPECT_NE(messages.told[0].find(u"変更履歴を保存できませんでした"), std::u16string::npos);
+    EXPECT_EQ(
+        messages.told,
+        (Notices{StepFailed{FailedStep::SaveHistory, ErrorCode::DiskFull, ListFileName(form, 0)}}));
     EXPECT_EQ(listFileBytes(0), "s\r\nr\r\na:b\r\nc:d\r\n");
     // Still edited, so the next renaming or the shutdown tries to save it again.
     EXPECT_TRUE(form.listIsEdited());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "handlers/lists/ListEditor.h"
+#include "handlers/lists/ListFile.h"
 #include "support/ListsFixture.h"
 
 namespace minamori::testing {
@@ -120,8 +121,9 @@ TEST_F(ListEditorTest, StepStopsWhenTheEditedListCannotBeSaved) {
 
     form.Command6.click();
 
-    ASSERT_EQ(messages.told.size(), 1u);
-    EXPECT_NE(messages.told[0].find(u"削除リストを保存できませんでした"), std::u16string::npos);
+    EXPECT_EQ(
+        messages.told,
+        (Notices{StepFailed{FailedStep::SaveList, ErrorCode::DiskFull, ListFileName(form, 3)}}));
     EXPECT_EQ(form.ListNumber, 3);
     EXPECT_EQ(form.Label9.caption(), u"3");
     EXPECT_EQ(form.Text2.text(), u"unsaved\r\n");
@@ -138,8 +140,8 @@ TEST_F(ListEditorTest, StepToAListThatCannotBeReadKeepsTheShownListAndItsNumber)
 
     form.Command6.click();
 
-    ASSERT_EQ(messages.told.size(), 1u);
-    EXPECT_NE(messages.told[0].find(u"削除リストを読み込めませんでした"), std::u16string::npos);
+    EXPECT_EQ(messages.told, (Notices{StepFailed{FailedStep::LoadList, ErrorCode::PermissionDenied,
+                                                 ListFileName(form, 4)}}));
     EXPECT_EQ(form.ListNumber, 3);
     EXPECT_EQ(form.Label9.caption(), u"3");
     EXPECT_EQ(form.Text2.text(), u"three\r\n");

@@ -5,7 +5,6 @@
 
 #include "handlers/lists/ListFile.h"
 #include "support/ListsFixture.h"
-#include "texts/ErrorText.h"
 
 namespace minamori::testing {
 namespace {
@@ -221,9 +220,9 @@ TEST_F(ListFileTest, FailedSaveReportsItsCodeAndLeavesTheFileAsItWas) {
     EXPECT_FALSE(saveListOrTellUser(form));
 
     EXPECT_EQ(listFileBytes(2), "t\r\nr\r\na\r\n\r\n");
-    ASSERT_EQ(messages.told.size(), 1u);
-    EXPECT_NE(messages.told[0].find(u"削除リストを保存できませんでした"), std::u16string::npos);
-    EXPECT_NE(messages.told[0].find(describeErrorCode(ErrorCode::DiskFull)), std::u16string::npos);
+    EXPECT_EQ(
+        messages.told,
+        (Notices{StepFailed{FailedStep::SaveList, ErrorCode::DiskFull, ListFileName(form, 2)}}));
     EXPECT_EQ(form.Text2.text(), u"changed\r\n");
 }
 
@@ -280,8 +279,9 @@ TEST_F(ListFileTest, FailedLoadLeavesTheEditorAndStateAsTheyWere) {
         messages.told.clear();
         EXPECT_FALSE(loadListOrTellUser(form));
 
-        ASSERT_EQ(messages.told.size(), 1u);
-        EXPECT_NE(messages.told[0].find(u"削除リストを読み込めませんでした"), std::u16string::npos);
+        EXPECT_EQ(
+            messages.told,
+            (Notices{StepFailed{FailedStep::LoadList, c.code, ListFileName(form, c.listNumber)}}));
         EXPECT_EQ(form.Label9.caption(), u"1");
         EXPECT_EQ(form.ListTitle, u"t");
         EXPECT_EQ(form.Text4.text(), u"t");

@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,7 +17,6 @@
 #include "platform/PlatformError.h"
 #include "support/FaultPlatform.h"
 #include "support/RenameTestBed.h"
-#include "texts/ErrorText.h"
 
 namespace minamori {
 namespace {
@@ -60,8 +61,17 @@ Names targetNames() {
     return targets;
 }
 
-bool contains(const std::u16string& text, const std::u16string& part) {
-    return text.find(part) != std::u16string::npos;
+// The files (old name, new name) that the notices told name as not renamed.
+std::set<std::pair<std::u16string, std::u16string>> reportedRenames(const testing::Notices& told) {
+    std::set<std::pair<std::u16string, std::u16string>> reported;
+    for (const Notice& notice : told) {
+        if (const auto* failed = std::get_if<RenamesFailed>(&notice)) {
+            for (const FailedRename& file : failed->files) {
+                reported.emplace(file.from, file.to);
+            }
+        }
+    }
+    return reported;
 }
 
 // Commits the chain of names with the renames of the failing files failing, and checks that
@@ -94,10 +104,7 @@ void commitAndCheck(const std::set<std::u16string>& failing, Failure how) {
         ASSERT_TRUE(nameByContent.emplace(bed.contentOf(name), name).second)
             << "two files hold " << bed.contentOf(name);
     }
-    std::u16string told;
-    for (const auto& message : bed.told()) {
-        told += message;
-    }
+    const auto reported = reportedRenames(bed.told());
     bool anyFailure = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(encodeFileName(files[i]));
@@ -105,9 +112,8 @@ void commitAndCheck(const std::set<std::u16string>& failing, Failure how) {
         ASSERT_NE(found, nameByContent.end()) << "the file is lost";
         const std::u16string& now = found->second;
         EXPECT_TRUE(now == files[i] || now == targets[i]) << encodeFileName(now);
-        const bool reported = contains(told, u"\n" + files[i] + u" → " + targets[i] + u"（");
         const bool expectReport = now != targets[i] || failing.contains(files[i]);
-        EXPECT_EQ(reported, expectReport);
+        EXPECT_EQ(reported.contains({files[i], targets[i]}), expectReport);
         anyFailure = anyFailure || expectReport;
     }
     EXPECT_EQ(bed.told().size(), anyFailure ? 1U : 0U);
@@ -188,8 +194,7 @@ TEST(CommitFault, WhatAnotherProgramDidSinceTheProvisionalRenamingSurvives) {
         std::sort(all.begin(), all.end());
         EXPECT_EQ(bed.namesOnDisk(), all);
         EXPECT_EQ(bed.told(),
-                  Names{u"次のファイルは名前を変更できませんでした:\n【A】a.txt → a.txt（" +
-                        describeErrorCode(row.reported) + u"）"});
+                  (testing::Notices{RenamesFailed{{{u"【A】a.txt", u"a.txt", row.reported}}}}));
         Names shown = form.File1.items();
         std::sort(shown.begin(), shown.end());
         EXPECT_EQ(shown, files);

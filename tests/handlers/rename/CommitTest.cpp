@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,20 +11,16 @@
 #include "platform/PlatformError.h"
 #include "support/FaultPlatform.h"
 #include "support/RenameTestBed.h"
-#include "texts/ErrorText.h"
 
 namespace minamori {
 namespace {
 
+using testing::Notices;
 using testing::RenameTestBed;
 using testing::useAnywhereMode;
 using testing::useHeadMode;
 
 using Names = std::vector<std::u16string>;
-
-const std::u16string kRenamesFailed = u"次のファイルは名前を変更できませんでした:";
-const std::u16string kTargetsRefused =
-    u"次の新しい名前は使えないため、どのファイルの名前も変更しませんでした:";
 
 // Provisional names as a finished provisional renaming leaves them.
 void setProvisionalNames(Form1& form, Names names) {
@@ -35,11 +32,6 @@ void setProvisionalNames(Form1& form, Names names) {
 Names sorted(Names names) {
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::u16string line(const std::u16string& from, const std::u16string& to,
-                    const std::u16string& reason) {
-    return u"\n" + from + u" → " + to + u"（" + reason + u"）";
 }
 
 TEST(Commit, RenamesInIndexOrderOntoNamesThatEarlierFilesGaveUp) {
@@ -74,28 +66,30 @@ TEST(Commit, NeverReplacesWhatHoldsATargetOutsideTheFileList) {
     EXPECT_EQ(bed.namesOnDisk(), (Names{u".hidden", u"a.txt", u"b.txt", u"d.txt", u"sub"}));
     EXPECT_EQ(bed.contentOf(u".hidden"), "kept");
     EXPECT_EQ(bed.contentOf(u"d.txt"), "c.txt");
-    const std::u16string taken = describeErrorCode(ErrorCode::FileAlreadyExists);
-    EXPECT_EQ(bed.told(), Names{kRenamesFailed + line(u"a.txt", u".hidden", taken) +
-                                line(u"b.txt", u"sub", taken)});
+    EXPECT_EQ(bed.told(), (Notices{RenamesFailed{{
+                              {u"a.txt", u".hidden", ErrorCode::FileAlreadyExists},
+                              {u"b.txt", u"sub", ErrorCode::FileAlreadyExists},
+                          }}}));
 }
 
 TEST(Commit, RenamesNothingWhenATargetIsNoUsableName) {
     const struct {
         const char* label;
         std::u16string target;
-        bool usable;
+        std::optional<TargetRefusal> refusal;  // none: the name is usable
     } kCases[] = {
-        {"empty", u"", false},
-        {"slash", u"a/b", false},
-        {"parent folder", u"../b", false},
-        {"dot", u".", false},
-        {"dot dot", u"..", false},
-        {"NUL", std::u16string(u"a\0b", 3), false},
-        {"lone surrogate without a byte form", u"a\xD800", false},
-        {"256 bytes", std::u16string(256, u'x'), false},
-        {"258 bytes of three-byte characters", std::u16string(86, u'あ'), false},
-        {"255 bytes of three-byte characters", std::u16string(85, u'あ'), true},
-        {"a name of raw bytes", u"a\xDC81", true},
+        {"empty", u"", TargetRefusal::Empty},
+        {"slash", u"a/b", TargetRefusal::HoldsSlash},
+        {"parent folder", u"../b", TargetRefusal::HoldsSlash},
+        {"dot", u".", TargetRefusal::DotName},
+        {"dot dot", u"..", TargetRefusal::DotName},
+        {"NUL", std::u16string(u"a\0b", 3), TargetRefusal::HoldsNul},
+        {"lone surrogate without a byte form", u"a\xD800", TargetRefusal::NoByteForm},
+        {"256 bytes", std::u16string(256, u'x'), TargetRefusal::LongerThan255},
+        {"258 bytes of three-byte characters", std::u16string(86, u'あ'),
+         TargetRefusal::LongerThan255},
+        {"255 bytes of three-byte characters", std::u16string(85, u'あ'), std::nullopt},
+        {"a name of raw bytes", u"a\xDC81", std::nullopt},
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
@@ -105,16 +99,13 @@ TEST(Commit, RenamesNothingWhenATargetIsNoUsableName) {
 
         onCommand2Click(form);
 
-        if (row.usable) {
+        if (!row.refusal) {
             EXPECT_EQ(bed.namesOnDisk(), sorted({u"c.txt", row.target}));
             EXPECT_TRUE(bed.told().empty());
             continue;
         }
         EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt"}));
-        ASSERT_EQ(bed.told().size(), 1U);
-        const std::u16string& message = bed.told().front();
-        EXPECT_EQ(message.rfind(kTargetsRefused + u"\nb.txt → ", 0), 0U);
-        EXPECT_EQ(std::count(message.begin(), message.end(), u'\n'), 1);
+        EXPECT_EQ(bed.told(), (Notices{TargetsRefused{{{u"b.txt", row.target, *row.refusal}}}}));
         EXPECT_EQ(form.PendingRename, 0);
     }
 }
@@ -130,7 +121,8 @@ TEST(Commit, AReplacementWithASlashNeverMovesAFileOutOfItsFolder) {
 
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt"}));
     EXPECT_FALSE(bed.dir().exists(".txt"));
-    EXPECT_EQ(bed.told().size(), 1U);
+    EXPECT_EQ(bed.told(),
+              (Notices{TargetsRefused{{{u"a.txt", u"../.txt", TargetRefusal::HoldsSlash}}}}));
 }
 
 TEST(Commit, SkipsAFileWhoseRenameFailsAndRenamesTheRest) {
@@ -149,10 +141,10 @@ TEST(Commit, SkipsAFileWhoseRenameFailsAndRenamesTheRest) {
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"A.txt", u"E.txt", u"b.txt", u"c.txt", u"d.txt"}));
     EXPECT_EQ(bed.contentOf(u"c.txt"), "c.txt");
     EXPECT_EQ(sorted(form.File1.items()), bed.namesOnDisk());
-    EXPECT_EQ(bed.told(),
-              Names{kRenamesFailed +
-                    line(u"c.txt", u"C.txt", describeErrorCode(ErrorCode::PermissionDenied)) +
-                    line(u"d.txt", u"c.txt", describeErrorCode(ErrorCode::FileAlreadyExists))});
+    EXPECT_EQ(bed.told(), (Notices{RenamesFailed{{
+                              {u"c.txt", u"C.txt", ErrorCode::PermissionDenied},
+                              {u"d.txt", u"c.txt", ErrorCode::FileAlreadyExists},
+                          }}}));
 }
 
 TEST(Commit, WithoutAPendingRenameOnlyBlanksAndReadsTheFolderAgain) {

@@ -212,7 +212,7 @@ TEST(ProvisionalRename, GivesUpAnEndlessNumberingAndTellsTheUserOnce) {
         const std::u16string expected = current == u"Xb.txt" ? u"b.txt" : current;
         EXPECT_EQ(names[static_cast<std::size_t>(i)], expected);
     }
-    EXPECT_EQ(bed.told(), std::vector<std::u16string>{u"error発生"});
+    EXPECT_EQ(bed.told(), testing::Notices{NumberingGaveUp{}});
 }
 
 void writeList01(RenameTestBed& bed, const std::string& bytes) {
@@ -286,7 +286,8 @@ TEST(ProvisionalRename, StopsWithoutComputingNamesWhenTheEditedListCannotBeSaved
 
     onCommand1Click(form);
 
-    EXPECT_EQ(bed.told().size(), 1U);
+    EXPECT_EQ(bed.told(), (testing::Notices{StepFailed{FailedStep::SaveList, ErrorCode::DiskFull,
+                                                       ListFileName(form, 1)}}));
     EXPECT_EQ(provisionalNames(form), std::vector<std::u16string>{u"【A】x.txt"});
     EXPECT_EQ(form.Text1.text(), u"");
     EXPECT_EQ(form.Text2.text(), u"【A】\r\nedited\r\n");  // the unsaved edit is still there

@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,8 +21,8 @@ using testing::RenameTestBed;
 
 using Names = std::vector<std::u16string>;
 
-const std::u16string kTooLong = u"名前が長すぎます（255 バイトまで）";
-const std::u16string kUnusable = u"「/」は名前に使えません";
+constexpr TargetRefusal kTooLong = TargetRefusal::LongerThan255;
+constexpr TargetRefusal kUnusable = TargetRefusal::HoldsSlash;
 
 Names sorted(Names names) {
     std::sort(names.begin(), names.end());
@@ -40,7 +41,7 @@ TEST(UnusualNames, UnusualNamesAreRenamedByteForByteOrRefusedWithNothingMoved) {
         std::string listFile;  // title (the search text), replacement, entries
         bool anywhereMode;
         Names renamed;  // the provisional names, file by file, in file-list order
-        std::optional<std::u16string> refusal;  // why the commit renames nothing
+        std::optional<TargetRefusal> refusal;  // why the commit renames nothing
     } kCases[] = {
         {"a name of 255 bytes losing its head",
          {u"【A】" + x246},
@@ -132,7 +133,11 @@ TEST(UnusualNames, UnusualNamesAreRenamedByteForByteOrRefusedWithNothingMoved) {
             continue;
         }
         ASSERT_EQ(bed.told().size(), 1U);
-        EXPECT_NE(bed.told().front().find(*row.refusal), std::u16string::npos);
+        const auto* refused = std::get_if<TargetsRefused>(&bed.told().front());
+        ASSERT_NE(refused, nullptr);
+        EXPECT_TRUE(
+            std::any_of(refused->files.begin(), refused->files.end(),
+                        [&](const RefusedTarget& file) { return file.reason == *row.refusal; }));
     }
 }
 
