@@ -39,7 +39,7 @@ public:
     std::u16string BaseDir;  // the working directory at start-up, ending in "/"
     int ListNumber = 0;      // 0..20; 0 while history mode is on
     std::int16_t SavedListNumber = 0;
-    int AnywhereMode = 0;
+    int AnywhereMode = 0;  // 1 while Check1 is checked: anywhere mode and history mode
     std::u16string ListTitle;
     std::u16string Replacement;
     std::array<std::u16string, kDeleteEntrySlots> DeleteEntries;
@@ -54,37 +54,41 @@ public:
     std::u16string CollidingName;
     int CollisionFound = 0;
 
-    // The controls, by their names. Line1 and Line2 are only drawn and have no model.
-    Button Command1;
-    Button Command2;
-    Button Command3;
-    Button Command4;
-    Button Command5;
-    Button Command6;
-    DriveList Drive1;
-    FolderList Dir1;
-    FileList File1;
-    TextBox Text1;
-    TextBox Text2;
-    TextBox Text3;
-    TextBox Text4;
-    ListBox List1;
-    CheckBox Check1;
-    Label Label1;
-    Label Label2;
-    Label Label3;
-    Label Label4;
-    Label Label5;
-    Label Label6;
-    Label Label7;
-    Label Label8;
-    Label Label9;
-    Label Label10;
-    Label Label11;
-    Label Label12;
+    // The controls, by their names, each with its role. Line1 and Line2 are only drawn and
+    // have no model.
+    Button Command1;   // provisional renaming
+    Button Command2;   // commit: rename the files on disk
+    Button Command3;   // save the list; in history mode, add a pair to the history
+    Button Command4;   // exit
+    Button Command5;   // previous list (←)
+    Button Command6;   // next list (→)
+    DriveList Drive1;  // the drive of the folder to work in
+    FolderList Dir1;   // the folder to work in; its changes pass on to File1
+    FileList File1;    // the files of that folder: the items to rename
+    TextBox Text1;     // the provisional names, one per line
+    TextBox Text2;     // deletion-list editor: the pattern lines (hidden in history mode)
+    TextBox Text3;     // the replacement text (line 2 of a list file)
+    TextBox Text4;     // the list's title; in history mode the search text (line 1)
+    ListBox List1;     // the change history in history mode, one "search:replacement" per item
+    CheckBox Check1;   // anywhere mode and history mode on or off
+    Label Label1;      // the working directory, set at start-up; never seen
+    Label Label2;      // note under the editor; changes with history mode
+    Label Label3;      // caption of the list editor
+    Label Label4;      // caption of Text1
+    Label Label5;      // caption of File1
+    Label Label6;      // caption of Text3
+    Label Label7;      // caption of Text2 or List1; changes with history mode
+    Label Label8;      // caption of Text4; changes with history mode
+    Label Label9;      // shows ListNumber
+    Label Label10;     // caption of Label9
+    Label Label11;     // caption of the renaming buttons
+    Label Label12;     // caption of Check1
 
     // Raised by the exit button: the window closes, which runs the shutdown sequence.
     Signal<> closeRequested;
+
+    // History mode goes with anywhere mode: the editor shows list 00, the change history.
+    bool historyModeOn() const { return AnywhereMode == 1; }
 
     // The edited-list check: the pattern editor's text differs from the text right after the
     // last load. Edits of Text3 or Text4 alone do not count.

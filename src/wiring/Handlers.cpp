@@ -8,22 +8,30 @@
 #include "handlers/rename/ProvisionalRename.h"
 
 namespace minamori {
+namespace {
 
+void wire(Form1& form, Signal<>& event, void (*handler)(Form1&)) {
+    event.connect([&form, handler] { handler(form); });
+}
+
+}  // namespace
+
+// One row per control event: the event, and the handler that runs on it.
 void connectHandlers(Form1& form) {
-    form.Drive1.changed.connect([&form] { onDrive1Change(form); });
-    form.Dir1.changed.connect([&form] { onDir1Change(form); });
-    form.File1.pathChanged.connect([&form] { onFile1PathChange(form); });
+    wire(form, form.Drive1.changed, onDrive1Change);
+    wire(form, form.Dir1.changed, onDir1Change);
+    wire(form, form.File1.pathChanged, onFile1PathChange);
 
-    form.Command1.clicked.connect([&form] { onCommand1Click(form); });
-    form.Command2.clicked.connect([&form] { onCommand2Click(form); });
-    form.Command3.clicked.connect([&form] { onCommand3Click(form); });
-    form.Command4.clicked.connect([&form] { onCommand4Click(form); });
-    form.Command5.clicked.connect([&form] { onCommand5Click(form); });
-    form.Command6.clicked.connect([&form] { onCommand6Click(form); });
+    wire(form, form.Command1.clicked, onCommand1Click);
+    wire(form, form.Command2.clicked, onCommand2Click);
+    wire(form, form.Command3.clicked, onCommand3Click);
+    wire(form, form.Command4.clicked, onCommand4Click);
+    wire(form, form.Command5.clicked, onCommand5Click);
+    wire(form, form.Command6.clicked, onCommand6Click);
 
-    form.Check1.clicked.connect([&form] { onCheck1Click(form); });
-    form.List1.clicked.connect([&form] { onList1Click(form); });
-    form.List1.doubleClicked.connect([&form] { onList1DblClick(form); });
+    wire(form, form.Check1.clicked, onCheck1Click);
+    wire(form, form.List1.clicked, onList1Click);
+    wire(form, form.List1.doubleClicked, onList1DblClick);
 }
 
 }  // namespace minamori

@@ -80,7 +80,7 @@ std::u16string rewrittenEntryByEntry(const std::vector<std::u16string>& entries,
     }
     for (const auto& entry : entries) {
         if (name.size() >= entry.size() && name.compare(0, entry.size(), entry) == 0) {
-            name = replacement + name.substr(entry.size());
+            name.replace(0, entry.size(), replacement);
         }
     }
     return name;

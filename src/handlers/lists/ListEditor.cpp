@@ -13,7 +13,7 @@ constexpr int kLastList = 20;
 
 // ← and →: save an edited list under its number, then load the neighbour, held within 1..20.
 void stepToList(Form1& form, int step) {
-    if (form.AnywhereMode == 1) {
+    if (form.historyModeOn()) {
         return;
     }
     form.PendingRename = 0;
@@ -42,7 +42,7 @@ void onCommand6Click(Form1& form) {
 }
 
 void onCommand3Click(Form1& form) {
-    if (form.AnywhereMode == 1) {
+    if (form.historyModeOn()) {
         addHistoryPair(form);
     }
     if (!saveListOrTellUser(form)) {

@@ -10,7 +10,7 @@ namespace {
 
 using HugeListFileTest = ListsTest;
 
-constexpr std::size_t kHundredMegabytes = 100 * 1024 * 1024;
+constexpr std::size_t kHundredMegabytes = std::size_t{100} * 1024 * 1024;
 
 // A list file of 100 MB (a log or a download saved under a list's name): it loads, the entry
 // limit keeps the first 991 lines, and a save writes the shaped list back.

@@ -16,7 +16,7 @@ using Entries = std::vector<std::u16string>;
 std::string plainLines(int count) {
     std::string lines;
     for (int i = 0; i < count; ++i) {
-        lines += "p" + std::to_string(i) + "\r\n";
+        lines.append("p").append(std::to_string(i)).append("\r\n");
     }
     return lines;
 }

@@ -196,9 +196,9 @@ std::vector<std::u16string> folderWithEveryTwoDigitCounterTaken() {
 TEST(ProvisionalRename, GivesUpAnEndlessNumberingAndTellsTheUserOnce) {
     RenameTestBed bed;
     std::vector<std::u16string> files = folderWithEveryTwoDigitCounterTaken();
-    files.push_back(u"Xa(10).txt");
-    files.push_back(u"Ya(10).txt");
-    files.push_back(u"Xb.txt");
+    files.emplace_back(u"Xa(10).txt");
+    files.emplace_back(u"Ya(10).txt");
+    files.emplace_back(u"Xb.txt");
     Form1& form = bed.open(files);
     useHeadMode(form, {u"X", u"Y"}, u"");
 

@@ -43,7 +43,7 @@ public:
         }
         name += from(kTails);
         if (name.empty() || name.front() == u'.') {
-            name.insert(0, u"n");
+            name.insert(name.begin(), u'n');
         }
         return name;
     }
@@ -54,7 +54,7 @@ private:
 
 TEST(RenameProperty, ProvisionalNamesAreDistinctAndTheCommitLosesNoFile) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
         Draw draw(seed);
         std::set<std::u16string> files;
         for (int count = draw.upTo(30); count > 0; --count) {
