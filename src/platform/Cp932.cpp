@@ -148,4 +148,8 @@ std::u16string decodeCp932(std::string_view bytes) {
     return out;
 }
 
+bool survivesCp932(std::u16string_view text) {
+    return decodeCp932(encodeCp932(text)) == text;
+}
+
 }  // namespace minamori

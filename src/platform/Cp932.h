@@ -14,4 +14,8 @@ std::string encodeCp932(std::u16string_view text);
 // A byte sequence that is not CP932 reads as U+FFFD.
 std::u16string decodeCp932(std::string_view bytes);
 
+// Whether the text comes back unchanged from CP932: no character is written as "?", and none
+// is one that CP932 reads back as another (U+301C WAVE DASH comes back as U+FF5E, ...).
+bool survivesCp932(std::u16string_view text);
+
 }  // namespace minamori

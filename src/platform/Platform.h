@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,12 @@ public:
 
     // The whole content of a file. 53 when it does not exist.
     virtual std::string readFile(const std::u16string& path) = 0;
+
+    // The content of a file in pieces, handed to take in order until take returns false or the
+    // file ends; fails as readFile. Only what take asks for is read, so a reader that needs the
+    // head of a huge file never holds the rest. By default the whole content is one piece.
+    virtual void readFileInPieces(const std::u16string& path,
+                                  const std::function<bool(std::string_view piece)>& take);
 
     // Replaces the file's content crash-safely: a temporary file in the same folder, flushed
     // to disk, renamed over the old one. On failure the old file is unchanged.

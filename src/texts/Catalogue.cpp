@@ -85,6 +85,8 @@ std::u16string reasonOf(ErrorCode code) {
             return u"ファイルが見つかりません";
         case ErrorCode::FileAlreadyExists:
             return u"同じ名前のファイルがすでにあります";
+        case ErrorCode::LineTooLong:
+            return u"1 行が長すぎます（64 KiB まで）";
         case ErrorCode::DiskFull:
             return u"ディスクの空き容量が足りません";
         case ErrorCode::DeviceUnavailable:

@@ -153,6 +153,23 @@ std::string FaultPlatform::readFile(const std::u16string& path) {
     return pass(Operation::ReadFile, path, [&] { return inner_.readFile(path); });
 }
 
+void FaultPlatform::readFileInPieces(const std::u16string& path,
+                                     const std::function<bool(std::string_view piece)>& take) {
+    pass(Operation::ReadFile, path, [&] {
+        inner_.readFileInPieces(path, [&](std::string_view piece) {
+            while (!piece.empty()) {
+                const std::string_view part = pieceSize > 0 ? piece.substr(0, pieceSize) : piece;
+                piece.remove_prefix(part.size());
+                bytesHandedOver += part.size();
+                if (!take(part)) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    });
+}
+
 void FaultPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {
     pass(
         Operation::WriteFile, path, [&] { inner_.writeFileAtomically(path, bytes); }, bytes);

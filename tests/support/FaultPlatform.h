@@ -76,6 +76,11 @@ public:
     // Whether the calls got as far as that point.
     bool happened() const { return interruption_.at > 0 && interruption_.seen >= interruption_.at; }
 
+    // When > 0, a read in pieces hands the file over in pieces of at most this many bytes, as
+    // a slow or a huge file comes; bytesHandedOver counts what such reads handed over.
+    std::size_t pieceSize = 0;
+    std::size_t bytesHandedOver = 0;
+
     // Answers workingDirectory() itself from now on.
     void setWorkingDirectory(std::u16string folder) { workingDirectory_ = std::move(folder); }
 
@@ -99,6 +104,9 @@ public:
     std::vector<std::u16string> listFiles(const std::u16string& folder) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
     std::string readFile(const std::u16string& path) override;
+    // A read too (Operation::ReadFile): the faults of reads hit it as well.
+    void readFileInPieces(const std::u16string& path,
+                          const std::function<bool(std::string_view piece)>& take) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;

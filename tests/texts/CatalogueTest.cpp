@@ -54,6 +54,7 @@ TEST(Catalogue, EachErrorCodeHasItsReasonAndAnUnknownOneShowsItsNumber) {
         {ErrorCode::PermissionDenied, u"アクセスが拒否されました"},
         {ErrorCode::PathFileAccessError, u"ファイルにアクセスできません"},
         {ErrorCode::PathNotFound, u"フォルダーが見つかりません"},
+        {ErrorCode::LineTooLong, u"1 行が長すぎます（64 KiB まで）"},
         {static_cast<ErrorCode>(999), u"エラーが発生しました（コード 999）"},
     };
     for (const auto& c : kCases) {

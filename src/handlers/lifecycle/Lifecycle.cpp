@@ -1,10 +1,12 @@
 #include "handlers/lifecycle/Lifecycle.h"
 
 #include <functional>
+#include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "handlers/lists/ListFile.h"
+#include "platform/Cp932.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
@@ -19,20 +21,16 @@ std::u16string settingsFilePath(const Form1& form) {
     return form.BaseDir + kSettingsFileName;
 }
 
-// The settings file holds one line, the folder shown at the last shutdown.
+// The settings file holds one line, the folder shown at the last shutdown. A folder whose path
+// CP932 cannot hold would come back as another path (with "?" or another character in its
+// place), which may name another folder: its nearest ancestor that CP932 holds is remembered
+// instead. The root always qualifies.
 void writeSettingsFile(Form1& form, const std::u16string& folder) {
-    writeTextLines(form.platform, settingsFilePath(form), {folder});
-}
-
-// The first line of the settings file, up to its first CR; the rest is ignored. A file with no
-// line at all reads like a missing one, so that it is written anew.
-std::u16string readRememberedPath(Form1& form) {
-    const std::u16string path = settingsFilePath(form);
-    const std::vector<std::u16string> lines = readTextLines(form.platform, path);
-    if (lines.empty()) {
-        throw PlatformError(ErrorCode::FileNotFound, path, "the settings file is empty");
+    std::u16string remembered = folder;
+    while (!survivesCp932(remembered) && !parentFolderOf(remembered).empty()) {
+        remembered = parentFolderOf(remembered);
     }
-    return lines.front();
+    writeTextLines(form.platform, settingsFilePath(form), {remembered});
 }
 
 // The start-up sequence's own state: the remembered path and which repairs were made.
@@ -41,38 +39,94 @@ struct Startup {
     std::u16string rememberedPath;
     bool rememberedPathReplaced = false;
     bool settingsFileWritten = false;
+
+    // BaseDir takes the place of the remembered path, once. False when it already had.
+    bool replaceRememberedPath() {
+        if (rememberedPathReplaced) {
+            return false;
+        }
+        rememberedPath = form.BaseDir;
+        rememberedPathReplaced = true;
+        return true;
+    }
 };
+
+// The first line of the settings file, up to its first CR; the rest is never read. A file with
+// no line at all reads like a missing one, so that it is written anew. A first line longer
+// than any path, and a path longer than the system takes, name no folder: BaseDir takes its
+// place at once, as for a folder that no longer exists.
+void readRememberedPath(Startup& startup) {
+    const std::u16string path = settingsFilePath(startup.form);
+    std::optional<std::u16string> line;
+    try {
+        line = readFirstTextLine(startup.form.platform, path);
+    } catch (const PlatformError& error) {
+        if (error.code() != ErrorCode::LineTooLong) {
+            throw;
+        }
+        startup.replaceRememberedPath();
+        return;
+    }
+    if (!line) {
+        throw PlatformError(ErrorCode::FileNotFound, path, "the settings file is empty");
+    }
+    startup.rememberedPath = std::move(*line);
+    if (exceedsPathLimits(startup.rememberedPath)) {
+        startup.replaceRememberedPath();
+    }
+}
+
+// What a start-up step does, for the recovery rule.
+enum class StepKind {
+    ReadSettings,      // reading the settings file: only a missing file may be written anew
+    RememberedFolder,  // choosing the drive and folder of the remembered path
+    Other,
+};
+
+StepKind kindOf(FailedStep step) {
+    switch (step) {
+        case FailedStep::StartReadSettings:
+            return StepKind::ReadSettings;
+        case FailedStep::StartChooseDrive:
+        case FailedStep::StartOpenFolder:
+            return StepKind::RememberedFolder;
+        default:
+            return StepKind::Other;
+    }
+}
 
 enum class Recovery { RunAgain, TellFailure, AlreadyTold };
 
-// The recovery rule. 68 or 76: BaseDir takes the place of the remembered path. 53: the settings
-// file is written with BaseDir. Each repair is made once; when the step fails so again, BaseDir
-// itself cannot be used and running the step once more would never end.
-Recovery recover(Startup& startup, const PlatformError& error) {
-    switch (error.code()) {
-        case ErrorCode::DeviceUnavailable:
-        case ErrorCode::PathNotFound:
-            if (startup.rememberedPathReplaced) {
-                return Recovery::TellFailure;
-            }
-            startup.rememberedPath = startup.form.BaseDir;
-            startup.rememberedPathReplaced = true;
-            return Recovery::RunAgain;
-        case ErrorCode::FileNotFound:
-            if (startup.settingsFileWritten) {
-                return Recovery::TellFailure;
-            }
-            startup.settingsFileWritten = true;
-            try {
-                writeSettingsFile(startup.form, startup.form.BaseDir);
-            } catch (const PlatformError& writeError) {
-                startup.form.messages.tell(stepFailed(FailedStep::StartCreateSettings, writeError));
-                return Recovery::AlreadyTold;
-            }
-            return Recovery::RunAgain;
-        default:
+// The recovery rule. 68 or 76, and any failure to open the remembered folder (it cannot be
+// read, its name is too long, its links go round in a loop...): BaseDir takes the place of
+// the remembered path. 53 from the settings file itself: the file is written with BaseDir.
+// Each repair is made once; when the step fails so again, BaseDir itself cannot be used and
+// running the step once more would never end. No other failure writes the settings file: a
+// file that exists but could not be used keeps the folder it remembers.
+Recovery recover(Startup& startup, const PlatformError& error, StepKind kind) {
+    const bool settingsFileMissing = kind == StepKind::ReadSettings &&
+                                     error.code() == ErrorCode::FileNotFound &&
+                                     error.path() == settingsFilePath(startup.form);
+    if (settingsFileMissing) {
+        if (startup.settingsFileWritten) {
             return Recovery::TellFailure;
+        }
+        startup.settingsFileWritten = true;
+        try {
+            writeSettingsFile(startup.form, startup.form.BaseDir);
+        } catch (const PlatformError& writeError) {
+            startup.form.messages.tell(stepFailed(FailedStep::StartCreateSettings, writeError));
+            return Recovery::AlreadyTold;
+        }
+        return Recovery::RunAgain;
     }
+    const bool folderUnusable = error.code() == ErrorCode::DeviceUnavailable ||
+                                error.code() == ErrorCode::PathNotFound ||
+                                kind == StepKind::RememberedFolder;
+    if (folderUnusable && startup.replaceRememberedPath()) {
+        return Recovery::RunAgain;
+    }
+    return Recovery::TellFailure;
 }
 
 // Runs one step under the recovery rule. False when it cannot be done; the user was told why.
@@ -82,7 +136,7 @@ bool runStep(Startup& startup, FailedStep whatFailed, const std::function<void()
             step();
             return true;
         } catch (const PlatformError& error) {
-            switch (recover(startup, error)) {
+            switch (recover(startup, error, kindOf(whatFailed))) {
                 case Recovery::RunAgain:
                     continue;
                 case Recovery::TellFailure:
@@ -107,8 +161,7 @@ StartupOutcome runStartup(Form1& form) {
     }
     Startup startup{.form = form, .rememberedPath = {}};
 
-    if (!runStep(startup, FailedStep::StartReadSettings,
-                 [&] { startup.rememberedPath = readRememberedPath(form); })) {
+    if (!runStep(startup, FailedStep::StartReadSettings, [&] { readRememberedPath(startup); })) {
         return StartupOutcome::CannotStart;
     }
     // The drive and folder handlers run nested in these two steps and point the file list at

@@ -41,8 +41,8 @@ std::string nativePath(const std::u16string& path, ErrorCode missing) {
 // Only a plain file is read: a named pipe would wait for a writer for ever, and a device such
 // as /dev/zero would never end. Opening does not wait (O_NONBLOCK) so that the kind can be
 // told first.
-std::string readWholeFile(const std::string& path, const std::u16string& displayPath) {
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+FileDescriptor openPlainFile(const std::string& path, const std::u16string& displayPath) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.isOpen()) {
         throw PlatformError::fromErrno(errno, ErrnoTarget::File, displayPath, "open");
     }
@@ -53,6 +53,11 @@ std::string readWholeFile(const std::string& path, const std::u16string& display
     if (!S_ISREG(status.st_mode)) {
         throw PlatformError(ErrorCode::PathFileAccessError, displayPath, "open: not a plain file");
     }
+    return fd;
+}
+
+std::string readWholeFile(const std::string& path, const std::u16string& displayPath) {
+    const FileDescriptor fd = openPlainFile(path, displayPath);
     std::string content;
     if (const int error = readToEnd(fd.get(), content); error != 0) {
         throw PlatformError::fromErrno(error, ErrnoTarget::File, displayPath, "read");
@@ -142,21 +147,6 @@ std::vector<std::u16string> listEntries(const std::u16string& folder, EntryKind 
     return names;
 }
 
-bool isFolder(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// Whether a mount point belongs in the drive list: bind mounts of single files do not, nor
-// points hidden or gone; a point that cannot be examined stays (a drive that is not ready).
-bool isListableMountPoint(const std::u16string& mountPoint) {
-    struct stat status {};
-    if (::stat(encodeFileName(mountPoint).c_str(), &status) == 0) {
-        return S_ISDIR(status.st_mode);
-    }
-    return errno != ENOENT && errno != ENOTDIR;
-}
-
 }  // namespace
 
 PosixPlatform::PosixPlatform() : PosixPlatform(Options{}) {}
@@ -167,15 +157,6 @@ PosixPlatform::~PosixPlatform() {
     if (lockFd_ >= 0) {
         ::close(lockFd_);
     }
-}
-
-std::string PosixPlatform::defaultLockPath() {
-    const std::string name = "/minamori-" + std::to_string(::getuid()) + ".lock";
-    const char* runtimeFolder = std::getenv("XDG_RUNTIME_DIR");
-    if (runtimeFolder != nullptr && runtimeFolder[0] == '/' && isFolder(runtimeFolder)) {
-        return runtimeFolder + name;
-    }
-    return "/tmp" + name;
 }
 
 std::u16string PosixPlatform::workingDirectory() {
@@ -195,12 +176,14 @@ std::vector<Volume> PosixPlatform::volumes() {
         readWholeFile(options_.mountTablePath, decodeFileName(options_.mountTablePath));
     const auto labels = readVolumeLabels(options_.labelFolder);
     std::vector<Volume> result;
+    // The mount points are taken from the table as they stand and never examined here: a
+    // network or FUSE volume whose server stopped would hold any stat of its mount point for
+    // ever. A volume is touched only when it is chosen, and a point that is no folder (a bind
+    // mount of a single file, a point gone since) then fails as a drive that is not ready.
     for (auto& mount : realMounts(table)) {
-        if (!isListableMountPoint(mount.mountPoint)) {
-            continue;
-        }
         std::u16string label;
-        if (const auto found = labels.find(realDevicePath(mount.device)); found != labels.end()) {
+        if (const auto found = labels.find(realDevicePath(mount.device, options_.deviceFolder));
+            found != labels.end()) {
             label = found->second;
         }
         result.push_back(Volume{std::move(mount.mountPoint), std::move(label)});
@@ -229,6 +212,25 @@ std::string PosixPlatform::readFile(const std::u16string& path) {
     return readWholeFile(nativePath(path, ErrorCode::FileNotFound), path);
 }
 
+void PosixPlatform::readFileInPieces(const std::u16string& path,
+                                     const std::function<bool(std::string_view piece)>& take) {
+    const FileDescriptor fd = openPlainFile(nativePath(path, ErrorCode::FileNotFound), path);
+    constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
+    const auto buffer = std::make_unique<char[]>(kPieceSize);
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer.get(), kPieceSize);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw PlatformError::fromErrno(errno, ErrnoTarget::File, path, "read");
+        }
+        if (got == 0 || !take(std::string_view(buffer.get(), static_cast<std::size_t>(got)))) {
+            return;
+        }
+    }
+}
+
 void PosixPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {
     replaceFileAtomically(nativePath(path, ErrorCode::PathNotFound), bytes, path);
 }
@@ -242,9 +244,12 @@ bool PosixPlatform::anotherInstanceRunning() {
     if (lockFd_ >= 0) {
         return false;
     }
+    if (options_.lockPath.empty()) {
+        options_.lockPath = privateLockPath(options_.lockPlaces, ::getuid());
+    }
     // Read-only and never through a link: the lock file's content is never touched, and a
-    // link planted under its name in a shared folder leads nowhere. Nor does opening wait, as
-    // it would for ever on a named pipe planted there.
+    // link planted under its name leads nowhere. Nor does opening wait, as it would for ever
+    // on a named pipe planted there.
     FileDescriptor fd(::open(options_.lockPath.c_str(),
                              O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
     const std::u16string lockPath = decodeFileName(options_.lockPath);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/posix/InstanceLockPlace.h"
 
 namespace minamori {
 
@@ -12,8 +13,12 @@ public:
     struct Options {
         std::string mountTablePath = "/proc/self/mounts";
         std::string labelFolder = "/dev/disk/by-label";
-        // The single-instance lock; defaultLockPath() unless a test runs instances apart.
-        std::string lockPath = defaultLockPath();
+        std::string deviceFolder = "/dev";  // the device files that labels point at
+        // The single-instance lock: "" for the user's private place (privateLockPath of
+        // lockPlaces), found at the first test; a path of its own where a test runs
+        // instances apart.
+        std::string lockPath;
+        LockPlaces lockPlaces = LockPlaces::fromEnvironment();
     };
 
     PosixPlatform();
@@ -22,16 +27,14 @@ public:
     PosixPlatform(const PosixPlatform&) = delete;
     PosixPlatform& operator=(const PosixPlatform&) = delete;
 
-    // A file named by the user id in the user's runtime folder ($XDG_RUNTIME_DIR, else /tmp),
-    // so that every instance of one user finds it, whatever its working directory.
-    static std::string defaultLockPath();
-
     std::u16string workingDirectory() override;
     std::vector<Volume> volumes() override;
     void checkFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listFiles(const std::u16string& folder) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
     std::string readFile(const std::u16string& path) override;
+    void readFileInPieces(const std::u16string& path,
+                          const std::function<bool(std::string_view piece)>& take) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;

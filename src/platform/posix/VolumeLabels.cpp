@@ -47,8 +47,10 @@ std::string realPath(const std::string& path) {
 
 }  // namespace
 
-std::string realDevicePath(const std::string& device) {
-    if (device.empty() || device.front() != '/') {
+std::string realDevicePath(const std::string& device, const std::string& deviceFolder) {
+    // Labels name devices only. Any other source (an image file on another volume, a network
+    // share) is not resolved: resolving it would touch that volume.
+    if (!device.starts_with(deviceFolder + "/")) {
         return {};
     }
     return realPath(device);

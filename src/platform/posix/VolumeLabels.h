@@ -10,7 +10,8 @@ namespace minamori {
 // real path. Empty when the folder is missing or unreadable.
 std::map<std::string, std::u16string> readVolumeLabels(const std::string& labelFolder);
 
-// The real path of a device as a mount table names it ("" when it is no path or is gone).
-std::string realDevicePath(const std::string& device);
+// The real path of a device as a mount table names it: "" when it is gone or lies outside
+// deviceFolder (the folder of device files, /dev), which is never looked up.
+std::string realDevicePath(const std::string& device, const std::string& deviceFolder);
 
 }  // namespace minamori

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "handlers/lifecycle/Lifecycle.h"
+#include "platform/FileNameCodec.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/AppBench.h"
 
@@ -131,17 +132,119 @@ TEST_F(LifecycleTest, ClosingOnADriveRootRemembersTheRootAndTheNextStartShowsIt)
     EXPECT_EQ(bench.form->Drive1.drive(), bench.volumeAt("vol"));
 }
 
-TEST_F(LifecycleTest, AFolderThatCP932CannotHoldIsRememberedWithSubstitutesAndMissedNextTime) {
-    bench.tmp.createFolder(std::string(AppBench::kBase) + "/\xED\x95\x9C");  // 한
-    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
-    bench.form->Dir1.setPath(bench.base() + u"/\uD55C");
+// A path that CP932 cannot hold would be stored with substitutes ("?" for 한) or come back as
+// another character (U+301C as U+FF5E), and could name another folder next time: the nearest
+// ancestor that CP932 holds is remembered instead.
+TEST_F(LifecycleTest, AFolderThatCP932CannotHoldIsRememberedByItsNearestAncestorThatItCan) {
+    const struct {
+        const char* name;
+        std::string created;  // under the working directory, UTF-8
+        std::string stored;   // the settings file after the shutdown, under the working dir
+    } kCases[] = {
+        {"a Hangul name", "/a/\xED\x95\x9C/x", "/a"},                               // a/한/x
+        {"a wave dash comes back as a full-width tilde", "/a/\xE3\x80\x9C", "/a"},  // 〜
+        {"a name that is not UTF-8", "/a/b/\xFF", "/a/b"},
+        {"CP932 holds the whole path", "/a/\xEF\xBD\x9E", "/a/\x81\x60"},  // ～
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bench.tmp.createFolder(std::string(AppBench::kBase) + c.created);
+        bench.writeBaseFile("tel-oru.ini", storedInBase("/\r\n"));
+        ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+        bench.form->Dir1.setPath(bench.base() + decodeFileName(c.created));
 
+        runShutdown(*bench.form);
+        EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase(c.stored + "\r\n"));
+    }
+    // A folder of the same name with "?" is not where the next start goes.
+    bench.tmp.createFolder(std::string(AppBench::kBase) + "/a/?");
+    bench.form->Dir1.setPath(bench.base() + u"/a/\uD55C");
     runShutdown(*bench.form);
-    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/?\r\n"));
-
     ASSERT_EQ(start(), StartupOutcome::ShowWindow);
-    EXPECT_EQ(bench.form->Dir1.path(), bench.base());
+    EXPECT_EQ(bench.form->Dir1.path(), bench.base() + u"/a");
     EXPECT_TRUE(bench.messages.told.empty());
+}
+
+// Every failure to open the remembered folder recovers as a folder that no longer exists
+// does: the start goes on in BaseDir, silently, and the settings file keeps its line until the
+// next shutdown writes the folder then shown.
+TEST_F(LifecycleTest, ARememberedFolderThatCannotBeOpenedForAnyReasonGivesWayToBaseDir) {
+    const std::string base = bench.tmp.pathOf(AppBench::kBase);
+    std::filesystem::create_symlink(base + "/loop-b", base + "/loop-a");
+    std::filesystem::create_symlink(base + "/loop-a", base + "/loop-b");
+    bench.tmp.createFile(std::string(AppBench::kBase) + "/a/file.txt");
+    const std::string longName(256, 'n');
+    const struct {
+        const char* name;
+        std::string settings;
+    } kCases[] = {
+        {"a name part over 255 bytes", storedInBase("/" + longName + "\r\n")},
+        {"a symbolic-link loop", storedInBase("/loop-a\r\n")},
+        {"inside a symbolic-link loop", storedInBase("/loop-a/x\r\n")},
+        {"a file, not a folder", storedInBase("/a/file.txt\r\n")},
+        {"a path longer than the system takes",
+         storedInBase("/" + std::string(5000, 'p') + "\r\n")},
+        {"a first line of 60 KiB", "/" + std::string(60 * 1024, 'p') + "\r\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bench.writeBaseFile("tel-oru.ini", c.settings);
+
+        ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+
+        EXPECT_EQ(bench.form->Dir1.path(), bench.base());
+        EXPECT_EQ(bench.form->File1.path(), bench.base());
+        EXPECT_EQ(bench.baseFile("tel-oru.ini"), c.settings);
+        EXPECT_TRUE(bench.messages.told.empty());
+    }
+}
+
+// The settings file is read no further than its first line end. A first line beyond 64 KiB
+// (10 MB of path, a sparse file of 40 GB) names no folder: the start goes on in BaseDir
+// without reading the rest, and the file is left as it is.
+TEST_F(LifecycleTest, AHugeSettingsFileIsNotReadWhole) {
+    const std::string settings = bench.tmp.pathOf(std::string(AppBench::kBase) + "/tel-oru.ini");
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::uintmax_t sparseSize = 0;
+    } kCases[] = {
+        {"a path of 10 MB", "/" + std::string(std::size_t{10} * 1024 * 1024, 'p') + "\r\n"},
+        {"a sparse file of 40 GB", {}, std::uintmax_t{40} * 1024 * 1024 * 1024},
+        {"a short first line before 40 GB", storedInBase("/a\r\n"),
+         std::uintmax_t{40} * 1024 * 1024 * 1024},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bench.writeBaseFile("tel-oru.ini", c.bytes);
+        if (c.sparseSize != 0) {
+            std::filesystem::resize_file(settings, c.sparseSize);
+        }
+        const std::uintmax_t size = std::filesystem::file_size(settings);
+
+        ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+
+        const bool firstLineUsable = !c.bytes.empty() && c.bytes.size() < 1024;
+        EXPECT_EQ(bench.form->Dir1.path(), firstLineUsable ? bench.base() + u"/a" : bench.base());
+        EXPECT_EQ(std::filesystem::file_size(settings), size);
+        EXPECT_TRUE(bench.messages.told.empty());
+    }
+}
+
+// Only a missing settings file is written at start-up. With no mount table to read (/proc not
+// mounted) the start cannot go on, and the settings file keeps the folder it remembers.
+TEST_F(LifecycleTest, AStartThatFailsLeavesAnExistingSettingsFileAlone) {
+    bench.writeBaseFile("tel-oru.ini", storedInBase("/a\r\n"));
+    std::filesystem::remove(bench.tmp.pathOf("mounts"));
+    bench.platform.clearCalls();
+
+    EXPECT_EQ(start(), StartupOutcome::CannotStart);
+
+    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/a\r\n"));
+    EXPECT_TRUE(bench.platform.pathsOf(Operation::WriteFile).empty());
+    EXPECT_EQ(bench.messages.told,
+              (Notices{StepFailed{FailedStep::StartChooseDrive, ErrorCode::FileNotFound,
+                                  bench.path("mounts")}}));
 }
 
 TEST_F(LifecycleTest, ASecondInstanceEndsBeforeLoadingAList) {

@@ -1,8 +1,10 @@
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "handlers/lists/ListFile.h"
+#include "platform/TextFile.h"
 #include "support/ListsFixture.h"
 
 namespace minamori::testing {
@@ -24,7 +26,6 @@ TEST_F(HugeListFileTest, AListFileOfAHundredMegabytesLoadsWithinTheEntryLimit) {
          "\x81\x79"
          "A\x81\x7a\r\n",
          991},  // 【A】
-        {"one line without a line end", "x", 1},
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
@@ -47,6 +48,52 @@ TEST_F(HugeListFileTest, AListFileOfAHundredMegabytesLoadsWithinTheEntryLimit) {
         loadList(1);
         EXPECT_EQ(form.EntryCount, row.entryCount);
     }
+}
+
+// A line longer than 64 KiB is no title, replacement or pattern: the load stops there with 59
+// (line too long) instead of holding a line of any length, tells the user, and leaves the
+// editor and the file as they were. A sparse file of 40 GB (a disk image under a list's name)
+// is read no further than its first 64 KiB.
+TEST_F(HugeListFileTest, ALineBeyond64KiBIsRefusedWithoutReadingTheFileWhole) {
+    constexpr std::uintmax_t kFortyGigabytes = std::uintmax_t{40} * 1024 * 1024 * 1024;
+    const struct {
+        const char* label;
+        std::string bytes;              // the file, unless sparse
+        std::uintmax_t sparseSize = 0;  // a file of this many zero bytes, none of them stored
+    } kCases[] = {
+        {"a pattern line one byte too long", "t\r\nr\r\n" + std::string(kLongestLine + 1, 'x')},
+        {"a title of 100 MB without a line end", std::string(kHundredMegabytes, 'x')},
+        {"a sparse file of 40 GB", {}, kFortyGigabytes},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        writeListFile(1, "old\r\n\r\n\r\n");
+        loadList(1);
+        writeListFile(2, row.bytes);
+        if (row.sparseSize != 0) {
+            std::filesystem::resize_file(dir.pathOf(listFileName(2)), row.sparseSize);
+        }
+        messages.told.clear();
+        form.ListNumber = 2;
+
+        EXPECT_FALSE(loadListOrTellUser(form));
+
+        EXPECT_EQ(messages.told, (Notices{StepFailed{FailedStep::LoadList, ErrorCode::LineTooLong,
+                                                     dir.path16Of(listFileName(2))}}));
+        EXPECT_EQ(form.ListTitle, u"old");
+        EXPECT_EQ(form.Text4.text(), u"old");
+        if (row.sparseSize != 0) {
+            EXPECT_EQ(std::filesystem::file_size(dir.pathOf(listFileName(2))), row.sparseSize);
+        }
+    }
+}
+
+TEST_F(HugeListFileTest, ALineOfExactly64KiBStillLoads) {
+    const std::string pattern(kLongestLine, 'x');
+    writeListFile(1, "t\r\nr\r\n" + pattern + "\r\n");
+    loadList(1);
+    EXPECT_EQ(form.EntryCount, 1);
+    EXPECT_EQ(form.DeleteEntries[0], std::u16string(pattern.begin(), pattern.end()));
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
-#include <cstdlib>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <memory>
-#include <optional>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/PlatformError.h"
+#include "platform/posix/InstanceLockPlace.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/PlatformExpectations.h"
 #include "support/TempDir.h"
@@ -45,49 +52,169 @@ TEST(InstanceLockTest, ALockFileThatCannotBeMadeIsReported) {
     expectPlatformError(ErrorCode::FileNotFound, [&] { platform.anotherInstanceRunning(); });
 }
 
-// Sets an environment variable for as long as it lives.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            previous_ = old;
-        }
-        if (value == nullptr) {
-            ::unsetenv(name);
-            return;
-        }
-        ::setenv(name, value, 1);
+// The places of the lock inside a TempDir: "run" (a runtime folder), "tmp" (the shared
+// temporary folder, open to everyone) and "home".
+class LockPlaceTest : public ::testing::Test {
+public:  // the table's set-ups reach the places
+    LockPlaceTest() {
+        dir_.createFolder("run");
+        dir_.createFolder("tmp");
+        dir_.createFolder("home");
+        ::chmod(dir_.pathOf("run").c_str(), 0700);
+        ::chmod(dir_.pathOf("tmp").c_str(), 01777);
+        ::chmod(dir_.pathOf("home").c_str(), 0755);
+        places_.runtimeFolder = dir_.pathOf("run");
+        places_.sharedTemp = dir_.pathOf("tmp");
+        places_.home = dir_.pathOf("home");
     }
-    ~ScopedEnvironment() {
-        if (previous_) {
-            ::setenv(name_, previous_->c_str(), 1);
-            return;
-        }
-        ::unsetenv(name_);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
+    std::string ownFolder() const { return dir_.pathOf("tmp/minamori-" + uid_); }
+
+    TempDir dir_;
+    LockPlaces places_;
+    const std::string uid_ = std::to_string(::getuid());
 };
 
-TEST(InstanceLockTest, TheDefaultLockLivesInTheRuntimeFolderWhenThereIsOne) {
-    TempDir dir;
-    const std::string name = "/minamori-" + std::to_string(::getuid()) + ".lock";
-    {
-        const ScopedEnvironment runtime("XDG_RUNTIME_DIR", dir.path().c_str());
-        EXPECT_EQ(PosixPlatform::defaultLockPath(), dir.path() + name);
+TEST_F(LockPlaceTest, TheLockLivesOnlyWhereNoOtherUserCanWrite) {
+    const struct {
+        const char* name;
+        std::function<void(LockPlaceTest&)> prepare;
+        std::string expected;  // relative to the TempDir
+    } kCases[] = {
+        {"a private runtime folder", [](LockPlaceTest&) {}, "run/minamori-" + uid_ + ".lock"},
+        {"no runtime folder: a private folder made in the temporary folder",
+         [](LockPlaceTest& t) { t.places_.runtimeFolder.clear(); },
+         "tmp/minamori-" + uid_ + "/instance.lock"},
+        {"a runtime folder that others may enter",
+         [](LockPlaceTest& t) { ::chmod(t.places_.runtimeFolder.c_str(), 0755); },
+         "tmp/minamori-" + uid_ + "/instance.lock"},
+        {"the private folder left from an earlier start",
+         [](LockPlaceTest& t) {
+             t.places_.runtimeFolder.clear();
+             ::mkdir(t.ownFolder().c_str(), 0700);
+         },
+         "tmp/minamori-" + uid_ + "/instance.lock"},
+        {"a folder planted under its name, open to all",
+         [](LockPlaceTest& t) {
+             t.places_.runtimeFolder.clear();
+             ::mkdir(t.ownFolder().c_str(), 0700);
+             ::chmod(t.ownFolder().c_str(), 0777);
+         },
+         "home/.minamori-" + uid_ + ".lock"},
+        {"a link planted under its name",
+         [](LockPlaceTest& t) {
+             t.places_.runtimeFolder.clear();
+             ::symlink(t.dir_.pathOf("run").c_str(), t.ownFolder().c_str());
+         },
+         "home/.minamori-" + uid_ + ".lock"},
+        {"a file planted under its name",
+         [](LockPlaceTest& t) {
+             t.places_.runtimeFolder.clear();
+             t.dir_.createFile("tmp/minamori-" + t.uid_);
+         },
+         "home/.minamori-" + uid_ + ".lock"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(ownFolder());
+        places_.runtimeFolder = dir_.pathOf("run");
+        ::chmod(places_.runtimeFolder.c_str(), 0700);
+        c.prepare(*this);
+
+        EXPECT_EQ(privateLockPath(places_, ::getuid()), dir_.pathOf(c.expected));
     }
-    {
-        const ScopedEnvironment runtime("XDG_RUNTIME_DIR", dir.pathOf("missing").c_str());
-        EXPECT_EQ(PosixPlatform::defaultLockPath(), "/tmp" + name);
+}
+
+// Only a test run as root can hand a folder to another user; elsewhere the planted folders
+// above stand for it.
+TEST_F(LockPlaceTest, AFolderOfAnotherUserUnderItsNameIsNotUsed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to plant a folder owned by another user";
     }
-    {
-        const ScopedEnvironment runtime("XDG_RUNTIME_DIR", nullptr);
-        EXPECT_EQ(PosixPlatform::defaultLockPath(), "/tmp" + name);
+    places_.runtimeFolder.clear();
+    ASSERT_EQ(::mkdir(ownFolder().c_str(), 0700), 0);
+    ASSERT_EQ(::chown(ownFolder().c_str(), 65534, 65534), 0);
+    EXPECT_EQ(privateLockPath(places_, ::getuid()),
+              dir_.pathOf("home/.minamori-" + uid_ + ".lock"));
+
+    // Nor a runtime folder or a home of another user.
+    places_.home = ownFolder();
+    expectPlatformError(ErrorCode::PermissionDenied, [&] { privateLockPath(places_, ::getuid()); });
+    places_.runtimeFolder = ownFolder();
+    expectPlatformError(ErrorCode::PermissionDenied, [&] { privateLockPath(places_, ::getuid()); });
+}
+
+// Makes the file and holds an exclusive lock on it until the object goes: as another user
+// (nobody, 65534) in a child process when the test runs as root, else in this process.
+class PlantedLock {
+public:
+    explicit PlantedLock(const std::string& path) {
+        int ready[2];
+        if (::geteuid() != 0 || ::pipe(ready) != 0) {
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT, 0600);
+            held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+            return;
+        }
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ready[0]);
+            const bool done = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            const int fd = done ? ::open(path.c_str(), O_RDONLY | O_CREAT, 0600) : -1;
+            const char answer = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+            [[maybe_unused]] const auto written = ::write(ready[1], &answer, 1);
+            ::pause();  // holds the lock until killed
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char answer = 'n';
+        held_ = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
     }
+    ~PlantedLock() {
+        if (child_ > 0) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+        }
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    PlantedLock(const PlantedLock&) = delete;
+    PlantedLock& operator=(const PlantedLock&) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    pid_t child_ = -1;
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+// Another user who holds a lock on the old, predictable name in the shared temporary folder
+// no longer keeps the user's instances from starting; two instances of the user still find
+// each other, whatever their working directories.
+TEST_F(LockPlaceTest, ALockPlantedInTheSharedTemporaryFolderHoldsNoInstanceBack) {
+    places_.runtimeFolder.clear();
+    ::chmod(dir_.path().c_str(), 0755);  // the other user reaches the temporary folder
+    const PlantedLock planted(dir_.pathOf("tmp/minamori-" + uid_ + ".lock"));
+    ASSERT_TRUE(planted.held());
+
+    PosixPlatform::Options options;
+    options.lockPlaces = places_;
+    PosixPlatform first(options);
+    PosixPlatform second(options);
+    EXPECT_FALSE(first.anotherInstanceRunning());
+    EXPECT_TRUE(second.anotherInstanceRunning());
+}
+
+TEST_F(LockPlaceTest, WithoutAPrivatePlaceTheTestFailsWithPermissionDenied) {
+    places_.runtimeFolder.clear();
+    places_.home.clear();
+    dir_.createFile("tmp/minamori-" + uid_);
+    PosixPlatform::Options options;
+    options.lockPlaces = places_;
+    PosixPlatform platform(options);
+    expectPlatformError(ErrorCode::PermissionDenied, [&] { platform.anotherInstanceRunning(); });
 }
 
 }  // namespace

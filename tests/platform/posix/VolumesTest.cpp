@@ -27,6 +27,7 @@ protected:
         dir_.createFile("bound-file");
         options_.mountTablePath = dir_.pathOf("mounts");
         options_.labelFolder = dir_.pathOf("labels");
+        options_.deviceFolder = dir_.pathOf("dev");
         options_.lockPath = dir_.pathOf("lock");
     }
 
@@ -50,8 +51,6 @@ TEST_F(VolumesTest, ListsRealMountedFoldersWithTheirLabels) {
     dir_.createFile("mounts", "proc /proc proc rw 0 0\n" +
                                   mountLine(dir_.pathOf("dev/sdb1"), "vol b") +
                                   mountLine(dir_.pathOf("dev/sda1"), "vol a", "vfat") +
-                                  mountLine(dir_.pathOf("dev/sdb1"), "bound-file") +
-                                  mountLine(dir_.pathOf("dev/sdb1"), "missing") +
                                   mountLine("tmpfs", "vol c", "tmpfs") +
                                   mountLine(dir_.pathOf("dev/../dev/sdc1"), "vol c"));
     PosixPlatform platform(options_);
@@ -59,6 +58,27 @@ TEST_F(VolumesTest, ListsRealMountedFoldersWithTheirLabels) {
         {dir_.path16Of("vol a"), u"MY DISK"},
         {dir_.path16Of("vol b"), u""},
         {dir_.path16Of("vol c"), u"データ"},  // the later mount over the point wins
+    };
+    EXPECT_EQ(platform.volumes(), expected);
+}
+
+// A stuck network or FUSE volume holds every stat of its mount point, so the list is built
+// from the mount table alone: no mount point is examined, and a point that an examination
+// would have left out (a bind mount of a single file, a point gone since) is listed as well.
+// Nor is a source outside the device folder looked up for a label (an image file on a stuck
+// volume).
+TEST_F(VolumesTest, TheListComesFromTheMountTableWithoutTouchingAMountPoint) {
+    dir_.createFolder("stuck");
+    dir_.createFile("mounts", mountLine(dir_.pathOf("dev/sdb1"), "bound-file") +
+                                  mountLine(dir_.pathOf("dev/sdb1"), "missing") +
+                                  mountLine(dir_.pathOf("stuck/disk.img"), "vol a") +
+                                  mountLine("server:/export", "stuck", "nfs4"));
+    PosixPlatform platform(options_);
+    const std::vector<Volume> expected = {
+        {dir_.path16Of("bound-file"), u""},
+        {dir_.path16Of("missing"), u""},
+        {dir_.path16Of("stuck"), u""},
+        {dir_.path16Of("vol a"), u""},
     };
     EXPECT_EQ(platform.volumes(), expected);
 }

@@ -1,0 +1,13 @@
+#include "platform/Platform.h"
+
+namespace minamori {
+
+void Platform::readFileInPieces(const std::u16string& path,
+                                const std::function<bool(std::string_view piece)>& take) {
+    const std::string content = readFile(path);
+    if (!content.empty()) {
+        take(content);
+    }
+}
+
+}  // namespace minamori
