@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/HeldFolder.h"
 #include "platform/Volume.h"
 
 namespace minamori {
@@ -32,6 +34,11 @@ public:
     // Fails as checkFolder.
     virtual std::vector<std::u16string> listFiles(const std::u16string& folder) = 0;
 
+    // A handle on the folder that path names now, which keeps naming that folder whatever
+    // later happens to the path. The file list takes one before it reads a folder's files, and
+    // the commit renames through it. Fails as checkFolder.
+    virtual std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) = 0;
+
     // The subfolders of a folder (and links to folders) in the same way: hidden ones
     // included, "." and ".." not, in no particular order. Fails as checkFolder.
     virtual std::vector<std::u16string> listSubfolders(const std::u16string& folder) = 0;
@@ -50,8 +57,9 @@ public:
     virtual void writeFileAtomically(const std::u16string& path, std::string_view bytes) = 0;
 
     // Renames folder/from to folder/to without ever replacing an existing file or folder
-    // (58 when the target exists, 53 when the source is gone). Renaming a file onto its own
-    // name succeeds and makes no system call.
+    // (58 when the target exists, 53 when the source is gone), as HeldFolder::renameFile does
+    // in the folder that the path names now. Renaming a file onto its own name succeeds and
+    // makes no system call.
     virtual void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                         const std::u16string& to) = 0;
 

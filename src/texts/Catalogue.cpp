@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::size_t kMaxListedFiles = 20;
 
+constexpr char16_t kNoLongerAFile[] =
+    u"ファイルではなくなっています（フォルダーなどに置き換えられました）";
+
 std::u16string decimal(long long number) {
     const std::string digits = std::to_string(number);
     return {digits.begin(), digits.end()};
@@ -169,7 +172,15 @@ std::u16string messageText(const Notice& notice) {
         }
         std::u16string operator()(const RenamesFailed& failed) const {
             return fileReport(u"次のファイルは名前を変更できませんでした:", failed.files,
-                              [](const FailedRename& file) { return reasonOf(file.code); });
+                              [](const FailedRename& file) {
+                                  return file.sourceNotAFile ? kNoLongerAFile : reasonOf(file.code);
+                              });
+        }
+        std::u16string operator()(const FolderReplaced& replaced) const {
+            return u"仮変更の後でフォルダーが移動されたか別のフォルダーに置き換えられたため、"
+                   u"どのファイルの名前も変更しませんでした: " +
+                   readableText(replaced.path) +
+                   u"\nフォルダーを読み直しました。もう一度仮変更してください。";
         }
         std::u16string operator()(const NumberingGaveUp&) const { return u"error発生"; }
         std::u16string operator()(const UnexpectedError& error) const {

@@ -13,7 +13,9 @@ namespace minamori {
 //   without a path only the reason follows. A code outside the list shows its number.
 // - TargetsRefused and RenamesFailed: a heading, then one line "旧名 → 新名（理由）" per file;
 //   beyond the first 20 files a last line "ほか N 件" counts the rest, so that the box stays
-//   readable.
+//   readable. A file that is no longer a file says so in place of a code's reason.
+// - FolderReplaced: that nothing was renamed because the folder was moved or replaced, its
+//   path, and that the folder was read afresh.
 // - NumberingGaveUp: "error発生".
 // - UnexpectedError: "予期しないエラーが発生しました（what）".
 // Names and paths are shown readably: file names that are not UTF-8 reach the core as lone

@@ -60,11 +60,14 @@ struct TargetsRefused {
     friend bool operator==(const TargetsRefused&, const TargetsRefused&) = default;
 };
 
-// A file whose rename failed, with the code of the failure.
+// A file whose rename failed, with the code of the failure; or that was left alone because
+// it is no longer a file (a folder or a named pipe took its name since the folder was read),
+// when the code says nothing.
 struct FailedRename {
     std::u16string from;
     std::u16string to;
     ErrorCode code;
+    bool sourceNotAFile = false;
 
     friend bool operator==(const FailedRename&, const FailedRename&) = default;
 };
@@ -74,6 +77,15 @@ struct RenamesFailed {
     std::vector<FailedRename> files;
 
     friend bool operator==(const RenamesFailed&, const RenamesFailed&) = default;
+};
+
+// The commit renamed nothing: the folder's path no longer names the folder whose files were
+// read (it was moved away, or another folder or a link to one took its path). The folder view
+// has been read afresh.
+struct FolderReplaced {
+    std::u16string path;
+
+    friend bool operator==(const FolderReplaced&, const FolderReplaced&) = default;
 };
 
 // The collision numbering gave up on at least one file, which keeps its current name.
@@ -88,8 +100,8 @@ struct UnexpectedError {
     friend bool operator==(const UnexpectedError&, const UnexpectedError&) = default;
 };
 
-using Notice =
-    std::variant<StepFailed, TargetsRefused, RenamesFailed, NumberingGaveUp, UnexpectedError>;
+using Notice = std::variant<StepFailed, TargetsRefused, RenamesFailed, FolderReplaced,
+                            NumberingGaveUp, UnexpectedError>;
 
 // The notice for an exception that escaped a user action: a PlatformError is a StepFailed of
 // FailedStep::FinishAction, anything else an UnexpectedError.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/FileNameCodec.h"
 #include "platform/Path.h"
 
 namespace minamori::testing {
@@ -26,6 +27,36 @@ bool pathIsOrEndsIn(std::u16string_view path, std::u16string_view name) {
 }
 
 }  // namespace
+
+// A folder held by the platform passed to, whose renames go through the faults.
+class FaultPlatform::Held : public HeldFolder {
+public:
+    Held(FaultPlatform& platform, std::u16string path, std::unique_ptr<HeldFolder> inner)
+        : platform_(platform), path_(std::move(path)), inner_(std::move(inner)) {}
+
+    FolderIdentity identity() const override { return inner_->identity(); }
+    bool isNamedBy(const std::u16string& path) override { return inner_->isNamedBy(path); }
+
+    RenameResult renameFile(const char* from, const char* to) override {
+        const std::u16string path = joinPath(path_, decodeFileName(from));
+        const Fault* fault = platform_.begin(Operation::Rename, path, {});
+        if (fault == nullptr) {
+            return inner_->renameFile(from, to);
+        }
+        if (fault->afterDone) {
+            inner_->renameFile(from, to);
+        }
+        if (fault->instead) {
+            std::rethrow_exception(fault->instead);
+        }
+        return {RenameStatus::Failed, fault->code};
+    }
+
+private:
+    FaultPlatform& platform_;
+    std::u16string path_;
+    std::unique_ptr<HeldFolder> inner_;
+};
 
 void FaultPlatform::add(Fault fault) {
     faults_.push_back(ArmedFault{std::move(fault)});
@@ -143,6 +174,12 @@ void FaultPlatform::checkFolder(const std::u16string& folder) {
 
 std::vector<std::u16string> FaultPlatform::listFiles(const std::u16string& folder) {
     return pass(Operation::ListFiles, folder, [&] { return inner_.listFiles(folder); });
+}
+
+std::unique_ptr<HeldFolder> FaultPlatform::holdFolder(const std::u16string& folder) {
+    std::unique_ptr<HeldFolder> inner =
+        pass(Operation::HoldFolder, folder, [&] { return inner_.holdFolder(folder); });
+    return std::make_unique<Held>(*this, folder, std::move(inner));
 }
 
 std::vector<std::u16string> FaultPlatform::listSubfolders(const std::u16string& folder) {

@@ -20,11 +20,12 @@ enum class Operation {
     WorkingDirectory,
     Volumes,
     CheckFolder,
+    HoldFolder,
     ListFiles,
     ListSubfolders,
     ReadFile,
     WriteFile,
-    Rename,
+    Rename,  // renameWithoutReplacing, and HeldFolder::renameFile of the folders it holds
     InstanceLock,
 };
 
@@ -102,6 +103,9 @@ public:
     std::vector<Volume> volumes() override;
     void checkFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listFiles(const std::u16string& folder) override;
+    // The folder held by the platform passed to; its renames are recorded and fail here as
+    // the renames of renameWithoutReplacing do.
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
     std::string readFile(const std::u16string& path) override;
     // A read too (Operation::ReadFile): the faults of reads hit it as well.
@@ -113,6 +117,8 @@ public:
     bool anotherInstanceRunning() override;
 
 private:
+    class Held;
+
     struct ArmedFault {
         Fault fault;
         int matched = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/FileNameCodec.h"
 #include "platform/Path.h"
+#include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
 
 namespace minamori::testing {
@@ -135,6 +136,11 @@ std::vector<std::u16string> MemoryPlatform::listFiles(const std::u16string& fold
         names.push_back(decodeFileName(bytes));
     }
     return names;
+}
+
+std::unique_ptr<HeldFolder> MemoryPlatform::holdFolder(const std::u16string& folder) {
+    readableFolder(folder);
+    return std::make_unique<PathHeldFolder>(*this, folder);
 }
 
 std::vector<std::u16string> MemoryPlatform::listSubfolders(const std::u16string& folder) {

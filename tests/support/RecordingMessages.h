@@ -22,6 +22,9 @@ inline void PrintTo(const TargetsRefused& notice, std::ostream* out) {
 inline void PrintTo(const RenamesFailed& notice, std::ostream* out) {
     printNotice(notice, out);
 }
+inline void PrintTo(const FolderReplaced& notice, std::ostream* out) {
+    printNotice(notice, out);
+}
 inline void PrintTo(const NumberingGaveUp& notice, std::ostream* out) {
     printNotice(notice, out);
 }

@@ -120,11 +120,14 @@ TEST(Catalogue, FailedRenamesAreListedWithTheReasonOfEachCode) {
     const RenamesFailed failed{{
         {u"a.txt", u".hidden", ErrorCode::FileAlreadyExists},
         {u"c.txt", u"C.txt", ErrorCode::PermissionDenied},
+        {u"d.txt", u"e.txt", ErrorCode::PermissionDenied, true},
     }};
-    EXPECT_EQ(messageText(failed),
-              u"次のファイルは名前を変更できませんでした:"
-              u"\na.txt → .hidden（同じ名前のファイルがすでにあります）"
-              u"\nc.txt → C.txt（アクセスが拒否されました）");
+    EXPECT_EQ(
+        messageText(failed),
+        u"次のファイルは名前を変更できませんでした:"
+        u"\na.txt → .hidden（同じ名前のファイルがすでにあります）"
+        u"\nc.txt → C.txt（アクセスが拒否されました）"
+        u"\nd.txt → e.txt（ファイルではなくなっています（フォルダーなどに置き換えられました））");
 }
 
 RenamesFailed failedRenames(int count) {
@@ -169,6 +172,10 @@ TEST(Catalogue, AReportShowsUnreadableCharactersOfANameAsReplacementCharacters) 
 
 TEST(Catalogue, TheOtherNoticesHaveTheirFixedWording) {
     EXPECT_EQ(messageText(NumberingGaveUp{}), u"error発生");
+    EXPECT_EQ(messageText(FolderReplaced{u"/home/a/写真\n"}),
+              u"仮変更の後でフォルダーが移動されたか別のフォルダーに置き換えられたため、"
+              u"どのファイルの名前も変更しませんでした: /home/a/写真\uFFFD"
+              u"\nフォルダーを読み直しました。もう一度仮変更してください。");
     EXPECT_EQ(messageText(UnexpectedError{"bad_alloc 置き場"}),
               u"予期しないエラーが発生しました（bad_alloc 置き場）");
 }

@@ -2,72 +2,57 @@
 
 #include <cstddef>
 #include <optional>
-#include <utility>
 #include <vector>
 
+#include "handlers/rename/CommitPlan.h"
 #include "handlers/rename/FolderViewRefresh.h"
 #include "platform/Path.h"
-#include "platform/PlatformError.h"
-#include "rules/RenameTarget.h"
 #include "texts/Notice.h"
 
 namespace minamori {
 namespace {
 
-const std::u16string& targetOf(const Form1& form, int i) {
+const std::u16string& targetOf(const Form1& form, std::size_t index) {
     static const std::u16string kNone;
-    const auto index = static_cast<std::size_t>(i);
     return index < form.NewNames.size() ? form.NewNames[index] : kNone;
 }
 
-// Every target that differs from its file's name, checked before anything is renamed.
-std::vector<RefusedTarget> refusedTargets(const Form1& form) {
-    std::vector<RefusedTarget> refused;
-    for (int i = 0; i < form.File1.listCount(); ++i) {
-        const std::u16string& from = form.File1.list(i);
-        const std::u16string& to = targetOf(form, i);
-        if (to == from) {
-            continue;
+// What the user must be told about a commit (nothing when every file got its new name), read
+// before the provisional names are blanked.
+std::optional<Notice> reportOf(const Form1& form, const CommitPlan& plan,
+                               const CommitResult& result) {
+    const std::vector<std::u16string>& items = form.File1.items();
+    switch (plan.verdict) {
+        case CommitPlan::Verdict::FolderReplaced:
+            return FolderReplaced{plan.folderPath};
+        case CommitPlan::Verdict::TargetsRefused: {
+            TargetsRefused refused;
+            for (const CommitRefusal& refusal : plan.refusedTargets) {
+                refused.files.push_back({.from = items[refusal.index],
+                                         .to = targetOf(form, refusal.index),
+                                         .reason = refusal.reason});
+            }
+            return refused;
         }
-        if (const auto reason = whyTargetIsRefused(to)) {
-            refused.push_back({.from = from, .to = to, .reason = *reason});
-        }
+        case CommitPlan::Verdict::Ready:
+            break;
     }
-    return refused;
-}
-
-// Renames in ascending index order: each target is then free at its turn, as the files
-// before it already bear their new names and the files after it still bear their current
-// ones. The rename never replaces what holds a target (a hidden file, a folder, a file made
-// since the folder was read); such a file is skipped and the others go on.
-std::vector<FailedRename> renameInIndexOrder(Form1& form, const std::u16string& folder) {
-    std::vector<FailedRename> failed;
-    for (int i = 0; i < form.File1.listCount(); ++i) {
-        const std::u16string& from = form.File1.list(i);
-        const std::u16string& to = targetOf(form, i);
-        if (to == from) {
+    RenamesFailed failed;
+    for (std::size_t k = 0; k < result.outcomes.size(); ++k) {
+        const RenameResult& outcome = result.outcomes[k];
+        if (outcome.status == RenameStatus::Renamed) {
             continue;
         }
-        try {
-            form.platform.renameWithoutReplacing(folder, from, to);
-        } catch (const PlatformError& error) {
-            failed.push_back({.from = from, .to = to, .code = error.code()});
-        }
+        const std::size_t index = plan.pairs[k].index;
+        failed.files.push_back({.from = items[index],
+                                .to = targetOf(form, index),
+                                .code = outcome.code,
+                                .sourceNotAFile = outcome.status == RenameStatus::SourceNotAFile});
+    }
+    if (failed.files.empty()) {
+        return std::nullopt;
     }
     return failed;
-}
-
-// The renames, with what the user must be told about them (nothing when all went well).
-std::optional<Notice> renameFiles(Form1& form, const std::u16string& folderPath) {
-    std::vector<RefusedTarget> refused = refusedTargets(form);
-    if (!refused.empty()) {
-        return TargetsRefused{std::move(refused)};
-    }
-    std::vector<FailedRename> failed = renameInIndexOrder(form, normalizeFolderPath(folderPath));
-    if (!failed.empty()) {
-        return RenamesFailed{std::move(failed)};
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -77,7 +62,9 @@ void onCommand2Click(Form1& form) {
     const std::u16string folderPath = withTrailingSlash(form.File1.path());
     std::optional<Notice> report;
     if (form.PendingRename == 1) {
-        report = renameFiles(form, folderPath);
+        const CommitPlan plan = planCommit(form);
+        const CommitResult result = executeCommit(plan);
+        report = reportOf(form, plan, result);
         form.PendingRename = 0;
     }
     form.blankProvisionalNames();

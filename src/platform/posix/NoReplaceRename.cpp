@@ -1,6 +1,7 @@
 #include "platform/posix/NoReplaceRename.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <stdio.h>  // renameat2, RENAME_NOREPLACE (with _GNU_SOURCE)
 #include <sys/stat.h>
@@ -10,7 +11,6 @@
 #include "platform/HiddenName.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
-#include "platform/posix/FileDescriptor.h"
 
 namespace minamori {
 
@@ -42,14 +42,25 @@ void requirePlainName(const std::u16string& folder, const std::u16string& name) 
     }
 }
 
-bool exists(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
+// The same test on the bytes of a name: what the core has checked already, checked again
+// where it costs next to nothing, so that no name can ever reach out of the folder.
+bool isPlainNativeName(const char* name) {
+    const std::size_t length = std::strlen(name);
+    if (length == 0 || length > kMaxNameBytes || std::memchr(name, '/', length) != nullptr) {
+        return false;
+    }
+    return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
-// Moves source to target without replacing anything; returns 0 or the errno of the failure.
-int moveWithoutReplacing(const std::string& source, const std::string& target) {
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+bool existsIn(int folder, const char* name) {
+    struct stat status {};
+    return ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Moves source to target within the folder without replacing anything; returns 0 or the
+// errno of the failure.
+int moveWithoutReplacing(int folder, const char* source, const char* target) {
+    if (::renameat2(folder, source, folder, target, RENAME_NOREPLACE) == 0) {
         return 0;
     }
     if (errno != EINVAL) {
@@ -57,12 +68,12 @@ int moveWithoutReplacing(const std::string& source, const std::string& target) {
     }
 
     // The file system does not know RENAME_NOREPLACE. A hard link never replaces either.
-    if (::link(source.c_str(), target.c_str()) == 0) {
-        if (::unlink(source.c_str()) == 0) {
+    if (::linkat(folder, source, folder, target, 0) == 0) {
+        if (::unlinkat(folder, source, 0) == 0) {
             return 0;
         }
         const int error = errno;
-        ::unlink(target.c_str());
+        ::unlinkat(folder, target, 0);
         return error;
     }
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
@@ -72,22 +83,27 @@ int moveWithoutReplacing(const std::string& source, const std::string& target) {
     // Neither: check, then rename. A file created under the target name between the check
     // and the rename would still be replaced; such file systems offer no atomic way to rule
     // that out.
-    if (exists(target)) {
+    if (existsIn(folder, target)) {
         return EEXIST;
     }
     if (errno != ENOENT) {
         return errno;
     }
-    return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+    return ::renameat(folder, source, folder, target) == 0 ? 0 : errno;
 }
 
-bool folderHasEntry(const std::string& folder, std::string_view name) {
-    const FolderHandle handle(::opendir(folder.c_str()));
-    if (!handle) {
+bool folderHasEntry(int folder, const char* name) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
         return true;  // cannot tell: take the target for an existing file
     }
+    const FolderHandle handle(::fdopendir(fd));
+    if (!handle) {
+        ::close(fd);
+        return true;
+    }
     while (const dirent* entry = ::readdir(handle.get())) {
-        if (name == entry->d_name) {
+        if (std::strcmp(name, entry->d_name) == 0) {
             return true;
         }
     }
@@ -97,34 +113,99 @@ bool folderHasEntry(const std::string& folder, std::string_view name) {
 // Whether the target that "exists" is the source itself, found under another spelling of
 // its name (a case-insensitive volume finds "A.TXT" when asked for "a.txt"). A hard link is
 // the same file too, but it has an entry of its own under exactly the target's name.
-bool isSourceUnderAnotherSpelling(const std::string& folder, const std::string& source,
-                                  const std::string& target, std::string_view targetName) {
+bool isSourceUnderAnotherSpelling(int folder, const char* source, const char* target) {
     struct stat sourceStatus {};
     struct stat targetStatus {};
-    if (::lstat(source.c_str(), &sourceStatus) != 0 ||
-        ::lstat(target.c_str(), &targetStatus) != 0) {
+    if (::fstatat(folder, source, &sourceStatus, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::fstatat(folder, target, &targetStatus, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
     return sourceStatus.st_dev == targetStatus.st_dev &&
-           sourceStatus.st_ino == targetStatus.st_ino && !folderHasEntry(folder, targetName);
+           sourceStatus.st_ino == targetStatus.st_ino && !folderHasEntry(folder, target);
 }
 
 // Changes only the spelling of a name: the volume takes both for one name, so the file goes
 // to a hidden name first and from there to its new spelling. Should the second step fail,
 // the file goes back to its old name.
-int respell(const std::string& folder, const std::string& source, const std::string& target) {
-    const std::string hidden = folder + "/" + hiddenName("rename");
-    if (const int error = moveWithoutReplacing(source, hidden); error != 0) {
+int respell(int folder, const char* source, const char* target) {
+    const std::string hidden = hiddenName("rename");
+    if (const int error = moveWithoutReplacing(folder, source, hidden.c_str()); error != 0) {
         return error;
     }
-    const int error = moveWithoutReplacing(hidden, target);
+    const int error = moveWithoutReplacing(folder, hidden.c_str(), target);
     if (error != 0) {
-        moveWithoutReplacing(hidden, source);
+        moveWithoutReplacing(folder, hidden.c_str(), source);
     }
     return error;
 }
 
+// Whether the entry is what the file list lists as a file: a plain file, or a link to one.
+// The link's target is looked at only for a link.
+enum class SourceKind { File, NotAFile, Unknown };
+
+SourceKind kindOfSource(int folder, const char* name, int& error) {
+    struct stat status {};
+    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = errno;
+        return SourceKind::Unknown;
+    }
+    if (S_ISREG(status.st_mode)) {
+        return SourceKind::File;
+    }
+    if (S_ISLNK(status.st_mode) && ::fstatat(folder, name, &status, 0) == 0 &&
+        S_ISREG(status.st_mode)) {
+        return SourceKind::File;
+    }
+    return SourceKind::NotAFile;
+}
+
+RenameResult failed(int error) {
+    return {RenameStatus::Failed, errorCodeForErrno(error, ErrnoTarget::File)};
+}
+
 }  // namespace
+
+PosixHeldFolder::PosixHeldFolder(FileDescriptor folder, FolderIdentity identity)
+    : folder_(std::move(folder)), identity_(identity) {}
+
+bool PosixHeldFolder::isNamedBy(const std::u16string& path) {
+    if (!isEncodableFileName(path) || path.find(u'\0') != std::u16string::npos) {
+        return false;
+    }
+    struct stat status {};
+    if (::stat(encodeFileName(path).c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return false;
+    }
+    return FolderIdentity{static_cast<std::uint64_t>(status.st_dev),
+                          static_cast<std::uint64_t>(status.st_ino)} == identity_;
+}
+
+RenameResult PosixHeldFolder::renameFile(const char* from, const char* to) {
+    if (!isPlainNativeName(from) || !isPlainNativeName(to)) {
+        return {RenameStatus::Failed, ErrorCode::PathFileAccessError};
+    }
+    if (std::strcmp(from, to) == 0) {
+        return {RenameStatus::Renamed};
+    }
+    const int folder = folder_.get();
+    int error = 0;
+    switch (kindOfSource(folder, from, error)) {
+        case SourceKind::File:
+            break;
+        case SourceKind::NotAFile:
+            return {RenameStatus::SourceNotAFile};
+        case SourceKind::Unknown:
+            return failed(error);
+    }
+    error = moveWithoutReplacing(folder, from, to);
+    if (error == EEXIST && isSourceUnderAnotherSpelling(folder, from, to)) {
+        error = respell(folder, from, to);
+    }
+    if (error != 0) {
+        return failed(error);
+    }
+    return {RenameStatus::Renamed};
+}
 
 void renameWithoutReplacingIn(const std::u16string& folder, const std::u16string& from,
                               const std::u16string& to) {
@@ -137,21 +218,25 @@ void renameWithoutReplacingIn(const std::u16string& folder, const std::u16string
     if (!isEncodableFileName(folder) || folder.find(u'\0') != std::u16string::npos) {
         throw PlatformError(ErrorCode::PathNotFound, folder, "rename: no such folder");
     }
-    const std::u16string fromPath = joinPath(folder, from);
-    const std::u16string toPath = joinPath(folder, to);
     const std::string nativeFolder = encodeFileName(folder);
-    const std::string source = encodeFileName(fromPath);
-    const std::string target = encodeFileName(toPath);
-
-    int error = moveWithoutReplacing(source, target);
-    if (error == EEXIST &&
-        isSourceUnderAnotherSpelling(nativeFolder, source, target, encodeFileName(to))) {
-        error = respell(nativeFolder, source, target);
+    FileDescriptor fd(::open(nativeFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.isOpen()) {
+        throw PlatformError::fromErrno(errno, ErrnoTarget::Folder, folder, "rename");
     }
-    if (error != 0) {
-        throw PlatformError::fromErrno(error, ErrnoTarget::File,
-                                       error == EEXIST ? toPath : fromPath, "rename");
+    PosixHeldFolder held(std::move(fd), {});
+    const RenameResult result =
+        held.renameFile(encodeFileName(from).c_str(), encodeFileName(to).c_str());
+    switch (result.status) {
+        case RenameStatus::Renamed:
+            return;
+        case RenameStatus::SourceNotAFile:
+            throw PlatformError(ErrorCode::PathFileAccessError, joinPath(folder, from),
+                                "rename: not a plain file");
+        case RenameStatus::Failed:
+            break;
     }
+    const bool targetTaken = result.code == ErrorCode::FileAlreadyExists;
+    throw PlatformError(result.code, joinPath(folder, targetTaken ? to : from), "rename failed");
 }
 
 }  // namespace minamori

@@ -204,6 +204,21 @@ std::vector<std::u16string> PosixPlatform::listFiles(const std::u16string& folde
     return listEntries(folder, EntryKind::File, options_.mountTablePath);
 }
 
+std::unique_ptr<HeldFolder> PosixPlatform::holdFolder(const std::u16string& folder) {
+    const std::string path = nativePath(folder, ErrorCode::PathNotFound);
+    FileDescriptor fd(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.isOpen()) {
+        throw folderFailure(errno, folder, "open", options_.mountTablePath);
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+        throw folderFailure(errno, folder, "fstat", options_.mountTablePath);
+    }
+    const FolderIdentity identity{static_cast<std::uint64_t>(status.st_dev),
+                                  static_cast<std::uint64_t>(status.st_ino)};
+    return std::make_unique<PosixHeldFolder>(std::move(fd), identity);
+}
+
 std::vector<std::u16string> PosixPlatform::listSubfolders(const std::u16string& folder) {
     return listEntries(folder, EntryKind::Folder, options_.mountTablePath);
 }
