@@ -136,7 +136,7 @@ void act(Session& session, std::unique_ptr<Form1>& form, MemoryPlatform& platfor
             return f.Text4.setText(session.nextText());
         case 9:
             if (f.List1.listCount() > 0) {
-                f.List1.setListIndex(session.nextByte() % f.List1.listCount());
+                f.List1.click(session.nextByte() % f.List1.listCount());
             }
             return;
         case 10:

@@ -16,4 +16,8 @@ std::string hiddenName(std::string_view purpose) {
     return name;
 }
 
+bool isHiddenFileName(std::u16string_view name) {
+    return name.starts_with(u'.');
+}
+
 }  // namespace minamori

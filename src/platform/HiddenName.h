@@ -10,4 +10,8 @@ namespace minamori {
 // without replacing anything, in case the name is taken.
 std::string hiddenName(std::string_view purpose);
 
+// Whether this system hides a file of that name: one that begins with ".". The file list never
+// shows such a file, so a file renamed to it would seem to vanish.
+bool isHiddenFileName(std::u16string_view name);
+
 }  // namespace minamori

@@ -65,8 +65,19 @@ public:
 
     // The single-instance test: true when another running instance of the program holds the
     // per-user lock. The first call takes the lock when it is free and keeps it for the rest
-    // of this object's life.
+    // of this object's life; while it holds the lock, it takes the requests below.
     virtual bool anotherInstanceRunning() = 0;
+
+    // Asks the instance that holds the lock to bring its window forward; a later instance
+    // does so before it ends. Never fails: an instance that cannot be reached is not asked.
+    virtual void askRunningInstanceToComeForward() = 0;
+
+    // For the holder of the lock: a descriptor that becomes readable when a later instance
+    // asked it to come forward; -1 when there is nothing to watch.
+    virtual int comeForwardRequestDescriptor() = 0;
+
+    // Takes the requests waiting; true when there was one.
+    virtual bool takeComeForwardRequests() = 0;
 };
 
 }  // namespace minamori

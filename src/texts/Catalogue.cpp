@@ -183,6 +183,19 @@ std::u16string messageText(const Notice& notice) {
                    u"\nフォルダーを読み直しました。もう一度仮変更してください。";
         }
         std::u16string operator()(const NumberingGaveUp&) const { return u"error発生"; }
+        std::u16string operator()(const NamesKept& kept) const {
+            std::u16string text =
+                decimal(kept.empty + kept.hidden) + u" 件のファイルは今の名前のままにします:";
+            if (kept.empty > 0) {
+                text.append(u"\n新しい名前が空になる: ").append(decimal(kept.empty)).append(u" 件");
+            }
+            if (kept.hidden > 0) {
+                text.append(u"\n新しい名前が「.」で始まり、隠しファイルになって見えなくなる: ")
+                    .append(decimal(kept.hidden))
+                    .append(u" 件");
+            }
+            return text;
+        }
         std::u16string operator()(const UnexpectedError& error) const {
             return u"予期しないエラーが発生しました（" + fromUtf8(error.what) + u"）";
         }

@@ -17,6 +17,8 @@ namespace minamori {
 // - FolderReplaced: that nothing was renamed because the folder was moved or replaced, its
 //   path, and that the folder was read afresh.
 // - NumberingGaveUp: "error発生".
+// - NamesKept: how many files keep their names, then one line per reason that occurred with
+//   its count: "3 件のファイルは今の名前のままにします:\n新しい名前が空になる: 1 件\n...".
 // - UnexpectedError: "予期しないエラーが発生しました（what）".
 // Names and paths are shown readably: file names that are not UTF-8 reach the core as lone
 // surrogates, and a name may hold control characters (a line feed, say); both would garble a

@@ -93,6 +93,15 @@ struct NumberingGaveUp {
     friend bool operator==(const NumberingGaveUp&, const NumberingGaveUp&) = default;
 };
 
+// The provisional renaming left these files their current names, by reason: a new name that
+// would be empty names no file, one that would begin with "." hides the file on this system.
+struct NamesKept {
+    int empty = 0;
+    int hidden = 0;
+
+    friend bool operator==(const NamesKept&, const NamesKept&) = default;
+};
+
 // An exception that is no PlatformError escaped a user action; what() as it came, in UTF-8.
 struct UnexpectedError {
     std::string what;
@@ -101,7 +110,7 @@ struct UnexpectedError {
 };
 
 using Notice = std::variant<StepFailed, TargetsRefused, RenamesFailed, FolderReplaced,
-                            NumberingGaveUp, UnexpectedError>;
+                            NumberingGaveUp, NamesKept, UnexpectedError>;
 
 // The notice for an exception that escaped a user action: a PlatformError is a StepFailed of
 // FailedStep::FinishAction, anything else an UnexpectedError.

@@ -70,7 +70,7 @@ void bindCheckBox(ModelSync& sync, CheckBox& model, QCheckBox* widget) {
     });
 }
 
-void bindListBox(ModelSync& sync, ListBox& model, QListWidget* widget) {
+void bindListBox(ModelSync& sync, ListBox& model, ListBoxWidget* widget) {
     model.itemsChanged.connect(sync.addView([&model, widget] {
         const QSignalBlocker blocker(widget);
         widget->clear();
@@ -80,9 +80,17 @@ void bindListBox(ModelSync& sync, ListBox& model, QListWidget* widget) {
         selectRow(widget, model.listIndex());
     }));
     model.clicked.connect(sync.addView([&model, widget] { selectRow(widget, model.listIndex()); }));
-    QObject::connect(widget, &QListWidget::currentRowChanged, widget, [&sync, &model](int row) {
-        sync.runUserAction([&] { model.setListIndex(row); });
+    // The highlight the user moves is the model's selected item, without running the pick:
+    // only a click or a key that chooses an item picks.
+    QObject::connect(widget, &QListWidget::itemSelectionChanged, widget, [&model, widget] {
+        const int row = widget->selectedRow();
+        if (row < model.listCount()) {
+            model.setListIndex(row);
+        }
     });
+    const auto pick = [&sync, &model](int row) { sync.runUserAction([&] { model.click(row); }); };
+    QObject::connect(widget, &ListBoxWidget::rowClicked, widget, pick);
+    QObject::connect(widget, &ListBoxWidget::rowChosenByKey, widget, pick);
     QObject::connect(widget, &QListWidget::itemDoubleClicked, widget,
                      [&sync, &model, widget](QListWidgetItem* item) {
                          sync.runUserAction([&] {
@@ -134,10 +142,12 @@ void bindDriveList(ModelSync& sync, DriveList& model, DriveComboBox* widget) {
 void bindFolderList(ModelSync& sync, FolderList& model, FolderListView* widget) {
     auto* rows = new FolderListModel(model, widget);
     widget->setModel(rows);
-    model.changed.connect(sync.addView([rows, widget] {
+    const auto showFolder = sync.addView([rows, widget] {
         rows->reload();
         widget->setCurrentIndex(rows->index(rows->currentFolderRow()));
-    }));
+    });
+    model.changed.connect(showFolder);
+    model.reread.connect(showFolder);
     QObject::connect(widget, &FolderListView::openRequested, widget,
                      [&sync, &model, rows](int row) {
                          const std::u16string path = rows->pathOfRow(row);

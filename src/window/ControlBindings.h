@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListView>
-#include <QListWidget>
 
 #include "controls/Button.h"
 #include "controls/CheckBox.h"
@@ -14,6 +13,7 @@
 #include "controls/ListBox.h"
 #include "window/DriveComboBox.h"
 #include "window/FolderListView.h"
+#include "window/ListBoxWidget.h"
 #include "window/ModelSync.h"
 #include "window/WrappingButton.h"
 
@@ -26,9 +26,10 @@ void bindButton(ModelSync& sync, Button& model, WrappingButton* widget);
 void bindLabel(ModelSync& sync, Label& model, QLabel* widget);
 void bindCheckBox(ModelSync& sync, CheckBox& model, QCheckBox* widget);
 
-// Click (a change of the selection, by mouse or keyboard) picks; double-click runs the
-// double-click handler on the item double-clicked.
-void bindListBox(ModelSync& sync, ListBox& model, QListWidget* widget);
+// A click on an item, selected before or not, and a key that moves the selection to another
+// item run the click handler; focus arriving and the selection the program sets run nothing.
+// A double-click runs the double-click handler on the item double-clicked.
+void bindListBox(ModelSync& sync, ListBox& model, ListBoxWidget* widget);
 
 void bindDriveList(ModelSync& sync, DriveList& model, DriveComboBox* widget);
 

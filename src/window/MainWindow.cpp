@@ -10,18 +10,31 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QShortcut>
+#include <QSocketNotifier>
 
+#include "handlers/browsing/FolderBrowsing.h"
 #include "handlers/lifecycle/Lifecycle.h"
 #include "texts/Captions.h"
 #include "window/ControlBindings.h"
 #include "window/ControlLayout.h"
+#include "window/CutNameToolTips.h"
 #include "window/DriveComboBox.h"
 #include "window/FolderListView.h"
+#include "window/ListBoxWidget.h"
 #include "window/TextBoxBinding.h"
 #include "window/WindowFonts.h"
 #include "window/WrappingButton.h"
+
+// The icon is compiled into this static library. Nothing else refers to its resource data, so
+// the linker would leave it out of the program unless this call names it. Outside the
+// namespace, as the macro requires.
+static void registerWindowResources() {
+    Q_INIT_RESOURCE(minamori);
+}
 
 namespace minamori {
 namespace {
@@ -66,12 +79,19 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
       sync_(messages) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf16(captions::kWindow));
+    static const bool resourcesRegistered = (registerWindowResources(), true);
+    static_cast<void>(resourcesRegistered);
     setWindowIcon(QIcon(QStringLiteral(":/minamori/minamori.png")));
     setFixedSize(layout::clientAreaSize());
     setFont(fonts::standardFont());
 
     buildControls();
     setTabOrder();
+    answerLaterStarts();
+    // F5 anywhere in the window, whichever control has the focus.
+    auto* reread = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(reread, &QShortcut::activated, this,
+            [this] { sync_.runUserAction([this] { onF5KeyPress(form_); }); });
     sync_.pushAll();
     sync_.setBeforeUserAction([this] { resumeAfterSessionCommit(); });
 
@@ -126,24 +146,50 @@ void MainWindow::buildControls() {
     }
 
     bindDriveList(sync_, form_.Drive1, placed(new DriveComboBox(this), "Drive1"));
-    bindFolderList(sync_, form_.Dir1, placed(new FolderListView(this), "Dir1"));
+    auto* dir1 = placed(new FolderListView(this), "Dir1");
+    bindFolderList(sync_, form_.Dir1, dir1);
+    showCutNamesAsToolTips(dir1);
     auto* file1 = placed(new QListView(this), "File1");
     file1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     bindFileList(sync_, form_.File1, file1);
+    showCutNamesAsToolTips(file1);
 
     // List1 before Text2: it lies under it and shows only while Text2 is hidden.
-    auto* list1 = placed(new QListWidget(this), "List1");
-    list1->setSelectionMode(QAbstractItemView::SingleSelection);
-    bindListBox(sync_, form_.List1, list1);
+    bindListBox(sync_, form_.List1, placed(new ListBoxWidget(this), "List1"));
     bindMultiLineText(sync_, form_.Text1, makeMultiLineBox(this, "Text1", false));
     bindMultiLineText(sync_, form_.Text2, makeMultiLineBox(this, "Text2", true));
     bindSingleLineText(sync_, form_.Text3, placed(new QLineEdit(this), "Text3"));
     bindSingleLineText(sync_, form_.Text4, placed(new QLineEdit(this), "Text4"));
 
-    // Only the box shows; Label12 beside it is its visible label.
+    // Only the box shows; Label12 beside it is its visible label, and a click on it is one on
+    // the box.
     auto* check1 = placed(new QCheckBox(this), "Check1");
     check1->setAccessibleName(QString::fromUtf16(captions::kLabel12));
     bindCheckBox(sync_, form_.Check1, check1);
+    findChild<QLabel*>(QStringLiteral("Label12"))->installEventFilter(this);
+}
+
+void MainWindow::answerLaterStarts() {
+    const int requests = form_.platform.comeForwardRequestDescriptor();
+    if (requests < 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(requests, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        if (form_.platform.takeComeForwardRequests()) {
+            comeForward();
+        }
+    });
+}
+
+void MainWindow::comeForward() {
+    if (shutDown_ && !sessionCommitted_) {
+        return;  // closing: nothing to bring forward
+    }
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::setTabOrder() {
@@ -180,6 +226,20 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (!shutDown_) {
         messages_.setOwner(this);  // messages told during start-up open now
     }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonRelease || watched->objectName() != u"Label12") {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto* release = static_cast<QMouseEvent*>(event);
+    const auto* label = static_cast<QWidget*>(watched);
+    if (release->button() == Qt::LeftButton &&
+        label->rect().contains(release->position().toPoint())) {
+        findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

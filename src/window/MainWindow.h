@@ -11,7 +11,10 @@ namespace minamori {
 // The real window over a Form1 whose start-up sequence has run: every control of the fixed
 // layout as a widget bound to its model, the two lines drawn on the surface, and the shutdown
 // sequence run once on whatever closes the window (its close box, the exit button, the end of
-// the desktop session, the application quitting).
+// the desktop session, the application quitting). When a later start of the program asks
+// (through the platform), the window comes forward: shown, raised and activated. F5 reads the
+// folder shown again. A click on Label12, Check1's visible caption, clicks Check1. An item of
+// Dir1 or File1 whose name is cut at the edge shows the whole name as its tooltip.
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -29,10 +32,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void setTabOrder();
+    void answerLaterStarts();
+    void comeForward();
     void runShutdownOnce();
     void resumeAfterSessionCommit();
 

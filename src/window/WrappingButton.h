@@ -8,6 +8,9 @@ namespace minamori {
 // captions need. Lines break at blanks where the words between them fit, so that
 // " 削除リストに従い 名前を仮変更する" breaks where its blank stands; a word wider than the
 // button breaks between its characters. The caption is shown as plain text.
+//
+// Enter presses the focused button as Space does, once per key press (a key held down does
+// not press it again and again).
 class WrappingButton : public QPushButton {
     Q_OBJECT
 
@@ -22,6 +25,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QRect textArea() const;

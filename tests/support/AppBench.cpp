@@ -38,6 +38,13 @@ void AppBench::makeUnready(const std::u16string& folder) {
     }
 }
 
+void AppBench::makeDenied(const std::u16string& folder) {
+    for (const Operation operation :
+         {Operation::CheckFolder, Operation::ListFiles, Operation::ListSubfolders}) {
+        platform.failOn(operation, folder, ErrorCode::PermissionDenied);
+    }
+}
+
 void AppBench::clearFaults() {
     platform.clearFaults();
     makeUnready(tmp.path16Of("cdrom"));

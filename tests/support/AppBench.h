@@ -37,6 +37,8 @@ public:
 
     // The folder and everything inside it lie on a volume that cannot be read: 68.
     void makeUnready(const std::u16string& folder);
+    // The folder itself cannot be opened at all, as without read permission: 70.
+    void makeDenied(const std::u16string& folder);
     // Takes back every fault but the drive without a medium, which can never be read.
     void clearFaults();
 

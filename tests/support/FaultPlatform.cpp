@@ -222,4 +222,16 @@ bool FaultPlatform::anotherInstanceRunning() {
     return pass(Operation::InstanceLock, {}, [&] { return inner_.anotherInstanceRunning(); });
 }
 
+void FaultPlatform::askRunningInstanceToComeForward() {
+    pass(Operation::ComeForward, {}, [&] { inner_.askRunningInstanceToComeForward(); });
+}
+
+int FaultPlatform::comeForwardRequestDescriptor() {
+    return pass(Operation::ComeForward, {}, [&] { return inner_.comeForwardRequestDescriptor(); });
+}
+
+bool FaultPlatform::takeComeForwardRequests() {
+    return pass(Operation::ComeForward, {}, [&] { return inner_.takeComeForwardRequests(); });
+}
+
 }  // namespace minamori::testing

@@ -27,6 +27,7 @@ enum class Operation {
     WriteFile,
     Rename,  // renameWithoutReplacing, and HeldFolder::renameFile of the folders it holds
     InstanceLock,
+    ComeForward,  // the requests between instances to bring the window forward
 };
 
 // A platform that passes every call on to another one, records it, and fails the calls it is
@@ -115,6 +116,9 @@ public:
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;
     bool anotherInstanceRunning() override;
+    void askRunningInstanceToComeForward() override;
+    int comeForwardRequestDescriptor() override;
+    bool takeComeForwardRequests() override;
 
 private:
     class Held;

@@ -51,6 +51,9 @@ public:
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;
     bool anotherInstanceRunning() override { return false; }
+    void askRunningInstanceToComeForward() override {}
+    int comeForwardRequestDescriptor() override { return -1; }
+    bool takeComeForwardRequests() override { return false; }
 
 private:
     struct Folder {

@@ -170,6 +170,17 @@ TEST(Catalogue, AReportShowsUnreadableCharactersOfANameAsReplacementCharacters) 
               u"\nraw\uFFFD → pair\xD83D\xDE00（アクセスが拒否されました）");
 }
 
+TEST(Catalogue, KeptNamesAreCountedByReason) {
+    EXPECT_EQ(messageText(NamesKept{.empty = 1}),
+              u"1 件のファイルは今の名前のままにします:\n新しい名前が空になる: 1 件");
+    EXPECT_EQ(messageText(NamesKept{.hidden = 12}),
+              u"12 件のファイルは今の名前のままにします:\n"
+              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 12 件");
+    EXPECT_EQ(messageText(NamesKept{.empty = 2, .hidden = 3}),
+              u"5 件のファイルは今の名前のままにします:\n新しい名前が空になる: 2 件\n"
+              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 3 件");
+}
+
 TEST(Catalogue, TheOtherNoticesHaveTheirFixedWording) {
     EXPECT_EQ(messageText(NumberingGaveUp{}), u"error発生");
     EXPECT_EQ(messageText(FolderReplaced{u"/home/a/写真\n"}),

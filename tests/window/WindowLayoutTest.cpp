@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,7 +175,10 @@ void WindowLayoutTest::frameIsFixedAndCannotBeMaximised() {
     WindowSession session(work);
     MainWindow& window = *session.window;
     QCOMPARE(window.windowTitle(), QString::fromUtf16(u"ミナモリ。Ver1.1"));
-    QVERIFY(!window.windowIcon().isNull());
+    // The icon's picture is compiled into the program; an icon that names a missing resource
+    // is not null, but has no size to draw.
+    QVERIFY(QFile::exists(QStringLiteral(":/minamori/minamori.png")));
+    QVERIFY(!window.windowIcon().availableSizes().isEmpty());
     QCOMPARE(window.size(), QSize(611, 483));
     QCOMPARE(window.minimumSize(), QSize(611, 483));
     QCOMPARE(window.maximumSize(), QSize(611, 483));

@@ -50,7 +50,7 @@ TEST(HandlersTest, EveryNotificationRunsItsHandler) {
         {"List1 clicked: pick a pair",
          [&] {
              form.List1.addItem(u"search:replacement");
-             form.List1.setListIndex(0);
+             form.List1.click(0);
          },
          [&] { return form.Text4.text() == u"search" && form.ListTitle == u"search"; }},
         {"List1 double-clicked: delete the pair", [&] { form.List1.doubleClick(); },

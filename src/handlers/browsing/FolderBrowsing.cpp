@@ -97,6 +97,17 @@ void onDir1Change(Form1& form) {
     form.blankProvisionalNames();
 }
 
+void onF5KeyPress(Form1& form) {
+    try {
+        form.Dir1.refresh();
+        form.File1.refresh();
+    } catch (const PlatformError&) {
+        settleOnReadableFolder(form, form.Dir1.path());
+    }
+    form.PendingRename = 0;
+    form.blankProvisionalNames();
+}
+
 void onFile1PathChange(Form1& form) {
     followFolderWithDriveList(form);
     onDrive1Change(form);

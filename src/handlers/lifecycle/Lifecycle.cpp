@@ -185,6 +185,8 @@ StartupOutcome runStartup(Form1& form) {
         return StartupOutcome::CannotStart;
     }
     if (anotherInstance) {
+        // The running window comes forward instead; this one loads, shows and saves nothing.
+        form.platform.askRunningInstanceToComeForward();
         return StartupOutcome::AnotherInstance;
     }
 

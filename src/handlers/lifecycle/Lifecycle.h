@@ -6,7 +6,8 @@ namespace minamori {
 
 enum class StartupOutcome {
     ShowWindow,       // start-up finished: show the window
-    AnotherInstance,  // another instance runs: end at once, nothing shown or saved
+    AnotherInstance,  // another instance runs, asked to come forward: end at once, nothing
+                      // shown or saved
     CannotStart,      // BaseDir itself cannot be used; the user was told why
 };
 

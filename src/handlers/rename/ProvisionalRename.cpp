@@ -9,6 +9,7 @@
 
 #include "handlers/lists/ListFile.h"
 #include "handlers/rename/CollisionNumbering.h"
+#include "platform/HiddenName.h"
 #include "rules/AnywhereModeRule.h"
 #include "rules/HeadModeRule.h"
 #include "rules/NameCounts.h"
@@ -84,16 +85,37 @@ void showProvisionalNames(Form1& form, int n) {
     form.Text1.setText(std::move(text));
 }
 
+// What one provisional renaming tells the user afterwards.
+struct RenamingOutcome {
+    bool numberingGaveUp = false;
+    NamesKept kept;
+};
+
+// Counts a rewritten name that is of no use as a file's name; the file then keeps its own.
+// An empty name names no file; a name beginning with "." hides the file, which would vanish
+// from the file list and the folder list. A name with a "/" ("../x") is no file name at all;
+// the commit refuses it and says so.
+bool isUnusable(const std::u16string& name, NamesKept& kept) {
+    if (name.empty()) {
+        ++kept.empty;
+        return true;
+    }
+    if (isHiddenFileName(name) && name.find(u'/') == std::u16string::npos) {
+        ++kept.hidden;
+        return true;
+    }
+    return false;
+}
+
 // Rewrites, numbers and settles the name of each file in turn, file i before file i + 1.
-// False when the numbering of any file gave up.
-bool computeProvisionalNames(Form1& form, int n) {
+RenamingOutcome computeProvisionalNames(Form1& form, int n) {
     const NameRewriter rewriter(form);
     // The names of every index but the one being made unique: the file list's items stand for
     // the files not done yet (their NewNames are still those items), and each file done adds
     // its final name. Neither changes again while this runs, as the counts require.
     NameCounts others(form.File1.items());
     others.add(form.File1.list(n));  // "", one past the last file
-    bool numberingGaveUp = false;
+    RenamingOutcome outcome;
     for (int i = 0; i < n; ++i) {
         const std::u16string& current = form.File1.list(i);
         std::u16string& name = form.NewNames[static_cast<std::size_t>(i)];
@@ -101,20 +123,21 @@ bool computeProvisionalNames(Form1& form, int n) {
         if (rewriter.rewrite(name)) {
             form.PendingRename = 1;
         }
-        // Where no usable name comes out (an empty one, or no free counter), the file keeps its
-        // current name. That name differs from all the others: the later files still hold
-        // their own, different names, and each earlier file was made to differ from it while
-        // it was still this file's name.
-        if (name.empty()) {
+        // Where no usable name comes out (an empty or hidden one, or no free counter), the
+        // file keeps its current name. That name differs from all the others: the later files
+        // still hold their own, different names, and each earlier file was made to differ from
+        // it while it was still this file's name. The numbering never makes a name hidden: it
+        // puts its counter before the extension of a name that has a stem.
+        if (isUnusable(name, outcome.kept)) {
             name = current;
         }
         if (!makeUnique(form, others, i)) {
             name = current;
-            numberingGaveUp = true;
+            outcome.numberingGaveUp = true;
         }
         others.add(name);
     }
-    return !numberingGaveUp;
+    return outcome;
 }
 
 }  // namespace
@@ -142,9 +165,12 @@ void onCommand1Click(Form1& form) {
         }
     }
 
-    const bool allNumbered = computeProvisionalNames(form, n);
+    const RenamingOutcome outcome = computeProvisionalNames(form, n);
     showProvisionalNames(form, n);
-    if (!allNumbered) {
+    if (outcome.kept.empty > 0 || outcome.kept.hidden > 0) {
+        form.messages.tell(outcome.kept);
+    }
+    if (outcome.numberingGaveUp) {
         form.messages.tell(NumberingGaveUp{});
     }
 }

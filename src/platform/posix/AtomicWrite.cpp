@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/HiddenName.h"
 #include "platform/PlatformError.h"
@@ -65,6 +66,48 @@ private:
     int error_ = 0;
 };
 
+// The text of a symbolic link. Some file systems report no size for their links, so the
+// buffer grows until the text fits.
+std::string linkText(const std::string& link, const std::u16string& displayPath) {
+    std::string text(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink(link.c_str(), text.data(), text.size());
+        if (length < 0) {
+            throw PlatformError::fromErrno(errno, ErrnoTarget::File, displayPath, "readlink");
+        }
+        if (static_cast<std::size_t>(length) < text.size()) {
+            text.resize(static_cast<std::size_t>(length));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+// The file that a save of path replaces: path itself, or the file its symbolic links lead to
+// (a list kept in a synced folder and linked from the working directory). Replacing the link
+// with a file would cut it off from the file it points to. A link that leads nowhere yet
+// leads to the file to create. As the system does, more than 40 links in a row are a loop.
+std::string fileBehindLinks(const std::string& path, const std::u16string& displayPath) {
+    constexpr int kMaxLinks = 40;
+    std::string current = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return current;  // a file, something else the rename reports, or nothing yet
+        }
+        const std::string target = linkText(current, displayPath);
+        if (target.starts_with('/')) {
+            current = target;
+            continue;
+        }
+        std::string folder = folderOf(current);
+        folder += '/';
+        folder += target;
+        current = std::move(folder);
+    }
+    throw PlatformError::fromErrno(ELOOP, ErrnoTarget::File, displayPath, "readlink");
+}
+
 void syncFolder(const std::string& folder) {
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // The new content is in place by now; a folder that cannot be flushed (some file
@@ -76,11 +119,14 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-void replaceFileAtomically(const std::string& path, std::string_view bytes,
+void replaceFileAtomically(const std::string& linkOrFile, std::string_view bytes,
                            const std::u16string& displayPath) {
     const auto fail = [&](int error, std::string_view operation, ErrnoTarget target) {
         return PlatformError::fromErrno(error, target, displayPath, operation);
     };
+    // The temporary file goes into the folder of the file replaced, so that the rename stays
+    // within one file system.
+    const std::string path = fileBehindLinks(linkOrFile, displayPath);
     const std::string folder = folderOf(path);
     TemporaryFile temporary(folder);
     if (temporary.openError() != 0) {

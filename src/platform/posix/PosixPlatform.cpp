@@ -154,9 +154,19 @@ PosixPlatform::PosixPlatform() : PosixPlatform(Options{}) {}
 PosixPlatform::PosixPlatform(Options options) : options_(std::move(options)) {}
 
 PosixPlatform::~PosixPlatform() {
+    // The socket goes first: once the lock is free, a new instance may listen at its path.
+    requests_ = InstanceSocket();
     if (lockFd_ >= 0) {
         ::close(lockFd_);
     }
+}
+
+std::string PosixPlatform::socketPathFor(const std::string& lockPath) {
+    constexpr std::string_view kLockSuffix = ".lock";
+    const std::string stem = lockPath.ends_with(kLockSuffix)
+                                 ? lockPath.substr(0, lockPath.size() - kLockSuffix.size())
+                                 : lockPath;
+    return stem + ".socket";
 }
 
 std::u16string PosixPlatform::workingDirectory() {
@@ -280,7 +290,25 @@ bool PosixPlatform::anotherInstanceRunning() {
         }
     }
     lockFd_ = fd.release();
+    requests_ = InstanceSocket::listenAt(socketPathFor(options_.lockPath));
     return false;
+}
+
+void PosixPlatform::askRunningInstanceToComeForward() {
+    // Asked after the single-instance test, which found the lock's place. Without it there is
+    // no instance known to ask.
+    if (options_.lockPath.empty()) {
+        return;
+    }
+    callInstanceSocket(socketPathFor(options_.lockPath));
+}
+
+int PosixPlatform::comeForwardRequestDescriptor() {
+    return requests_.descriptor();
+}
+
+bool PosixPlatform::takeComeForwardRequests() {
+    return requests_.isListening() && requests_.takeRequests();
 }
 
 }  // namespace minamori

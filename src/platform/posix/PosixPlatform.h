@@ -4,6 +4,7 @@
 
 #include "platform/Platform.h"
 #include "platform/posix/InstanceLockPlace.h"
+#include "platform/posix/InstanceSocket.h"
 
 namespace minamori {
 
@@ -16,7 +17,8 @@ public:
         std::string deviceFolder = "/dev";  // the device files that labels point at
         // The single-instance lock: "" for the user's private place (privateLockPath of
         // lockPlaces), found at the first test; a path of its own where a test runs
-        // instances apart.
+        // instances apart. The socket for the requests to come forward lies beside it
+        // (socketPathFor).
         std::string lockPath;
         LockPlaces lockPlaces = LockPlaces::fromEnvironment();
     };
@@ -26,6 +28,9 @@ public:
     ~PosixPlatform() override;
     PosixPlatform(const PosixPlatform&) = delete;
     PosixPlatform& operator=(const PosixPlatform&) = delete;
+
+    // The lock's path with ".socket" in place of its ".lock" (or added when it has none).
+    static std::string socketPathFor(const std::string& lockPath);
 
     std::u16string workingDirectory() override;
     std::vector<Volume> volumes() override;
@@ -40,10 +45,14 @@ public:
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;
     bool anotherInstanceRunning() override;
+    void askRunningInstanceToComeForward() override;
+    int comeForwardRequestDescriptor() override;
+    bool takeComeForwardRequests() override;
 
 private:
     Options options_;
     int lockFd_ = -1;
+    InstanceSocket requests_;  // listening while the lock is held
 };
 
 }  // namespace minamori

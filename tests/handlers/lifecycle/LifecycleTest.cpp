@@ -65,6 +65,7 @@ TEST_F(LifecycleTest, TheRememberedFolderIsShownOrBaseDirTakesItsPlace) {
         std::u16string folder;  // Dir1 and File1 after start-up
         std::string drive;      // mount point of Drive1, relative to the bench
         bool volumeUnready = false;
+        bool folderDenied = false;  // the remembered folder cannot be read (70)
     } kCases[] = {
         {"an existing folder", storedInBase("/a\r\n"), bench.base() + u"/a", ""},
         {"a folder on another volume", storedInTmp("/vol/sub\r\n"), bench.path("vol/sub"), "vol"},
@@ -80,6 +81,9 @@ TEST_F(LifecycleTest, TheRememberedFolderIsShownOrBaseDirTakesItsPlace) {
         {"a drive that exists but cannot be read", storedInTmp("/vol/sub\r\n"), bench.base(), "",
          true},
         {"an empty first line", "\r\n", bench.base(), ""},
+        {"a folder that cannot be read", storedInBase("/a\r\n"), bench.base(), "", false, true},
+        {"a folder on another drive that cannot be read", storedInTmp("/vol/sub\r\n"), bench.base(),
+         "", false, true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -87,6 +91,10 @@ TEST_F(LifecycleTest, TheRememberedFolderIsShownOrBaseDirTakesItsPlace) {
         bench.writeBaseFile("tel-oru.ini", c.settings);
         if (c.volumeUnready) {
             bench.makeUnready(bench.path("vol"));
+        }
+        if (c.folderDenied) {
+            bench.makeDenied(c.settings.find("vol") != std::string::npos ? bench.path("vol/sub")
+                                                                         : bench.base() + u"/a");
         }
 
         ASSERT_EQ(start(), StartupOutcome::ShowWindow);

@@ -138,7 +138,7 @@ TEST_F(HistoryModeTest, PairWithTrailingStarExpandsAtTheNextSwitchOn) {
     EXPECT_EQ(form.List1.listCount(), 7);
     EXPECT_EQ(form.List1.list(6), u"a:b");
 
-    form.List1.setListIndex(6);
+    form.List1.click(6);
     form.List1.doubleClick();
     EXPECT_EQ(listFileBytes(0),
               "a\r\nb\r\na:b  \r\na:b\x81\x40\x81\x40\r\na:b \x81\x40\r\na:b\x81\x40 \r\n"
@@ -171,7 +171,7 @@ TEST_F(HistoryModeTest, PickSplitsTheSelectedPairAtItsFirstColon) {
         form.Text2.setText(u"pattern\r\n");
         form.PendingRename = 1;
 
-        form.List1.setListIndex(1);
+        form.List1.click(1);
 
         EXPECT_EQ(form.ListTitle, c.title);
         EXPECT_EQ(form.Replacement, c.replacement);
@@ -184,10 +184,10 @@ TEST_F(HistoryModeTest, PickSplitsTheSelectedPairAtItsFirstColon) {
 
 TEST_F(HistoryModeTest, PickWithNothingSelectedChangesNothing) {
     form.List1.addItem(u"find:put");
-    form.List1.setListIndex(0);
+    form.List1.click(0);
     form.Text4.setText(u"typed");
 
-    form.List1.setListIndex(-1);
+    form.List1.click(-1);
 
     EXPECT_EQ(form.Text4.text(), u"typed");
     EXPECT_EQ(form.ListTitle, u"find");
@@ -199,7 +199,7 @@ TEST_F(HistoryModeTest, DoubleClickDeletesThePairAndWritesTheHistoryWithoutReloa
     form.NewNames[0] = u"renamed";
     form.PendingRename = 1;
 
-    form.List1.setListIndex(1);
+    form.List1.click(1);
     form.List1.doubleClick();
 
     EXPECT_EQ(form.List1.items(), (Items{u"a:b", u"e:f"}));
@@ -212,11 +212,11 @@ TEST_F(HistoryModeTest, DoubleClickDeletesThePairAndWritesTheHistoryWithoutReloa
     EXPECT_EQ(form.PendingRename, 1);
     EXPECT_EQ(form.NewNames[0], u"renamed");
 
-    form.List1.setListIndex(1);
+    form.List1.click(1);
     form.Text4.setText(u"a");
     form.Text3.setText(u"b");
     form.List1.doubleClick();
-    form.List1.setListIndex(0);
+    form.List1.click(0);
     form.Text4.setText(u"a");
     form.Text3.setText(u"b");
     form.List1.doubleClick();
@@ -244,7 +244,7 @@ TEST_F(HistoryModeTest, DoubleClickTellsTheUserWhenTheHistoryCannotBeWritten) {
     form.Check1.setValue(1);
     failWritesOf(0, ErrorCode::DiskFull);
 
-    form.List1.setListIndex(0);
+    form.List1.click(0);
     form.List1.doubleClick();
 
     EXPECT_EQ(

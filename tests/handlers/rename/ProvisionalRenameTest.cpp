@@ -104,21 +104,6 @@ TEST(ProvisionalRename, RewritesEachNameAndMakesItUniqueInFileListOrder) {
          {u"0-x.txt", u"x.txt", u"【A】x(1).txt"},
          {u"x(1).txt", u"x.txt", u"x(2).txt"},
          1},
-        // A name rewritten to nothing keeps the name it has.
-        {"name equal to an entry",
-         false,
-         {u"x.txt"},
-         u"",
-         {u"a.txt", u"x.txt"},
-         {u"a.txt", u"x.txt"},
-         1},
-        {"name equal to the search text",
-         true,
-         {u"x.txt"},
-         u"",
-         {u"x.txt", u"yx.txt"},
-         {u"x.txt", u"y"},
-         1},
     };
     for (const auto& row : kSituations) {
         SCOPED_TRACE(row.label);
@@ -138,6 +123,78 @@ TEST(ProvisionalRename, RewritesEachNameAndMakesItUniqueInFileListOrder) {
         EXPECT_EQ(form.Text1.text(), linesOf(row.after));
         EXPECT_EQ(form.PendingRename, row.pendingAfter);
         EXPECT_TRUE(bed.told().empty());
+    }
+}
+
+// A name rewritten to nothing, or to one that begins with "." (which hides the file), is no
+// use: the file keeps the name it has, and one message per renaming says how many and why.
+TEST(ProvisionalRename, KeepsTheNameOfAFileWhoseNewNameIsEmptyOrHiddenAndTellsOnce) {
+    const struct {
+        const char* label;
+        bool anywhere;
+        std::vector<std::u16string> entries;  // head mode; in anywhere mode the search text
+        std::u16string replacement;
+        std::vector<std::u16string> before;  // in file-list order
+        std::vector<std::u16string> after;
+        NamesKept kept;
+    } kCases[] = {
+        {"name equal to an entry",
+         false,
+         {u"x.txt"},
+         u"",
+         {u"a.txt", u"x.txt"},
+         {u"a.txt", u"x.txt"},
+         {.empty = 1}},
+        {"name equal to the search text",
+         true,
+         {u"x.txt"},
+         u"",
+         {u"x.txt", u"yx.txt"},
+         {u"x.txt", u"y"},
+         {.empty = 1}},
+        {"a head before the extension",
+         false,
+         {u"【B】"},
+         u"",
+         {u"a.txt", u"【B】", u"【B】.txt", u"【B】x.txt"},
+         {u"a.txt", u"【B】", u"【B】.txt", u"x.txt"},
+         {.empty = 1, .hidden = 1}},
+        {"a replacement that begins with a dot",
+         false,
+         {u"【A】"},
+         u".",
+         {u"z.txt", u"【A】x.txt", u"【A】y.txt"},
+         {u"z.txt", u"【A】x.txt", u"【A】y.txt"},
+         {.hidden = 2}},
+        {"a search text up to the dot",
+         true,
+         {u"abc"},
+         u"",
+         {u"abc.txt", u"abcd.txt", u"x.abc"},
+         {u"abc.txt", u"d.txt", u"x."},
+         {.hidden = 1}},
+
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        RenameTestBed bed;
+        Form1& form = bed.open(row.before);
+        ASSERT_EQ(form.File1.items(), row.before);
+        if (row.anywhere) {
+            useAnywhereMode(form, row.entries.front(), row.replacement);
+        } else {
+            useHeadMode(form, row.entries, row.replacement);
+        }
+
+        onCommand1Click(form);
+
+        EXPECT_EQ(provisionalNames(form), row.after);
+        EXPECT_EQ(form.Text1.text(), linesOf(row.after));
+        EXPECT_EQ(form.PendingRename, 1);
+        EXPECT_EQ(bed.told(), testing::Notices{row.kept});
+
+        onCommand1Click(form);  // each renaming tells once
+        EXPECT_EQ(bed.told().size(), 2u);
     }
 }
 

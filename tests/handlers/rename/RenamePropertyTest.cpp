@@ -10,6 +10,7 @@
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
+#include "platform/HiddenName.h"
 #include "support/RenameTestBed.h"
 
 namespace minamori {
@@ -79,6 +80,9 @@ TEST(RenameProperty, ProvisionalNamesAreDistinctAndTheCommitLosesNoFile) {
         const std::set<std::u16string> distinct(provisional.begin(), provisional.end());
         ASSERT_EQ(distinct.size(), provisional.size());
         ASSERT_EQ(distinct.count(u""), 0U);
+        ASSERT_TRUE(std::none_of(provisional.begin(), provisional.end(), isHiddenFileName));
+        // The renaming may tell which files keep their names; the commit tells nothing.
+        const std::size_t toldByTheRenaming = bed.told().size();
         std::map<std::u16string, std::string> expectedContent;  // new name -> the file's old name
         for (int i = 0; i < form.File1.listCount(); ++i) {
             expectedContent[provisional[static_cast<std::size_t>(i)]] =
@@ -87,7 +91,7 @@ TEST(RenameProperty, ProvisionalNamesAreDistinctAndTheCommitLosesNoFile) {
 
         onCommand2Click(form);
 
-        EXPECT_TRUE(bed.told().empty());
+        EXPECT_EQ(bed.told().size(), toldByTheRenaming);
         ASSERT_EQ(bed.namesOnDisk(), std::vector<std::u16string>(distinct.begin(), distinct.end()));
         for (const auto& [name, content] : expectedContent) {
             EXPECT_EQ(bed.contentOf(name), content);

@@ -1,6 +1,10 @@
 #include <csignal>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +112,87 @@ TEST_F(AtomicWriteTest, AMissingFolderIsAPathNotFound) {
                                      "bytes");
     });
     EXPECT_TRUE(dir_.entries().empty());
+}
+
+std::string linkTextOf(const std::string& path) {
+    std::string text(4096, '\0');
+    const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+    text.resize(length < 0 ? 0 : static_cast<std::size_t>(length));
+    return text;
+}
+
+// A list kept elsewhere (a synced folder) and linked from the working directory: the save
+// writes where the link leads, the same crash-safe way, and the link stays a link.
+TEST_F(AtomicWriteTest, WritesWhereASymbolicLinkLeadsAndKeepsTheLink) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, where it points
+        bool targetExists;
+    } kCases[] = {
+        {"absolute link", {{"work/list.txt", "@/sync/list.txt"}}, true},
+        {"relative link to another folder", {{"work/list.txt", "../sync/list.txt"}}, true},
+        {"link to a link",
+         {{"work/list.txt", "../work/middle"}, {"work/middle", "../sync/list.txt"}},
+         true},
+        {"dangling link: the target is created", {{"work/list.txt", "../sync/list.txt"}}, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        dir.createFolder("work");
+        dir.createFolder("sync");
+        if (c.targetExists) {
+            dir.createFile("sync/list.txt", "old content");
+            ::chmod(dir.pathOf("sync/list.txt").c_str(), 0604);
+        }
+        for (const auto& [link, target] : c.links) {
+            const std::string text =
+                target.starts_with('@') ? dir.path() + target.substr(1) : target;
+            ASSERT_EQ(::symlink(text.c_str(), dir.pathOf(link).c_str()), 0);
+        }
+        PosixPlatform platform(options_);
+
+        platform.writeFileAtomically(dir.path16Of("work/list.txt"), "new");
+
+        EXPECT_EQ(dir.readFile("sync/list.txt"), "new");
+        if (c.targetExists) {
+            EXPECT_EQ(modeOf(dir.pathOf("sync/list.txt")), 0604u);
+        }
+        for (const auto& [link, target] : c.links) {
+            const std::string text =
+                target.starts_with('@') ? dir.path() + target.substr(1) : target;
+            EXPECT_EQ(linkTextOf(dir.pathOf(link)), text) << link;
+        }
+        EXPECT_EQ(dir.entries("sync"), std::vector<std::string>{"list.txt"});
+        EXPECT_EQ(dir.entries("work").size(), c.links.size());
+    }
+}
+
+TEST_F(AtomicWriteTest, AFailedWriteThroughALinkLeavesTheTargetAndNoTemporaryFile) {
+    dir_.createFolder("work");
+    dir_.createFolder("sync");
+    dir_.createFile("sync/list.txt", "old");
+    ASSERT_EQ(::symlink("../sync/list.txt", dir_.pathOf("work/list.txt").c_str()), 0);
+    PosixPlatform platform(options_);
+    {
+        const FileSizeLimit limit(4);
+        expectPlatformError(ErrorCode::PathFileAccessError, [&] {
+            platform.writeFileAtomically(dir_.path16Of("work/list.txt"), std::string(100, 'n'));
+        });
+    }
+    EXPECT_EQ(dir_.readFile("sync/list.txt"), "old");
+    EXPECT_EQ(dir_.entries("sync"), std::vector<std::string>{"list.txt"});
+    EXPECT_EQ(linkTextOf(dir_.pathOf("work/list.txt")), "../sync/list.txt");
+}
+
+TEST_F(AtomicWriteTest, ALoopOfLinksIsReportedAndNothingIsWritten) {
+    ASSERT_EQ(::symlink("b", dir_.pathOf("a").c_str()), 0);
+    ASSERT_EQ(::symlink("a", dir_.pathOf("b").c_str()), 0);
+    PosixPlatform platform(options_);
+    expectPlatformError(ErrorCode::PathFileAccessError,
+                        [&] { platform.writeFileAtomically(dir_.path16Of("a"), "bytes"); });
+    EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(linkTextOf(dir_.pathOf("a")), "b");
 }
 
 }  // namespace
