@@ -10,6 +10,9 @@ namespace minamori {
 // without replacing anything, in case the name is taken.
 std::string hiddenName(std::string_view purpose);
 
+// Whether name is one that hiddenName(purpose) gives.
+bool isHiddenName(std::string_view name, std::string_view purpose);
+
 // Whether this system hides a file of that name: one that begins with ".". The file list never
 // shows such a file, so a file renamed to it would seem to vanish.
 bool isHiddenFileName(std::u16string_view name);

@@ -10,4 +10,6 @@ void Platform::readFileInPieces(const std::u16string& path,
     }
 }
 
+void Platform::removeStaleWriteFiles(const std::u16string&) {}
+
 }  // namespace minamori

@@ -63,6 +63,12 @@ public:
     virtual void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                         const std::u16string& to) = 0;
 
+    // Removes what crash-safe writes in folder left behind when the program was ended in the
+    // middle of one: its own temporary files, known by their name (HiddenName.h, purpose
+    // "write") and their owner (the user). Nothing else is touched, and a file that cannot be
+    // removed stays. By default nothing is removed.
+    virtual void removeStaleWriteFiles(const std::u16string& folder);
+
     // The single-instance test: true when another running instance of the program holds the
     // per-user lock. The first call takes the lock when it is free and keeps it for the rest
     // of this object's life; while it holds the lock, it takes the requests below.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "rules/Cp932Equivalence.h"
+
 namespace minamori {
 
 HeadModeRule::HeadModeRule(std::span<const std::u16string> entries, bool firstEntryIsEmpty,
@@ -15,7 +17,8 @@ HeadModeRule::HeadModeRule(std::span<const std::u16string> entries, bool firstEn
         std::size_t node = 0;
         for (const char16_t character : entries[index]) {
             const std::size_t fresh = nodes_.size();
-            const auto [child, added] = nodes_[node].children.try_emplace(character, fresh);
+            const auto [child, added] =
+                nodes_[node].children.try_emplace(cp932MatchKey(character), fresh);
             node = child->second;  // read before emplace_back moves the nodes
             if (added) {
                 nodes_.emplace_back();
@@ -39,7 +42,7 @@ std::optional<std::size_t> HeadModeRule::firstMatchFrom(const std::u16string& na
     std::size_t node = 0;
     consider(nodes_[node]);
     for (const char16_t character : name) {
-        const auto child = nodes_[node].children.find(character);
+        const auto child = nodes_[node].children.find(cp932MatchKey(character));
         if (child == nodes_[node].children.end()) {
             break;
         }

@@ -14,6 +14,10 @@ namespace minamori {
 // replacement. A list without entries and a non-empty replacement puts the replacement in
 // front of every name.
 //
+// A character matches itself and every character that CP932 gives back as the same one
+// (Cp932Equivalence.h); the replaced part is as long as the entry, and the rest of the name
+// is kept unit for unit.
+//
 // The entries are held in a prefix tree, so that one rewrite walks only the entries that are
 // prefixes of the name instead of testing every entry of a full list: the result is exactly
 // that of testing the entries one by one.

@@ -184,14 +184,22 @@ std::u16string messageText(const Notice& notice) {
         }
         std::u16string operator()(const NumberingGaveUp&) const { return u"error発生"; }
         std::u16string operator()(const NamesKept& kept) const {
-            std::u16string text =
-                decimal(kept.empty + kept.hidden) + u" 件のファイルは今の名前のままにします:";
+            std::u16string text = decimal(kept.empty + kept.hidden + kept.ownFiles) +
+                                  u" 件のファイルは今の名前のままにします:";
             if (kept.empty > 0) {
                 text.append(u"\n新しい名前が空になる: ").append(decimal(kept.empty)).append(u" 件");
             }
             if (kept.hidden > 0) {
                 text.append(u"\n新しい名前が「.」で始まり、隠しファイルになって見えなくなる: ")
                     .append(decimal(kept.hidden))
+                    .append(u" 件");
+            }
+            if (kept.ownFiles > 0) {
+                text.append(
+                        u"\nこのプログラムが作業フォルダーで使うファイル（削除リスト、設定ファイル"
+                        u"）"
+                        u"の名前が変わる: ")
+                    .append(decimal(kept.ownFiles))
                     .append(u" 件");
             }
             return text;

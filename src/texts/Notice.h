@@ -94,10 +94,14 @@ struct NumberingGaveUp {
 };
 
 // The provisional renaming left these files their current names, by reason: a new name that
-// would be empty names no file, one that would begin with "." hides the file on this system.
+// would be empty names no file, one that would begin with "." hides the file on this system,
+// and the program's own files in its working directory keep theirs.
 struct NamesKept {
     int empty = 0;
     int hidden = 0;
+    // In the working directory (BaseDir), a file of the program's own (a list, the settings
+    // file), or a file whose new name would be one of theirs.
+    int ownFiles = 0;
 
     friend bool operator==(const NamesKept&, const NamesKept&) = default;
 };

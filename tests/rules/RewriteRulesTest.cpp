@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Cp932.h"
 #include "rules/AnywhereModeRule.h"
+#include "rules/Cp932Equivalence.h"
 #include "rules/HeadModeRule.h"
 
 namespace minamori {
@@ -116,6 +118,51 @@ TEST(HeadModeRule, GivesTheResultOfTestingEveryEntryInTurn) {
     }
 }
 
+// CP932 gives these characters back as others; a head typed with one of them is stored as the
+// other and must still match the names that hold the first. Only the matched part is replaced:
+// the rest of the name keeps its own characters.
+TEST(HeadModeRule, CharactersThatCP932GivesBackAsOneAnotherMatch) {
+    const struct {
+        const char* label;
+        std::u16string entry;
+        std::u16string_view name;
+        std::u16string_view rewritten;
+    } kCases[] = {
+        {"wave dash and full-width tilde", u"\uFF5E\u3010", u"\u301C\u3010x\u301C.txt",
+         u"x\u301C.txt"},
+        {"double vertical line and parallel to", u"\u2016", u"\u2225x", u"x"},
+        {"minus sign and full-width hyphen-minus", u"\u2212", u"\uFF0Dx\u2212", u"x\u2212"},
+        {"cent sign", u"\uFFE0", u"\u00A2x", u"x"},
+        {"pound sign", u"\u00A3", u"\uFFE1x", u"x"},
+        {"not sign", u"\uFFE2", u"\u00ACx", u"x"},
+        {"no other pair: tilde and wave dash", u"~", u"\u301Cx", u"\u301Cx"},
+        {"no pair for a character CP932 cannot hold", u"?", u"\uD55Cx", u"\uD55Cx"},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(rewrittenByHead({row.entry}, u"", std::u16string(row.name)), row.rewritten);
+    }
+}
+
+// The pairs are those of the converter: each character's key is what CP932 gives back for it,
+// or the character itself where CP932 keeps it or cannot hold it.
+TEST(Cp932Equivalence, EveryKeyIsWhatCP932GivesBack) {
+    int pairs = 0;
+    for (char32_t unit = 0; unit < 0x10000; ++unit) {
+        const auto c = static_cast<char16_t>(unit);
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            EXPECT_EQ(cp932MatchKey(c), c);
+            continue;
+        }
+        const std::u16string back = decodeCp932(encodeCp932(std::u16string(1, c)));
+        const char16_t expected = back == u"?" ? c : back.at(0);
+        ASSERT_EQ(cp932MatchKey(c), expected) << static_cast<int>(unit);
+        pairs += expected != c ? 1 : 0;
+        EXPECT_EQ(cp932MatchKey(expected), expected);  // a key is its own key
+    }
+    EXPECT_GE(pairs, 6);
+}
+
 TEST(AnywhereModeRule, ReplacesTheLeftmostOccurrenceOnce) {
     const struct {
         const char* label;
@@ -133,6 +180,11 @@ TEST(AnywhereModeRule, ReplacesTheLeftmostOccurrenceOnce) {
         {"empty search text matches at the start", u"", u"X", u"a.txt", u"Xa.txt", true},
         {"empty search text and replacement", u"", u"", u"a.txt", u"a.txt", true},
         {"whole name", u"a.txt", u"", u"a.txt", u"", true},
+        {"a wave dash finds a full-width tilde", u"\u301C", u"-", u"a\uFF5Eb\u301C", u"a-b\u301C",
+         true},
+        {"a minus sign found by a full-width hyphen-minus", u"\uFF0D1", u"", u"x\u22121.txt",
+         u"x.txt", true},
+        {"other look-alikes stay apart", u"\u301C", u"-", u"a~b\u3030", u"a~b\u3030", false},
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);

@@ -212,6 +212,10 @@ void FaultPlatform::writeFileAtomically(const std::u16string& path, std::string_
         Operation::WriteFile, path, [&] { inner_.writeFileAtomically(path, bytes); }, bytes);
 }
 
+void FaultPlatform::removeStaleWriteFiles(const std::u16string& folder) {
+    pass(Operation::RemoveStaleWrites, folder, [&] { inner_.removeStaleWriteFiles(folder); });
+}
+
 void FaultPlatform::renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                            const std::u16string& to) {
     pass(Operation::Rename, joinPath(folder, from),

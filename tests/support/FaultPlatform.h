@@ -25,6 +25,7 @@ enum class Operation {
     ListSubfolders,
     ReadFile,
     WriteFile,
+    RemoveStaleWrites,
     Rename,  // renameWithoutReplacing, and HeldFolder::renameFile of the folders it holds
     InstanceLock,
     ComeForward,  // the requests between instances to bring the window forward
@@ -113,6 +114,7 @@ public:
     void readFileInPieces(const std::u16string& path,
                           const std::function<bool(std::string_view piece)>& take) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
+    void removeStaleWriteFiles(const std::u16string& folder) override;
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;
     bool anotherInstanceRunning() override;

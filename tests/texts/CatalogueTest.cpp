@@ -179,6 +179,10 @@ TEST(Catalogue, KeptNamesAreCountedByReason) {
     EXPECT_EQ(messageText(NamesKept{.empty = 2, .hidden = 3}),
               u"5 件のファイルは今の名前のままにします:\n新しい名前が空になる: 2 件\n"
               u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 3 件");
+    EXPECT_EQ(messageText(NamesKept{.empty = 1, .ownFiles = 2}),
+              u"3 件のファイルは今の名前のままにします:\n新しい名前が空になる: 1 件\n"
+              u"このプログラムが作業フォルダーで使うファイル（削除リスト、設定ファイル）の名前が"
+              u"変わる: 2 件");
 }
 
 TEST(Catalogue, TheOtherNoticesHaveTheirFixedWording) {

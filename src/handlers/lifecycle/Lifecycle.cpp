@@ -10,15 +10,14 @@
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
+#include "rules/OwnFileNames.h"
 #include "texts/Notice.h"
 
 namespace minamori {
 namespace {
 
-constexpr char16_t kSettingsFileName[] = u"tel-oru.ini";
-
 std::u16string settingsFilePath(const Form1& form) {
-    return form.BaseDir + kSettingsFileName;
+    return form.BaseDir + std::u16string(kSettingsFileName);
 }
 
 // The settings file holds one line, the folder shown at the last shutdown. A folder whose path
@@ -189,6 +188,9 @@ StartupOutcome runStartup(Form1& form) {
         form.platform.askRunningInstanceToComeForward();
         return StartupOutcome::AnotherInstance;
     }
+    // Holding the lock, this is the only instance of the user: no write of its own is under
+    // way in BaseDir, so what earlier writes left there is stale.
+    form.platform.removeStaleWriteFiles(normalizeFolderPath(form.BaseDir));
 
     form.ListNumber = 1;
     if (!runStep(startup, FailedStep::StartLoadList, [&] { LoadList(form); })) {

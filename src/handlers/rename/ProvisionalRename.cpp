@@ -10,9 +10,11 @@
 #include "handlers/lists/ListFile.h"
 #include "handlers/rename/CollisionNumbering.h"
 #include "platform/HiddenName.h"
+#include "platform/Path.h"
 #include "rules/AnywhereModeRule.h"
 #include "rules/HeadModeRule.h"
 #include "rules/NameCounts.h"
+#include "rules/OwnFileNames.h"
 #include "texts/Notice.h"
 
 namespace minamori {
@@ -107,8 +109,16 @@ bool isUnusable(const std::u16string& name, NamesKept& kept) {
     return false;
 }
 
-// Rewrites, numbers and settles the name of each file in turn, file i before file i + 1.
+// Whether the file list shows BaseDir, where the program keeps its own files.
+bool showsBaseDir(const Form1& form) {
+    return !form.BaseDir.empty() &&
+           normalizeFolderPath(form.File1.path()) == normalizeFolderPath(form.BaseDir);
+}
+
+// Rewrites, numbers and settles the name of each file in turn, file i before file i + 1. In
+// BaseDir the program's own files keep their names, and no file takes one of theirs.
 RenamingOutcome computeProvisionalNames(Form1& form, int n) {
+    const bool keepOwnFiles = showsBaseDir(form);
     const NameRewriter rewriter(form);
     // The names of every index but the one being made unique: the file list's items stand for
     // the files not done yet (their NewNames are still those items), and each file done adds
@@ -134,6 +144,10 @@ RenamingOutcome computeProvisionalNames(Form1& form, int n) {
         if (!makeUnique(form, others, i)) {
             name = current;
             outcome.numberingGaveUp = true;
+        }
+        if (keepOwnFiles && name != current && (isOwnFileName(current) || isOwnFileName(name))) {
+            ++outcome.kept.ownFiles;
+            name = current;
         }
         others.add(name);
     }
@@ -167,7 +181,7 @@ void onCommand1Click(Form1& form) {
 
     const RenamingOutcome outcome = computeProvisionalNames(form, n);
     showProvisionalNames(form, n);
-    if (outcome.kept.empty > 0 || outcome.kept.hidden > 0) {
+    if (outcome.kept != NamesKept{}) {
         form.messages.tell(outcome.kept);
     }
     if (outcome.numberingGaveUp) {

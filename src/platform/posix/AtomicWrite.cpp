@@ -30,7 +30,7 @@ public:
         // The leading "." keeps it out of the file list while it exists.
         constexpr int kAttempts = 100;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            path_ = folder + "/" + hiddenName("write");
+            path_ = folder + "/" + hiddenName(kWriteFilePurpose);
             // 0666 lets the umask decide the mode of a new file, as for any other new file.
             const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {

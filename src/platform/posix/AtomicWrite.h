@@ -5,6 +5,9 @@
 
 namespace minamori {
 
+// The purpose in the names of the temporary files (HiddenName.h).
+inline constexpr std::string_view kWriteFilePurpose = "write";
+
 // Replaces the content of the file at path (native bytes) crash-safely: the bytes go to a
 // hidden temporary file in the same folder, are flushed to disk and renamed over the old
 // file, and the folder is flushed. An existing file keeps its mode; a new one gets

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/FileNameCodec.h"
+#include "platform/HiddenName.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/posix/AtomicWrite.h"
@@ -263,6 +264,30 @@ void PosixPlatform::writeFileAtomically(const std::u16string& path, std::string_
 void PosixPlatform::renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                            const std::u16string& to) {
     renameWithoutReplacingIn(folder, from, to);
+}
+
+void PosixPlatform::removeStaleWriteFiles(const std::u16string& folder) {
+    if (!isEncodableFileName(folder)) {
+        return;
+    }
+    const FolderHandle handle(::opendir(encodeFileName(folder).c_str()));
+    if (!handle) {
+        return;
+    }
+    const int folderFd = ::dirfd(handle.get());
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(handle.get())) {
+        if (!isHiddenName(entry->d_name, kWriteFilePurpose)) {
+            continue;
+        }
+        // Only a plain file of the user's own: never a link, and never what another user's
+        // instance is writing in a shared folder.
+        struct stat status {};
+        if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == user) {
+            ::unlinkat(folderFd, entry->d_name, 0);
+        }
+    }
 }
 
 bool PosixPlatform::anotherInstanceRunning() {

@@ -44,6 +44,7 @@ public:
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;
+    void removeStaleWriteFiles(const std::u16string& folder) override;
     bool anotherInstanceRunning() override;
     void askRunningInstanceToComeForward() override;
     int comeForwardRequestDescriptor() override;

@@ -255,6 +255,27 @@ TEST_F(LifecycleTest, AStartThatFailsLeavesAnExistingSettingsFileAlone) {
                                   bench.path("mounts")}}));
 }
 
+// The start-up removes what a save killed half-way left in BaseDir; a second instance, which
+// may find the first one's write under way, leaves it.
+TEST_F(LifecycleTest, TheStartRemovesStaleTemporaryFilesOfItsOwnWrites) {
+    const std::string stale = ".minamori-write-0123456789abcdef";
+    bench.writeBaseFile(stale, "half a list");
+    bench.writeBaseFile(".minamori-rename-0123456789abcdef", "a file in flight");
+    {
+        PosixPlatform::Options firstOptions;
+        firstOptions.lockPath = bench.tmp.pathOf("instance.lock");
+        PosixPlatform firstInstance(firstOptions);
+        ASSERT_FALSE(firstInstance.anotherInstanceRunning());
+        EXPECT_EQ(start(), StartupOutcome::AnotherInstance);
+        EXPECT_TRUE(bench.baseFileExists(stale));
+    }
+
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+
+    EXPECT_FALSE(bench.baseFileExists(stale));
+    EXPECT_TRUE(bench.baseFileExists(".minamori-rename-0123456789abcdef"));
+}
+
 TEST_F(LifecycleTest, ASecondInstanceEndsBeforeLoadingAList) {
     PosixPlatform::Options firstOptions;
     firstOptions.lockPath = bench.tmp.pathOf("instance.lock");

@@ -114,6 +114,43 @@ TEST_F(AtomicWriteTest, AMissingFolderIsAPathNotFound) {
     EXPECT_TRUE(dir_.entries().empty());
 }
 
+// A save killed half-way leaves its temporary file behind. Only those are removed: the name
+// that the crash-safe write gives, a plain file, the user's own. A rename's hidden stand-in
+// holds a file of the user's in flight and stays, as does everything else.
+TEST_F(AtomicWriteTest, StaleWriteFilesOfTheUsersOwnAreRemovedAndNothingElse) {
+    const std::string stale = ".minamori-write-0123456789abcdef";
+    dir_.createFiles({stale, ".minamori-write-fedcba9876543210", ".minamori-write-0123",
+                      ".minamori-write-0123456789ABCDEF", ".minamori-write-0123456789abcdefa",
+                      ".minamori-rename-0123456789abcdef", "minamori-write-0123456789abcdef",
+                      "a.txt"});
+    dir_.createFolder("sub");
+    dir_.createFile("sub/" + stale);  // only the folder given is cleaned
+    dir_.createFolder(".minamori-write-aaaaaaaaaaaaaaaa");
+    ASSERT_EQ(::symlink("a.txt", dir_.pathOf(".minamori-write-bbbbbbbbbbbbbbbb").c_str()), 0);
+    std::vector<std::string> kept = {".minamori-rename-0123456789abcdef",
+                                     ".minamori-write-0123",
+                                     ".minamori-write-0123456789ABCDEF",
+                                     ".minamori-write-0123456789abcdefa",
+                                     ".minamori-write-aaaaaaaaaaaaaaaa",
+                                     ".minamori-write-bbbbbbbbbbbbbbbb",
+                                     "a.txt",
+                                     "minamori-write-0123456789abcdef",
+                                     "sub"};
+    if (::geteuid() == 0) {  // only root can plant a file of another user
+        dir_.createFile(".minamori-write-cccccccccccccccc");
+        ASSERT_EQ(::chown(dir_.pathOf(".minamori-write-cccccccccccccccc").c_str(), 65534, 65534),
+                  0);
+        kept.insert(kept.begin() + 6, ".minamori-write-cccccccccccccccc");
+    }
+    PosixPlatform platform(options_);
+
+    platform.removeStaleWriteFiles(dir_.path16());
+
+    EXPECT_EQ(dir_.entries(), kept);
+    EXPECT_TRUE(dir_.exists("sub/" + stale));
+    platform.removeStaleWriteFiles(dir_.path16Of("missing"));  // nothing to clean, no failure
+}
+
 std::string linkTextOf(const std::string& path) {
     std::string text(4096, '\0');
     const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
