@@ -1,7 +1,9 @@
 // The commit (Command2) of a folder whose every name loses its head, side by side with a bare
 // loop of renameat2(RENAME_NOREPLACE) calls doing the same renames in the same order. Each
-// repetition gets a fresh folder; only the renames (and, for the commit, its refresh of the
-// folder view) are timed.
+// repetition gets a fresh folder; only the renames (and, for the commit, its journal and its
+// refresh of the folder view) are timed. The counters split the commit's time: reading_s the
+// refresh's reading of folders, renaming_s the rename calls, journal_s the journal (its head
+// written crash-safely, the records appended, the final sync).
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "controls/NameOrder.h"
 #include "form/Form1.h"
+#include "handlers/journal/JournalWriter.h"
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
@@ -38,13 +41,14 @@ void BM_Commit(benchmark::State& state) {
     const std::vector<std::u16string> names = headedNames(count);
     double readingSeconds = 0;   // the refresh's reading of folders
     double renamingSeconds = 0;  // the platform's rename calls
+    double journalSeconds = 0;   // the journal: its head, its records, its sync
     for (auto _ : state) {
         const testing::TempDir base;
         const std::string folder = base.createFolderOfFiles("files", names);
         PosixPlatform posix(base.platformOptions());
-        // The real platform, with the time it spends reading folders and renaming files
-        // summed up, so that the commit's renames can be told apart from its refresh of the
-        // folder view.
+        // The real platform, with the time it spends reading folders, renaming files and
+        // writing the journal summed up, so that the commit's renames can be told apart from
+        // its refresh of the folder view and its journal.
         FaultPlatform platform(posix);
         platform.keepCalls = false;
         platform.setWorkingDirectory(base.path16());
@@ -65,6 +69,9 @@ void BM_Commit(benchmark::State& state) {
         readingSeconds += seconds(platform.timeIn(Operation::ListFiles) +
                                   platform.timeIn(Operation::ListSubfolders));
         renamingSeconds += seconds(platform.timeIn(Operation::Rename));
+        journalSeconds += seconds(platform.timeIn(Operation::WriteFile) +
+                                  platform.timeIn(Operation::OpenForAppending) +
+                                  platform.timeIn(Operation::Append));
 
         if (static_cast<std::size_t>(form.File1.listCount()) != count || !messages.told.empty() ||
             form.File1.list(0).starts_with(kStrippedHead)) {
@@ -76,10 +83,46 @@ void BM_Commit(benchmark::State& state) {
         benchmark::Counter(readingSeconds, benchmark::Counter::kAvgIterations);
     state.counters["renaming_s"] =
         benchmark::Counter(renamingSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["journal_s"] =
+        benchmark::Counter(journalSeconds, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 BENCHMARK(BM_Commit)->Arg(10000)->Arg(100000)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(
     benchmark::kMillisecond);
+
+// The journal of a commit alone, as the commit writes it: the head with every pair written
+// crash-safely, one outcome record per pair, "finished" and the sync; no renames. Beside
+// BM_Commit of the same count it shows what the journal adds to a commit.
+void BM_CommitJournal(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::vector<std::u16string> names = headedNames(count);
+    const std::u16string_view head = kStrippedHead;
+    std::vector<RenamePair> pairs;
+    for (const auto& name : names) {
+        pairs.push_back({name, name.substr(head.size())});
+    }
+    for (auto _ : state) {
+        const BenchFolder base;
+        FolderPlatform platform(base.path());
+        const auto start = Clock::now();
+        const JournalHead journalHead =
+            newJournalHead(JournalKind::Commit, base.path16() + u"/files", pairs);
+        JournalWriter journal(platform, base.path16() + u"/journal.txt", journalHead);
+        for (std::size_t i = 0; i < count; ++i) {
+            journal.record(i, {PairOutcome::Renamed, 0, {}});
+        }
+        journal.finish();
+        state.SetIterationTime(seconds(Clock::now() - start));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+}
+BENCHMARK(BM_CommitJournal)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 enum class PathForm { FolderHandle, FullPath };
 

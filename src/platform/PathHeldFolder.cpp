@@ -28,4 +28,14 @@ RenameResult PathHeldFolder::renameFile(const char* from, const char* to) {
     return {RenameStatus::Renamed};
 }
 
+RenameResult PathHeldFolder::renameFileVia(const char* from, const char* to, const char* hopName) {
+    try {
+        platform_.renameWithoutReplacingVia(path_, decodeFileName(from), decodeFileName(to),
+                                            decodeFileName(hopName));
+    } catch (const PlatformError& error) {
+        return {RenameStatus::Failed, error.code()};
+    }
+    return {RenameStatus::Renamed};
+}
+
 }  // namespace minamori

@@ -18,6 +18,8 @@ public:
     FolderIdentity identity() const override;
     bool isNamedBy(const std::u16string& path) override;
     RenameResult renameFile(const char* from, const char* to) override;
+    // Goes to the platform's renameWithoutReplacingVia.
+    RenameResult renameFileVia(const char* from, const char* to, const char* hopName) override;
 
 private:
     Platform& platform_;

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "rules/Journal.h"
+
 // The names of the program's own files in its working directory (BaseDir): the twenty lists,
 // list 00, the settings file, and whatever else the program keeps there. The renaming never
 // gives these names to a file of BaseDir, nor takes them from one.
@@ -12,7 +14,8 @@ inline constexpr std::u16string_view kSettingsFileName = u"tel-oru.ini";
 
 // The program's own files other than the list files. A new file of the program's own in
 // BaseDir is added here.
-inline constexpr std::array kOwnFileNames = {kSettingsFileName};
+inline constexpr std::array kOwnFileNames = {kSettingsFileName, kJournalFileName,
+                                             kUndoJournalFileName};
 
 // sakujo00.txt to sakujo20.txt.
 bool isListFileName(std::u16string_view name);

@@ -38,13 +38,22 @@ public:
     bool isNamedBy(const std::u16string& path) override { return inner_->isNamedBy(path); }
 
     RenameResult renameFile(const char* from, const char* to) override {
-        const std::u16string path = joinPath(path_, decodeFileName(from));
-        const Fault* fault = platform_.begin(Operation::Rename, path, {});
+        return rename(from, [&] { return inner_->renameFile(from, to); });
+    }
+    RenameResult renameFileVia(const char* from, const char* to, const char* hopName) override {
+        return rename(from, [&] { return inner_->renameFileVia(from, to, hopName); });
+    }
+
+private:
+    template <typename Rename>
+    RenameResult rename(const char* from, const Rename& doRename) {
+        const Fault* fault =
+            platform_.begin(Operation::Rename, joinPath(path_, decodeFileName(from)), {});
         if (fault == nullptr) {
-            return inner_->renameFile(from, to);
+            return doRename();
         }
         if (fault->afterDone) {
-            inner_->renameFile(from, to);
+            doRename();
         }
         if (fault->instead) {
             std::rethrow_exception(fault->instead);
@@ -52,7 +61,6 @@ public:
         return {RenameStatus::Failed, fault->code};
     }
 
-private:
     FaultPlatform& platform_;
     std::u16string path_;
     std::unique_ptr<HeldFolder> inner_;
@@ -117,9 +125,11 @@ const FaultPlatform::Fault* FaultPlatform::begin(Operation operation, const std:
     if (keepCalls) {
         calls_.push_back(Call{operation, path, std::string(bytes)});
     }
-    if (interruption_.at > 0 && interruption_.operations.contains(operation) &&
-        ++interruption_.seen == interruption_.at) {
-        interruption_.happen();
+    if (interruption_.happen && interruption_.operations.contains(operation)) {
+        ++interruption_.seen;
+        if (interruption_.at == 0 || interruption_.seen == interruption_.at) {
+            interruption_.happen();
+        }
     }
     const Fault* hit = nullptr;
     for (ArmedFault& armed : faults_) {
@@ -158,6 +168,27 @@ auto FaultPlatform::pass(Operation operation, const std::u16string& path, Action
     const Timer timer{times_[operation]};
     return action();
 }
+
+// A file opened for appending by the platform passed to, whose appends and syncs go through
+// the faults as Operation::Append.
+class FaultPlatform::Appending : public AppendingFile {
+public:
+    Appending(FaultPlatform& platform, std::u16string path, std::unique_ptr<AppendingFile> inner)
+        : platform_(platform), path_(std::move(path)), inner_(std::move(inner)) {}
+
+    void append(std::string_view bytes) override {
+        platform_.pass(
+            Operation::Append, path_, [&] { inner_->append(bytes); }, bytes);
+    }
+    void sync() override {
+        platform_.pass(Operation::Append, path_, [&] { inner_->sync(); });
+    }
+
+private:
+    FaultPlatform& platform_;
+    std::u16string path_;
+    std::unique_ptr<AppendingFile> inner_;
+};
 
 std::u16string FaultPlatform::workingDirectory() {
     return pass(Operation::WorkingDirectory, {},
@@ -210,6 +241,23 @@ void FaultPlatform::readFileInPieces(const std::u16string& path,
 void FaultPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {
     pass(
         Operation::WriteFile, path, [&] { inner_.writeFileAtomically(path, bytes); }, bytes);
+}
+
+std::vector<std::u16string> FaultPlatform::listAllNames(const std::u16string& folder) {
+    return pass(Operation::ListAllNames, folder, [&] { return inner_.listAllNames(folder); });
+}
+
+std::unique_ptr<AppendingFile> FaultPlatform::openForAppending(const std::u16string& path) {
+    std::unique_ptr<AppendingFile> inner =
+        pass(Operation::OpenForAppending, path, [&] { return inner_.openForAppending(path); });
+    return std::make_unique<Appending>(*this, path, std::move(inner));
+}
+
+void FaultPlatform::renameWithoutReplacingVia(const std::u16string& folder,
+                                              const std::u16string& from, const std::u16string& to,
+                                              const std::u16string& hopName) {
+    pass(Operation::Rename, joinPath(folder, from),
+         [&] { inner_.renameWithoutReplacingVia(folder, from, to, hopName); });
 }
 
 void FaultPlatform::removeStaleWriteFiles(const std::u16string& folder) {

@@ -23,10 +23,14 @@ enum class Operation {
     HoldFolder,
     ListFiles,
     ListSubfolders,
+    ListAllNames,
     ReadFile,
     WriteFile,
+    OpenForAppending,
+    Append,  // AppendingFile::append and sync of the files it opened
     RemoveStaleWrites,
-    Rename,  // renameWithoutReplacing, and HeldFolder::renameFile of the folders it holds
+    // renameWithoutReplacing(Via), and HeldFolder::renameFile of the folders it holds
+    Rename,
     InstanceLock,
     ComeForward,  // the requests between instances to bring the window forward
 };
@@ -73,8 +77,9 @@ public:
     void failAtCall(Operation operation, int n, ErrorCode code);
     void clearFaults() { faults_.clear(); }
 
-    // Runs happen just before the nth call, counted from now, of any of the operations: the
-    // world changing under the program in the middle of a handler.
+    // Runs happen just before the nth call, counted from now, of any of the operations (before
+    // every one of them when n is 0): the world changing under the program in the middle of a
+    // handler.
     void beforeCall(std::set<Operation> operations, int n, std::function<void()> happen);
     // Whether the calls got as far as that point.
     bool happened() const { return interruption_.at > 0 && interruption_.seen >= interruption_.at; }
@@ -109,6 +114,8 @@ public:
     // the renames of renameWithoutReplacing do.
     std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
+    std::vector<std::u16string> listAllNames(const std::u16string& folder) override;
+    std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override;
     std::string readFile(const std::u16string& path) override;
     // A read too (Operation::ReadFile): the faults of reads hit it as well.
     void readFileInPieces(const std::u16string& path,
@@ -117,6 +124,9 @@ public:
     void removeStaleWriteFiles(const std::u16string& folder) override;
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;
+    void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
+                                   const std::u16string& to,
+                                   const std::u16string& hopName) override;
     bool anotherInstanceRunning() override;
     void askRunningInstanceToComeForward() override;
     int comeForwardRequestDescriptor() override;
@@ -124,6 +134,7 @@ public:
 
 private:
     class Held;
+    class Appending;
 
     struct ArmedFault {
         Fault fault;

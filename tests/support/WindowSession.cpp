@@ -33,6 +33,7 @@ WindowSession::WindowSession(const TempDir& workingDirectory)
     if (!QTest::qWaitForWindowExposed(window.get())) {
         qFatal("the window was not shown");
     }
+    window->offerRecoveryAtStart();
 }
 
 WindowSession::~WindowSession() {
