@@ -8,7 +8,7 @@
 
 namespace minamori {
 
-PathHeldFolder::PathHeldFolder(Platform& platform, std::u16string path)
+PathHeldFolder::PathHeldFolder(Platform& platform, const std::u16string& path)
     : platform_(platform), path_(normalizeFolderPath(path)) {}
 
 FolderIdentity PathHeldFolder::identity() const {

@@ -13,7 +13,7 @@ namespace minamori {
 // platform of a real file system holds a real handle instead.
 class PathHeldFolder : public HeldFolder {
 public:
-    PathHeldFolder(Platform& platform, std::u16string path);
+    PathHeldFolder(Platform& platform, const std::u16string& path);
 
     FolderIdentity identity() const override;
     bool isNamedBy(const std::u16string& path) override;

@@ -105,7 +105,7 @@ TEST_F(TextFileTest, LinesCutBetweenPiecesReadAsWhole) {
 }
 
 TEST_F(TextFileTest, TheFirstLineIsReadNoFurtherThanItsEnd) {
-    dir_.createFile("settings.ini", "/home/a\r\n" + std::string(1024 * 1024, 'x'));
+    dir_.createFile("settings.ini", "/home/a\r\n" + std::string(std::size_t{1024} * 1024, 'x'));
     // In pieces of 16 bytes, counting the bytes handed over.
     testing::FaultPlatform pieces(platform_);
     pieces.pieceSize = 16;

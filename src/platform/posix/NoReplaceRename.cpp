@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdio.h>  // renameat2, RENAME_NOREPLACE (with _GNU_SOURCE)
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,11 +46,11 @@ void requirePlainName(const std::u16string& folder, const std::u16string& name) 
 // The same test on the bytes of a name: what the core has checked already, checked again
 // where it costs next to nothing, so that no name can ever reach out of the folder.
 bool isPlainNativeName(const char* name) {
-    const std::size_t length = std::strlen(name);
-    if (length == 0 || length > kMaxNameBytes || std::memchr(name, '/', length) != nullptr) {
+    const std::string_view view(name);
+    if (view.empty() || view.size() > kMaxNameBytes || view.find('/') != std::string_view::npos) {
         return false;
     }
-    return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+    return view != "." && view != "..";
 }
 
 bool existsIn(int folder, const char* name) {

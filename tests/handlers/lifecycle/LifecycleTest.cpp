@@ -192,7 +192,7 @@ TEST_F(LifecycleTest, ARememberedFolderThatCannotBeOpenedForAnyReasonGivesWayToB
         {"a file, not a folder", storedInBase("/a/file.txt\r\n")},
         {"a path longer than the system takes",
          storedInBase("/" + std::string(5000, 'p') + "\r\n")},
-        {"a first line of 60 KiB", "/" + std::string(60 * 1024, 'p') + "\r\n"},
+        {"a first line of 60 KiB", "/" + std::string(std::size_t{60} * 1024, 'p') + "\r\n"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -44,9 +44,7 @@ TEST(OwnFilesTest, TheProgramsOwnFilesInTheWorkingDirectoryAreNeverRenamed) {
     EXPECT_EQ(bench.tmp.entries(AppBench::kBase),
               (std::vector<std::string>{"-notes.txt", "minamori-journal.txt", "sakujo01.txt",
                                         "sakujo02.txt", "sub", "tel-oru.ini",
-                                        "\xE3\x80\x90"
-                                        "A\xE3\x80\x91"
-                                        "sakujo05.txt"}));
+                                        "\xE3\x80\x90\x41\xE3\x80\x91sakujo05.txt"}));
     form.ListNumber = 2;
     LoadList(form);
     EXPECT_EQ(form.ListTitle, u"two");
