@@ -102,8 +102,8 @@ void BM_CommitJournal(benchmark::State& state) {
         pairs.push_back({name, name.substr(head.size())});
     }
     for (auto _ : state) {
-        const BenchFolder base;
-        FolderPlatform platform(base.path());
+        const testing::TempDir base;
+        PosixPlatform platform(base.platformOptions());
         const auto start = Clock::now();
         const JournalHead journalHead =
             newJournalHead(JournalKind::Commit, base.path16() + u"/files", pairs);

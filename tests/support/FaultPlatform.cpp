@@ -49,11 +49,17 @@ private:
     RenameResult rename(const char* from, const Rename& doRename) {
         const Fault* fault =
             platform_.begin(Operation::Rename, joinPath(path_, decodeFileName(from)), {});
+        const auto timed = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            const RenameResult result = doRename();
+            platform_.times_[Operation::Rename] += std::chrono::steady_clock::now() - start;
+            return result;
+        };
         if (fault == nullptr) {
-            return doRename();
+            return timed();
         }
         if (fault->afterDone) {
-            doRename();
+            timed();
         }
         if (fault->instead) {
             std::rethrow_exception(fault->instead);
