@@ -20,6 +20,7 @@
 #include "platform/FileNameCodec.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/BenchNames.h"
+#include "support/BenchSizes.h"
 #include "support/FaultPlatform.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
@@ -169,6 +170,23 @@ BENCHMARK(BM_BareRenameLoop)
     ->Repetitions(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A million files: three repetitions, each with its own fresh folder.
+[[maybe_unused]] const bool kMillionRegistered = registerForAMillion([] {
+    benchmark::RegisterBenchmark("BM_Commit", BM_Commit)
+        ->Arg(kMillion)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BareRenameLoop", BM_BareRenameLoop)
+        ->ArgNames({"files", "full_paths"})
+        ->Args({kMillion, 0})
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+});
 
 }  // namespace
 }  // namespace minamori::bench

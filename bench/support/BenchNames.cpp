@@ -139,4 +139,13 @@ void buildMemoryMachine(testing::MemoryPlatform& platform, const std::vector<std
     }
 }
 
+std::vector<std::u16string> plainHeadedNames(std::size_t count) {
+    std::vector<std::u16string> names;
+    names.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        names.push_back(joined({kStrippedHead, u"file", padded(i, 6), u".txt"}));
+    }
+    return names;
+}
+
 }  // namespace minamori::bench

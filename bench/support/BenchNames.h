@@ -52,4 +52,8 @@ inline constexpr char16_t kMemoryFolder[] = u"/bench/files";
 void buildMemoryMachine(testing::MemoryPlatform& platform, const std::vector<std::u16string>& names,
                         const std::vector<std::u16string>& listLines);
 
+// The whole renaming's folder: "【A】file000000.txt", "【A】file000001.txt" and so on, which
+// the full list (its "【A】" entry) turns into "file000000.txt" and so on.
+std::vector<std::u16string> plainHeadedNames(std::size_t count);
+
 }  // namespace minamori::bench

@@ -266,8 +266,10 @@ void FaultPlatform::renameWithoutReplacingVia(const std::u16string& folder,
          [&] { inner_.renameWithoutReplacingVia(folder, from, to, hopName); });
 }
 
-void FaultPlatform::removeStaleWriteFiles(const std::u16string& folder) {
-    pass(Operation::RemoveStaleWrites, folder, [&] { inner_.removeStaleWriteFiles(folder); });
+void FaultPlatform::removeStaleWriteFiles(const std::u16string& folder,
+                                          const std::vector<std::u16string>& fileNames) {
+    pass(Operation::RemoveStaleWrites, folder,
+         [&] { inner_.removeStaleWriteFiles(folder, fileNames); });
 }
 
 void FaultPlatform::renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,

@@ -121,7 +121,8 @@ public:
     void readFileInPieces(const std::u16string& path,
                           const std::function<bool(std::string_view piece)>& take) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
-    void removeStaleWriteFiles(const std::u16string& folder) override;
+    void removeStaleWriteFiles(const std::u16string& folder,
+                               const std::vector<std::u16string>& fileNames) override;
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;
     void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
