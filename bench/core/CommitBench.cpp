@@ -7,8 +7,10 @@
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <stdio.h>  // renameat2
 #include <unistd.h>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -37,45 +39,85 @@ double seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
+// A form on a fresh folder of the names, after the provisional renaming, ready to commit.
+class CommitReady {
+public:
+    CommitReady(const testing::TempDir& base, const std::string& name,
+                const std::vector<std::u16string>& names)
+        : folder_(base.createFolderOfFiles(name, names)),
+          posix_(base.platformOptions()),
+          platform_(posix_),
+          form_(withWorkingDirectory(base), messages_) {
+        connectHandlers(form_);
+        form_.BaseDir = base.path16() + u"/";
+        form_.Dir1.setPath(decodeFileName(folder_));
+        form_.DeleteEntries[0] = kStrippedHead;
+        form_.EntryCount = 1;
+        onCommand1Click(form_);
+        platform_.resetTimes();
+        mountTableReadsBefore_ = platform_.callCount(Operation::Volumes);
+    }
+
+    // The click on Command2; its time.
+    Clock::duration commit() {
+        const auto start = Clock::now();
+        onCommand2Click(form_);
+        return Clock::now() - start;
+    }
+
+    bool renamedEveryFile(std::size_t count) const {
+        return static_cast<std::size_t>(form_.File1.listCount()) == count &&
+               messages_.told.empty() && !form_.File1.list(0).starts_with(kStrippedHead);
+    }
+
+    // The time the real platform spent reading folders, renaming files and writing the
+    // journal during the commit, so that its renames can be told apart from its refresh of
+    // the folder view and its journal; and how often it read the mount table.
+    double readingSeconds() const {
+        return seconds(platform_.timeIn(Operation::ListFiles) +
+                       platform_.timeIn(Operation::ListSubfolders));
+    }
+    double renamingSeconds() const { return seconds(platform_.timeIn(Operation::Rename)); }
+    double journalSeconds() const {
+        return seconds(platform_.timeIn(Operation::WriteFile) +
+                       platform_.timeIn(Operation::OpenForAppending) +
+                       platform_.timeIn(Operation::Append));
+    }
+    int mountTableReads() const {
+        return platform_.callCount(Operation::Volumes) - mountTableReadsBefore_;
+    }
+
+private:
+    Platform& withWorkingDirectory(const testing::TempDir& base) {
+        platform_.keepCalls = false;
+        platform_.setWorkingDirectory(base.path16());
+        return platform_;
+    }
+
+    std::string folder_;
+    PosixPlatform posix_;
+    FaultPlatform platform_;
+    testing::RecordingMessages messages_;
+    Form1 form_;
+    int mountTableReadsBefore_ = 0;
+};
+
 void BM_Commit(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const std::vector<std::u16string> names = headedNames(count);
     double readingSeconds = 0;   // the refresh's reading of folders
     double renamingSeconds = 0;  // the platform's rename calls
     double journalSeconds = 0;   // the journal: its head, its records, its sync
+    double mountTableReads = 0;
     for (auto _ : state) {
         const testing::TempDir base;
-        const std::string folder = base.createFolderOfFiles("files", names);
-        PosixPlatform posix(base.platformOptions());
-        // The real platform, with the time it spends reading folders, renaming files and
-        // writing the journal summed up, so that the commit's renames can be told apart from
-        // its refresh of the folder view and its journal.
-        FaultPlatform platform(posix);
-        platform.keepCalls = false;
-        platform.setWorkingDirectory(base.path16());
-        testing::RecordingMessages messages;
-        Form1 form(platform, messages);
-        connectHandlers(form);
-        form.BaseDir = base.path16() + u"/";
-        form.Dir1.setPath(decodeFileName(folder));
-        form.DeleteEntries[0] = kStrippedHead;
-        form.EntryCount = 1;
-        onCommand1Click(form);
-
-        platform.resetTimes();
-        const auto start = Clock::now();
-        onCommand2Click(form);
-        const auto elapsed = Clock::now() - start;
-        state.SetIterationTime(seconds(elapsed));
-        readingSeconds += seconds(platform.timeIn(Operation::ListFiles) +
-                                  platform.timeIn(Operation::ListSubfolders));
-        renamingSeconds += seconds(platform.timeIn(Operation::Rename));
-        journalSeconds += seconds(platform.timeIn(Operation::WriteFile) +
-                                  platform.timeIn(Operation::OpenForAppending) +
-                                  platform.timeIn(Operation::Append));
-
-        if (static_cast<std::size_t>(form.File1.listCount()) != count || !messages.told.empty() ||
-            form.File1.list(0).starts_with(kStrippedHead)) {
+        CommitReady ready(base, "files", names);
+        state.SetIterationTime(seconds(ready.commit()));
+        readingSeconds += ready.readingSeconds();
+        renamingSeconds += ready.renamingSeconds();
+        journalSeconds += ready.journalSeconds();
+        mountTableReads += ready.mountTableReads();
+        if (!ready.renamedEveryFile(count)) {
             state.SkipWithError("the commit did not rename every file");
             break;
         }
@@ -86,6 +128,8 @@ void BM_Commit(benchmark::State& state) {
         benchmark::Counter(renamingSeconds, benchmark::Counter::kAvgIterations);
     state.counters["journal_s"] =
         benchmark::Counter(journalSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["mount_table_reads"] =
+        benchmark::Counter(mountTableReads, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 BENCHMARK(BM_Commit)->Arg(10000)->Arg(100000)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(
@@ -127,37 +171,57 @@ BENCHMARK(BM_CommitJournal)
 
 enum class PathForm { FolderHandle, FullPath };
 
-// The bare loop names the files either relative to an open handle of the folder (the least
-// work for the kernel) or by full paths, as the program does.
-void BM_BareRenameLoop(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    const auto form = static_cast<PathForm>(state.range(1));
-    std::vector<std::u16string> names = headedNames(count);
-    sortFileNames(names);  // the commit's order
-    const std::u16string_view head = kStrippedHead;
-    for (auto _ : state) {
-        const testing::TempDir base;
-        const std::string folder = base.createFolderOfFiles("files", names);
+// The renames of the bare loop, prepared before it is timed: the names relative to an open
+// handle of the folder (the least work for the kernel) or as full paths.
+struct BareRenames {
+    BareRenames(const std::string& folder, std::vector<std::u16string> names, PathForm form) {
+        sortFileNames(names);  // the commit's order
+        const std::u16string_view head = kStrippedHead;
         const std::string prefix = form == PathForm::FullPath ? folder + "/" : std::string();
-        std::vector<std::pair<std::string, std::string>> renames;
         for (const auto& name : names) {
             renames.emplace_back(prefix + encodeFileName(name),
                                  prefix + encodeFileName(name.substr(head.size())));
         }
-        const int folderFd = form == PathForm::FullPath
-                                 ? AT_FDCWD
-                                 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const auto start = Clock::now();
-        for (const auto& [from, to] : renames) {
-            if (::renameat2(folderFd, from.c_str(), folderFd, to.c_str(), RENAME_NOREPLACE) != 0) {
-                state.SkipWithError("a bare rename failed");
-                break;
-            }
-        }
-        state.SetIterationTime(seconds(Clock::now() - start));
+        folderFd = form == PathForm::FullPath
+                       ? AT_FDCWD
+                       : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    ~BareRenames() {
         if (folderFd != AT_FDCWD) {
             ::close(folderFd);
         }
+    }
+    BareRenames(const BareRenames&) = delete;
+    BareRenames& operator=(const BareRenames&) = delete;
+
+    // The loop; its time, or nothing when a rename failed.
+    std::optional<Clock::duration> run() const {
+        const auto start = Clock::now();
+        for (const auto& [from, to] : renames) {
+            if (::renameat2(folderFd, from.c_str(), folderFd, to.c_str(), RENAME_NOREPLACE) != 0) {
+                return std::nullopt;
+            }
+        }
+        return Clock::now() - start;
+    }
+
+    std::vector<std::pair<std::string, std::string>> renames;
+    int folderFd = AT_FDCWD;
+};
+
+void BM_BareRenameLoop(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const auto form = static_cast<PathForm>(state.range(1));
+    const std::vector<std::u16string> names = headedNames(count);
+    for (auto _ : state) {
+        const testing::TempDir base;
+        const BareRenames bare(base.createFolderOfFiles("files", names), names, form);
+        const auto elapsed = bare.run();
+        if (!elapsed) {
+            state.SkipWithError("a bare rename failed");
+            break;
+        }
+        state.SetIterationTime(seconds(*elapsed));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
@@ -166,6 +230,56 @@ BENCHMARK(BM_BareRenameLoop)
     ->Args({10000, 0})
     ->Args({100000, 0})
     ->Args({100000, 1})
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The commit and the bare loop (on a folder handle) on two folders of the same names, timed in
+// turns within each repetition, so that a machine busy with other work slows both alike: in
+// turn one goes first, its folder made first as well (a folder made later finds more of the
+// other's in the caches). The time is the commit's; bare_over_commit is the ratio that the
+// commit is measured by (1 when it costs no more than the bare loop).
+void BM_CommitAgainstBareLoop(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::vector<std::u16string> names = headedNames(count);
+    double commitSeconds = 0;
+    double bareSeconds = 0;
+    bool bareFirst = false;
+    for (auto _ : state) {
+        const testing::TempDir base;
+        std::optional<CommitReady> ready;
+        std::optional<BareRenames> bare;
+        const auto makeBare = [&] {
+            bare.emplace(base.createFolderOfFiles("bare", names), names, PathForm::FolderHandle);
+        };
+        std::optional<Clock::duration> bareTime;
+        Clock::duration commitTime{};
+        if (bareFirst) {
+            makeBare();
+            ready.emplace(base, "files", names);
+            bareTime = bare->run();
+            commitTime = ready->commit();
+        } else {
+            ready.emplace(base, "files", names);
+            makeBare();
+            commitTime = ready->commit();
+            bareTime = bare->run();
+        }
+        bareFirst = !bareFirst;
+        if (!bareTime || !ready->renamedEveryFile(count)) {
+            state.SkipWithError("a rename failed");
+            break;
+        }
+        state.SetIterationTime(seconds(commitTime));
+        commitSeconds += seconds(commitTime);
+        bareSeconds += seconds(*bareTime);
+    }
+    state.counters["bare_s"] = benchmark::Counter(bareSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["bare_over_commit"] = commitSeconds > 0 ? bareSeconds / commitSeconds : 0;
+}
+BENCHMARK(BM_CommitAgainstBareLoop)
+    ->Arg(100000)
     ->Iterations(1)
     ->Repetitions(5)
     ->UseManualTime()

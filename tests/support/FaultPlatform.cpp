@@ -36,6 +36,7 @@ public:
 
     FolderIdentity identity() const override { return inner_->identity(); }
     bool isNamedBy(const std::u16string& path) override { return inner_->isNamedBy(path); }
+    void beginRenaming() override { inner_->beginRenaming(); }
 
     RenameResult renameFile(const char* from, const char* to) override {
         return rename(from, [&] { return inner_->renameFile(from, to); });
@@ -121,6 +122,11 @@ int FaultPlatform::countOf(Operation operation, std::u16string_view name) const 
     return count;
 }
 
+int FaultPlatform::callCount(Operation operation) const {
+    const auto found = counts_.find(operation);
+    return found == counts_.end() ? 0 : found->second;
+}
+
 std::chrono::steady_clock::duration FaultPlatform::timeIn(Operation operation) const {
     const auto found = times_.find(operation);
     return found == times_.end() ? std::chrono::steady_clock::duration{} : found->second;
@@ -128,6 +134,7 @@ std::chrono::steady_clock::duration FaultPlatform::timeIn(Operation operation) c
 
 const FaultPlatform::Fault* FaultPlatform::begin(Operation operation, const std::u16string& path,
                                                  std::string_view bytes) {
+    ++counts_[operation];
     if (keepCalls) {
         calls_.push_back(Call{operation, path, std::string(bytes)});
     }

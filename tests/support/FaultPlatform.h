@@ -102,6 +102,8 @@ public:
     std::vector<std::u16string> namesOf(Operation operation) const;
     // How many calls of the operation had this path or name ("" for all).
     int countOf(Operation operation, std::u16string_view name = {}) const;
+    // How many calls of the operation there were, kept or not.
+    int callCount(Operation operation) const;
     // The time spent in the platform passed to, by operation.
     std::chrono::steady_clock::duration timeIn(Operation operation) const;
     void resetTimes() { times_.clear(); }
@@ -161,6 +163,7 @@ private:
     std::optional<std::u16string> workingDirectory_;
     std::vector<Call> calls_;
     std::map<Operation, std::chrono::steady_clock::duration> times_;
+    std::map<Operation, int> counts_;
 };
 
 }  // namespace minamori::testing

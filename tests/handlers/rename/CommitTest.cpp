@@ -167,8 +167,9 @@ TEST(Commit, WithoutAPendingRenameOnlyBlanksAndReadsTheFolderAgain) {
                             [](const auto& name) { return name.empty(); }));
 }
 
-// The refresh must leave the file list showing the disk wherever the folder and BaseDir lie.
-// Where BaseDir is gone the journal cannot be written, so nothing is renamed.
+// The refresh must leave the file list showing the disk wherever the folder and BaseDir lie,
+// reading the mount table once for the whole click. Where BaseDir is gone the journal cannot
+// be written, so nothing is renamed.
 TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
     enum class Mounts { System, FolderIsDriveRoot };
     const struct {
@@ -192,15 +193,18 @@ TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
             bed.useMountTable("/dev/sda1 / ext4 rw 0 0\n/dev/sdz1 " + bed.dir().pathOf("files") +
                               " ext4 rw 0 0\n");
         }
-        Form1& form = bed.open({u"【A】a.txt", u"b.txt"});
+        testing::FaultPlatform platform(bed.posix());  // counts the readings of the mount table
+        Form1& form = bed.open({u"【A】a.txt", u"b.txt"}, &platform);
         ASSERT_EQ(form.File1.path(), bed.folder());
         form.BaseDir =
             decodeFileName(bed.dir().path() + (row.baseDir.empty() ? "" : "/" + row.baseDir) + "/");
         useHeadMode(form, {u"【A】"}, u"");
         onCommand1Click(form);
+        const int readsBefore = platform.callCount(testing::Operation::Volumes);
 
         onCommand2Click(form);
 
+        EXPECT_EQ(platform.callCount(testing::Operation::Volumes) - readsBefore, 1);
         const bool baseDirGone = row.baseDir == "gone";
         EXPECT_EQ(bed.namesOnDisk(), baseDirGone              ? notRenamed
                                      : row.baseDir == "files" ? renamedBesideJournal
