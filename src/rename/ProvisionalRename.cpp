@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "app/ListedName.h"
 #include "lists/ListFile.h"
 #include "rename/AnywhereModeRule.h"
 #include "rename/CollisionNumbering.h"
@@ -70,6 +71,8 @@ bool makeUnique(Form1& form, const NameCounts& others, int i) {
     }
 }
 
+// One line per file: a name that holds a line end of its own is shown with a stand-in for it
+// (listedName), so that every line stays opposite its file; NewNames keeps the name itself.
 void showProvisionalNames(Form1& form, int n) {
     const auto names = std::span(form.NewNames).first(static_cast<std::size_t>(n));
     std::size_t length = 0;
@@ -79,7 +82,8 @@ void showProvisionalNames(Form1& form, int n) {
     std::u16string text;
     text.reserve(length);
     for (const auto& name : names) {
-        text.append(name).append(u"\r\n");
+        appendListedName(text, name);
+        text.append(u"\r\n");
     }
     form.Text1.setText(std::move(text));
 }
