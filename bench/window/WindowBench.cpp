@@ -154,8 +154,8 @@ private:
         const auto start = Clock::now();
         click("Command1");
         print("window.click_command1", millisecondsSince(start), "ms");
-        // One block per name, and the empty one after the last line end.
-        if (static_cast<std::size_t>(text1->blockCount()) != count + 1) {
+        // One line per name, and the empty one after the last line end.
+        if (static_cast<std::size_t>(text1->document()->lineCount()) != count + 1) {
             fail("Text1 does not show every name");
         }
 

@@ -1,5 +1,9 @@
 #include "app/qt/WidgetText.h"
 
+#include <algorithm>
+
+#include "app/ListedName.h"
+
 namespace minamori {
 
 QString toQString(std::u16string_view text) {
@@ -11,43 +15,53 @@ std::u16string fromQString(const QString& text) {
     return text.toStdU16String();
 }
 
+QString listedNameText(std::u16string_view name) {
+    QString text = toQString(name);
+    QChar* c = text.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        c[i] = QChar(listedCharacter(c[i].unicode()));
+    }
+    return text;
+}
+
 QString multiLineWidgetForm(std::u16string_view modelText) {
-    QString form;
-    form.reserve(static_cast<qsizetype>(modelText.size()));
+    QString form(static_cast<qsizetype>(modelText.size()), Qt::Uninitialized);
+    QChar* out = form.data();
+    qsizetype length = 0;
     for (std::size_t i = 0; i < modelText.size(); ++i) {
         const char16_t c = modelText[i];
         if (c == u'\r') {
             if (i + 1 < modelText.size() && modelText[i + 1] == u'\n') {
                 ++i;
             }
-            form.append(QLatin1Char('\n'));
+            out[length++] = QLatin1Char('\n');
             continue;
         }
-        if (c == QChar::ParagraphSeparator) {
-            form.append(QLatin1Char('\n'));
-            continue;
-        }
-        form.append(QChar(c));
+        const bool lineBreak = c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+        out[length++] = lineBreak ? QChar(u'\n') : QChar(c);
     }
+    form.truncate(length);
     return form;
 }
 
 std::u16string multiLineFromWidget(const QString& widgetText) {
-    std::u16string text;
-    text.reserve(static_cast<std::size_t>(widgetText.size()));
+    const auto isLineBreak = [](QChar c) {
+        return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator ||
+               c == QChar::LineSeparator;
+    };
+    const auto breaks = static_cast<std::size_t>(
+        std::count_if(widgetText.cbegin(), widgetText.cend(), isLineBreak));
+    std::u16string text(static_cast<std::size_t>(widgetText.size()) + breaks, u'\0');
+    char16_t* out = text.data();
     for (const QChar c : widgetText) {
-        if (c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
-            text += u"\r\n";
+        if (isLineBreak(c)) {
+            *out++ = u'\r';
+            *out++ = u'\n';
             continue;
         }
-        text += c.unicode();
+        *out++ = c.unicode();
     }
     return text;
-}
-
-QString rawTextAsWidgetForm(QString rawText) {
-    rawText.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return rawText;
 }
 
 }  // namespace minamori
