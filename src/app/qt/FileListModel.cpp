@@ -12,7 +12,7 @@ void FileListModel::reload() {
     names_.clear();
     names_.reserve(static_cast<qsizetype>(files_.items().size()));
     for (const auto& name : files_.items()) {
-        names_.append(toQString(name));
+        names_.append(listedNameText(name));
     }
     endResetModel();
 }
