@@ -3,7 +3,8 @@
 // and the process's peak memory with the folder open and the provisional names shown. Every
 // action is timed twice: in the real window (offscreen platform, real widgets) and on a
 // windowless twin of the same state, which gives the core's own time; the difference is what
-// the window adds. Prints one line per figure: name, value, unit.
+// the window adds. Then the window with list files of one long line (LongLineBench). Prints one
+// line per figure: name, value, unit.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -267,6 +269,98 @@ private:
     std::function<void()> twinStart_;
 };
 
+// List files of one long line without blanks: list 01 of 1 MB and then of 10 MB, list 02 of
+// 512 KB. The start-up until the window is shown, → onto list 02, and a character typed into
+// the middle of the line, each from the action to the window drawn again.
+class LongLineBench {
+public:
+    void run() {
+        for (const auto& [name, megabytes] : {std::pair{"1mb", 1}, std::pair{"10mb", 10}}) {
+            Session session(base_, name, static_cast<std::size_t>(megabytes) << 20);
+            print((std::string("window.startup_long_line_") + name).c_str(), session.startUp(),
+                  "ms");
+            if (megabytes != 1) {
+                continue;
+            }
+            print("window.next_list_long_line_512kb", session.nextList(), "ms");
+            print("window.text2_type_character_long_line", session.typeIntoText2(), "ms");
+        }
+    }
+
+private:
+    class Session {
+    public:
+        Session(const BenchFolder& base, const std::string& name, std::size_t bytes)
+            : directory_(base, std::string("long-") + name, realisticNames(10)) {
+            BenchFolder::writeFile(directory_.path + "/sakujo01.txt", listOfOneLine(bytes));
+            BenchFolder::writeFile(directory_.path + "/sakujo02.txt", listOfOneLine(512 << 10));
+        }
+
+        double startUp() {
+            const auto start = Clock::now();
+            program_ = std::make_unique<Program>(directory_, messages_);
+            if (runStartup(program_->form) != StartupOutcome::ShowWindow) {
+                fail("the window's start-up failed");
+            }
+            window_ = std::make_unique<MainWindow>(program_->form, messages_);
+            window_->show();
+            settle();
+            const double time = millisecondsSince(start);
+            if (program_->form.Text2.text().size() < 1U << 20) {
+                fail("Text2 does not show the long line");
+            }
+            return time;
+        }
+
+        double nextList() {
+            auto* command6 = window_->findChild<QAbstractButton*>(QStringLiteral("Command6"));
+            const auto start = Clock::now();
+            command6->click();
+            settle();
+            const double time = millisecondsSince(start);
+            if (program_->form.ListNumber != 2) {
+                fail("→ did not step to list 02");
+            }
+            return time;
+        }
+
+        double typeIntoText2() {
+            auto* text2 = window_->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+            QTextCursor cursor = text2->textCursor();
+            cursor.setPosition(text2->document()->characterCount() / 2);
+            text2->setTextCursor(cursor);
+            settle();
+            const auto start = Clock::now();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(text2, &press);
+            settle();
+            const double time = millisecondsSince(start);
+            if (!program_->form.listIsEdited()) {
+                fail("the typed character did not reach Text2's model");
+            }
+            return time;
+        }
+
+    private:
+        static std::string listOfOneLine(std::size_t bytes) {
+            return "t\r\n\r\n" + std::string(bytes, 'x') + "\r\n";
+        }
+
+        void settle() {
+            QCoreApplication::processEvents();
+            window_->repaint();
+            QCoreApplication::processEvents();
+        }
+
+        WorkingDirectory directory_;
+        MessageBoxes messages_;
+        std::unique_ptr<Program> program_;
+        std::unique_ptr<MainWindow> window_;
+    };
+
+    BenchFolder base_;
+};
+
 }  // namespace
 }  // namespace minamori::bench
 
@@ -280,5 +374,6 @@ int main(int argc, char* argv[]) {
     minamori::fonts::registerSubstitutes();
     QApplication::setFont(minamori::fonts::standardFont());
     minamori::bench::WindowBench(count).run();
+    minamori::bench::LongLineBench().run();
     return 0;
 }

@@ -374,6 +374,18 @@ bool MultiLineTextEdit::editAcrossLineEnd(QKeyEvent* event) {
     if (event->matches(QKeySequence::DeleteStartOfWord)) {
         return moveByWord(QTextCursor::PreviousWord, QTextCursor::KeepAnchor, true);
     }
+    if (event->matches(QKeySequence::MoveToNextChar)) {
+        return stepOverSoftBreak(true, QTextCursor::MoveAnchor);
+    }
+    if (event->matches(QKeySequence::SelectNextChar)) {
+        return stepOverSoftBreak(true, QTextCursor::KeepAnchor);
+    }
+    if (event->matches(QKeySequence::MoveToPreviousChar)) {
+        return stepOverSoftBreak(false, QTextCursor::MoveAnchor);
+    }
+    if (event->matches(QKeySequence::SelectPreviousChar)) {
+        return stepOverSoftBreak(false, QTextCursor::KeepAnchor);
+    }
     const bool backspace =
         event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
     if (backspace || event->matches(QKeySequence::Backspace)) {
@@ -474,6 +486,37 @@ bool MultiLineTextEdit::removeLineSeparator(bool forward) {
         cursor.deletePreviousChar();
     }
     cursor.endEditBlock();
+    return true;
+}
+
+bool MultiLineTextEdit::stepOverSoftBreak(bool forward, QTextCursor::MoveMode mode) {
+    QTextCursor cursor = textCursor();
+    if (!hasSoftBreaks_ || (mode == QTextCursor::MoveAnchor && cursor.hasSelection())) {
+        return false;
+    }
+    // The end of one block and the start of the next are one place in the line: a step
+    // across a soft break goes on to the character beyond it, as in a wrapped line.
+    QTextCursor probe(document());
+    probe.setPosition(cursor.position());
+    if (forward) {
+        if (!probe.atBlockEnd() || !continuesLine(probe.block().next())) {
+            return false;
+        }
+        while (probe.atBlockEnd() && continuesLine(probe.block().next())) {
+            probe.movePosition(QTextCursor::NextCharacter);
+        }
+        probe.movePosition(QTextCursor::NextCharacter);
+    } else {
+        if (!probe.atBlockStart() || !continuesLine(probe.block())) {
+            return false;
+        }
+        while (probe.atBlockStart() && continuesLine(probe.block())) {
+            probe.movePosition(QTextCursor::PreviousCharacter);
+        }
+        probe.movePosition(QTextCursor::PreviousCharacter);
+    }
+    cursor.setPosition(probe.position(), mode);
+    setTextCursor(cursor);
     return true;
 }
 

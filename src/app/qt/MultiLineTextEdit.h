@@ -78,6 +78,7 @@ private:
     bool editAcrossLineEnd(QKeyEvent* event);
     bool moveByWord(QTextCursor::MoveOperation op, QTextCursor::MoveMode mode, bool remove);
     bool removeLineSeparator(bool forward);
+    bool stepOverSoftBreak(bool forward, QTextCursor::MoveMode mode);
     bool deleteAcrossSoftBreak(bool forward);
     void settleSoftBreaks();
     void selectLines(int position);

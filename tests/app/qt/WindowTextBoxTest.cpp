@@ -37,6 +37,9 @@ private Q_SLOTS:
     void scrollRangeStaysRightAfterAFontOrSizeChange();
     void copyAndTheModelNeverHoldALineSeparator();
     void text1ComesBackExactlyAfterAnEditUndone();
+    void longListLineLoadsIntoBoundedBlocksAndRoundTrips();
+    void editingALongLineActsOnItsCharacters();
+    void aLongLineIsNeverCutInsideACharacter();
 };
 
 namespace {
@@ -570,6 +573,220 @@ void WindowTextBoxTest::text1ComesBackExactlyAfterAnEditUndone() {
     key(Qt::Key_Z, Qt::ControlModifier, 2)(boxes.text1);
     QVERIFY(boxes.session.form.Text1.text() == text);
     QVERIFY(changes >= 2);
+}
+
+namespace {
+
+// A list file whose third line is one line of 60,000 characters without blanks (ASCII and
+// "あ", 0x82 0xA0 in CP932), then a short line.
+struct LongLineList {
+    LongLineList() {
+        for (int i = 0; i < 15'000; ++i) {
+            bytes += "abc\x82\xa0";
+            line += u"abcあ";
+        }
+        bytes = "t\r\n\r\n" + bytes + "\r\nshort\r\n";
+        pattern = line + u"\r\nshort\r\n";
+    }
+    std::string bytes;
+    std::u16string line;
+    std::u16string pattern;  // Text2's text
+};
+
+int longestBlock(const QPlainTextEdit* box) {
+    int longest = 0;
+    for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next()) {
+        longest = std::max(longest, block.length() - 1);
+    }
+    return longest;
+}
+
+// Text2 holding text as a handler set it, the list counting as not edited.
+MultiLineTextEdit* text2Holding(WindowSession& session, const std::u16string& text) {
+    session.form.Text2.setText(text);
+    session.form.PatternSnapshot = text;
+    auto* text2 = session.widget<MultiLineTextEdit>("Text2");
+    text2->setFocus();
+    return text2;
+}
+
+void placeCursor(QPlainTextEdit* box, int position) {
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(position);
+    box->setTextCursor(cursor);
+}
+
+}  // namespace
+
+// A line of 60,000 characters reaches Text2 in blocks of at most 2,000, so that Qt lays out
+// and draws only the few in view; the list file is written back byte for byte, and an edit
+// undone by hand leaves the list not edited.
+void WindowTextBoxTest::longListLineLoadsIntoBoundedBlocksAndRoundTrips() {
+    TempDir work;
+    const LongLineList list;
+    work.createFile("sakujo01.txt", list.bytes);
+    WindowSession session(work);
+    auto* text2 = session.widget<MultiLineTextEdit>("Text2");
+
+    QVERIFY(session.form.Text2.text() == list.pattern);
+    QCOMPARE(text2->text(), minamori::multiLineWidgetForm(list.pattern));
+    QVERIFY(longestBlock(text2) <= 2000);
+    QVERIFY(text2->blockCount() >= 30);
+    QVERIFY(!session.form.listIsEdited());
+
+    text2->setFocus();
+    placeCursor(text2, 30'001);  // inside the line, after a soft break or two
+    QTest::keyClick(text2, Qt::Key_X);
+    QVERIFY(session.form.listIsEdited());
+    QTest::keyClick(text2, Qt::Key_Backspace);
+    QVERIFY(!session.form.listIsEdited());
+    QVERIFY(session.form.Text2.text() == list.pattern);
+
+    // Saved, the list file holds the line byte for byte (and the empty line that a save writes
+    // after the pattern text); loaded again, the line is the same.
+    session.click("Command3");
+    const std::string saved = list.bytes + "\r\n";
+    QCOMPARE(work.readFile("sakujo01.txt"), saved);
+    QVERIFY(session.form.Text2.text() == list.pattern);
+    session.click("Command6");
+    session.click("Command5");
+    QCOMPARE(work.readFile("sakujo01.txt"), saved);
+    QVERIFY(session.form.Text2.text() == list.pattern);
+    QCOMPARE(text2->text(), minamori::multiLineWidgetForm(list.pattern));
+}
+
+// Editing a line that the box holds in several blocks acts on the line's characters as in a
+// box of one block per line: nothing of the blocks reaches the model, a soft break never
+// becomes a line end, and a line end never a soft break, undo and redo included.
+void WindowTextBoxTest::editingALongLineActsOnItsCharacters() {
+    TempDir work;
+    WindowSession session(work);
+    std::u16string line;
+    for (int i = 0; i < 1'000; ++i) {
+        line += u"word ";
+    }
+    const std::u16string text = line + u"\r\nnext\r\n";
+    const std::u16string& model = session.form.Text2.text();
+    const auto withoutAt = [&](std::size_t at, std::size_t count) {
+        return line.substr(0, at) + line.substr(at + count) + u"\r\nnext\r\n";
+    };
+    const auto brokenAt = [&](std::size_t at) {
+        return line.substr(0, at) + u"\r\n" + line.substr(at) + u"\r\nnext\r\n";
+    };
+    auto* text2 = text2Holding(session, text);
+    QVERIFY(text2->blockCount() >= 4);
+    const int secondBlock = text2->document()->findBlockByNumber(1).position();
+    const int cut = secondBlock - 1;  // where the line is cut: the characters before it
+    QCOMPARE(text2->text().left(cut), QString::fromStdU16String(line.substr(0, cut)));
+
+    const struct {
+        const char* name;
+        int position;
+        std::function<void()> keys;
+        std::u16string after;
+    } kEdits[] = {
+        {"Backspace after a soft break", secondBlock,
+         [&] { QTest::keyClick(text2, Qt::Key_Backspace); }, withoutAt(cut - 1, 1)},
+        {"Delete before a soft break", cut, [&] { QTest::keyClick(text2, Qt::Key_Delete); },
+         withoutAt(cut, 1)},
+        {"Return after a soft break", secondBlock, [&] { QTest::keyClick(text2, Qt::Key_Return); },
+         brokenAt(cut)},
+        {"Return before a soft break", cut, [&] { QTest::keyClick(text2, Qt::Key_Return); },
+         brokenAt(cut)},
+        {"Return inside a later block", secondBlock + 7,
+         [&] { QTest::keyClick(text2, Qt::Key_Return); }, brokenAt(cut + 7)},
+        {"Right across a soft break, then typing", cut,
+         [&] {
+             QTest::keyClick(text2, Qt::Key_Right);
+             QTest::keyClicks(text2, "Z");
+         },
+         line.substr(0, cut + 1) + u"Z" + line.substr(cut + 1) + u"\r\nnext\r\n"},
+        {"Left across a soft break, then typing", secondBlock,
+         [&] {
+             QTest::keyClick(text2, Qt::Key_Left);
+             QTest::keyClicks(text2, "Z");
+         },
+         line.substr(0, cut - 1) + u"Z" + line.substr(cut - 1) + u"\r\nnext\r\n"},
+        {"Shift+Right across a soft break, then typing over", cut - 1,
+         [&] {
+             QTest::keyClick(text2, Qt::Key_Right, Qt::ShiftModifier, 1);
+             QTest::keyClick(text2, Qt::Key_Right, Qt::ShiftModifier);
+             QTest::keyClicks(text2, "Z");
+         },
+         line.substr(0, cut - 1) + u"Z" + line.substr(cut + 1) + u"\r\nnext\r\n"},
+        {"paste of two lines after a soft break", secondBlock,
+         [&] {
+             QApplication::clipboard()->setText(QStringLiteral("A\nB"));
+             QTest::keyClick(text2, Qt::Key_V, Qt::ControlModifier);
+         },
+         line.substr(0, cut) + u"A\r\nB" + line.substr(cut) + u"\r\nnext\r\n"},
+    };
+    for (const auto& edit : kEdits) {
+        placeCursor(text2, edit.position);
+        edit.keys();
+        QVERIFY2(model == edit.after, edit.name);
+        QTest::keyClick(text2, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(model == text, edit.name);
+        QVERIFY2(!session.form.listIsEdited(), edit.name);
+        QTest::keyClick(text2, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY2(model == edit.after, edit.name);
+        QTest::keyClick(text2, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(model == text, edit.name);
+        QCOMPARE(text2->text(), minamori::multiLineWidgetForm(text));
+    }
+
+    // A word deletion at a soft break deletes the word before it, or after it.
+    placeCursor(text2, secondBlock);
+    QTest::keyClick(text2, Qt::Key_Backspace, Qt::ControlModifier);
+    const std::size_t wordStart = line.rfind(u' ', cut - 2) + 1;
+    QVERIFY(model == withoutAt(wordStart, cut - wordStart));
+    QTest::keyClick(text2, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(model == text);
+
+    // A triple click selects the whole line; a copy of it holds no line end but its own.
+    const QPoint inSecondBlock = text2->cursorRect(text2->textCursor()).center();
+    QTest::mouseClick(text2->viewport(), Qt::LeftButton, {}, inSecondBlock);
+    QTest::mouseDClick(text2->viewport(), Qt::LeftButton, {}, inSecondBlock);
+    QTest::mouseClick(text2->viewport(), Qt::LeftButton, {}, inSecondBlock);
+    QCOMPARE(text2->textCursor().selectionStart(), 0);
+    text2->copy();
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromStdU16String(line) + u'\n');
+    QVERIFY(!session.form.listIsEdited());
+}
+
+// Where the box cuts a long line, each block still starts with a whole character: not with the
+// second half of a surrogate pair, nor with a mark that belongs to the character before it.
+void WindowTextBoxTest::aLongLineIsNeverCutInsideACharacter() {
+    TempDir work;
+    WindowSession session(work);
+    const struct {
+        const char* name;
+        std::u16string unit;
+    } kLines[] = {
+        {"surrogate pairs", u"\U0001F600"},
+        {"base and combining mark", u"e\u0301"},
+        {"base and two marks, odd length", u"a\u0308\u0301"},
+        {"odd start", u"x\U0001F600"},
+    };
+    for (const auto& line : kLines) {
+        std::u16string text;
+        while (text.size() < 7'000) {
+            text += line.unit;
+        }
+        text += u"\r\n";
+        auto* text2 = text2Holding(session, text);
+        QVERIFY2(text2->blockCount() >= 4, line.name);
+        for (QTextBlock block = text2->document()->firstBlock(); block.isValid();
+             block = block.next()) {
+            const QString blockText = block.text();
+            if (blockText.isEmpty()) {
+                continue;
+            }
+            QVERIFY2(!blockText.front().isLowSurrogate() && !blockText.front().isMark(), line.name);
+            QVERIFY2(blockText.size() <= 2000, line.name);
+        }
+        QVERIFY2(text2->text() == minamori::multiLineWidgetForm(text), line.name);
+    }
 }
 
 MINAMORI_WINDOW_TEST_MAIN(WindowTextBoxTest)
