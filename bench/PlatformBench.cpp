@@ -13,10 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "controls/NameOrder.h"
 #include "platform/Cp932.h"
 #include "platform/FileNameCodec.h"
-#include "platform/NameOrder.h"
-#include "platform/PosixPlatform.h"
+#include "platform/posix/PosixPlatform.h"
 
 namespace minamori {
 namespace {

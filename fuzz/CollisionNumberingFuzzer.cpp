@@ -7,10 +7,10 @@
 
 #include "FuzzCheck.h"
 #include "MemoryPlatform.h"
-#include "app/Form1.h"
-#include "app/UserMessages.h"
-#include "rename/CollisionNumbering.h"
-#include "rename/NumberedName.h"
+#include "form/Form1.h"
+#include "form/UserMessages.h"
+#include "handlers/rename/CollisionNumbering.h"
+#include "rules/NumberedName.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using minamori::Form1;
 
 class NoMessages : public minamori::UserMessages {
 public:
-    void tell(std::u16string_view) override { FUZZ_CHECK(!"numbering tells nothing"); }
+    void tell(const minamori::Notice&) override { FUZZ_CHECK(!"numbering tells nothing"); }
 };
 
 std::u16string utf16Of(const std::uint8_t* data, std::size_t size) {

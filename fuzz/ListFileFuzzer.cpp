@@ -10,9 +10,9 @@
 
 #include "FuzzCheck.h"
 #include "MemoryPlatform.h"
-#include "app/Form1.h"
-#include "app/UserMessages.h"
-#include "lists/ListFile.h"
+#include "form/Form1.h"
+#include "form/UserMessages.h"
+#include "handlers/lists/ListFile.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -21,7 +21,7 @@ using minamori::Form1;
 
 class NoMessages : public minamori::UserMessages {
 public:
-    void tell(std::u16string_view) override { FUZZ_CHECK(!"loading and saving tell nothing"); }
+    void tell(const minamori::Notice&) override { FUZZ_CHECK(!"loading and saving tell nothing"); }
 };
 
 // What a load put into the state record and the editor.

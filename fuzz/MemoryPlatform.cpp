@@ -4,18 +4,14 @@
 
 #include "FuzzCheck.h"
 #include "platform/FileNameCodec.h"
-#include "platform/NameOrder.h"
 #include "platform/Path.h"
+#include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
 
 namespace minamori::fuzzing {
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 255;
-
-bool isHidden(std::u16string_view name) {
-    return !name.empty() && name.front() == u'.';
-}
 
 // Only the core's own refusal of such targets keeps a file from leaving its folder.
 bool isPlainName(const std::u16string& name) {
@@ -116,13 +112,14 @@ void MemoryPlatform::checkFolder(const std::u16string& folder) {
 std::vector<std::u16string> MemoryPlatform::listFiles(const std::u16string& folder) {
     std::vector<std::u16string> names;
     for (const auto& [bytes, content] : readableFolder(folder).files) {
-        std::u16string name = decodeFileName(bytes);
-        if (!isHidden(name)) {
-            names.push_back(std::move(name));
-        }
+        names.push_back(decodeFileName(bytes));
     }
-    sortFileNames(names);
     return names;
+}
+
+std::unique_ptr<HeldFolder> MemoryPlatform::holdFolder(const std::u16string& folder) {
+    readableFolder(folder);
+    return std::make_unique<PathHeldFolder>(*this, folder);
 }
 
 std::vector<std::u16string> MemoryPlatform::listSubfolders(const std::u16string& folder) {
@@ -134,11 +131,10 @@ std::vector<std::u16string> MemoryPlatform::listSubfolders(const std::u16string&
             continue;
         }
         std::u16string name = path.substr(prefix.size());
-        if (name.find(u'/') == std::u16string::npos && !isHidden(name)) {
+        if (name.find(u'/') == std::u16string::npos) {
             names.push_back(std::move(name));
         }
     }
-    sortFileNames(names);
     return names;
 }
 

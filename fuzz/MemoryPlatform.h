@@ -12,8 +12,9 @@ namespace minamori::fuzzing {
 
 // A machine in memory: volumes, folders and files, behaving as PosixPlatform does on a real
 // file system (the same failure codes, names kept as bytes on disk, renames that never replace,
-// hidden names left out of the listings). A rename the core should never ask for (an empty
-// name, a "/" or NUL in it, "." or "..") breaks an invariant and stops the fuzzer.
+// entries listed in the order of their bytes, hidden ones included). A rename the core should never
+// ask for (an empty name, a "/" or NUL in it, "." or "..") breaks an invariant and stops the
+// fuzzer.
 class MemoryPlatform : public Platform {
 public:
     enum class Access { Readable, Unreadable };
@@ -36,12 +37,16 @@ public:
     std::vector<Volume> volumes() override;
     void checkFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listFiles(const std::u16string& folder) override;
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
     std::string readFile(const std::u16string& path) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;
     bool anotherInstanceRunning() override { return false; }
+    void askRunningInstanceToComeForward() override {}
+    int comeForwardRequestDescriptor() override { return -1; }
+    bool takeComeForwardRequests() override { return false; }
 
 private:
     struct Folder {

@@ -17,14 +17,15 @@
 
 #include "FuzzCheck.h"
 #include "MemoryPlatform.h"
-#include "app/Form1.h"
-#include "app/Handlers.h"
-#include "app/UserMessages.h"
-#include "lists/ListFile.h"
+#include "controls/NameOrder.h"
+#include "form/Form1.h"
+#include "form/UserMessages.h"
+#include "handlers/lists/ListFile.h"
+#include "handlers/rename/Commit.h"
+#include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
-#include "rename/Commit.h"
-#include "rename/ProvisionalRename.h"
-#include "rename/RenameTarget.h"
+#include "rules/RenameTarget.h"
+#include "wiring/Handlers.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ constexpr std::size_t kMaxNameBytes = 255;
 
 class CountingMessages : public minamori::UserMessages {
 public:
-    void tell(std::u16string_view) override { ++told; }
+    void tell(const minamori::Notice&) override { ++told; }
     int told = 0;
 };
 
@@ -164,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A file that did not get its provisional name was told to the user.
     FUZZ_CHECK(everyFileRenamed || messages.told > toldBefore);
-    FUZZ_CHECK(form.File1.items() == platform.listFiles(kFolder));
+    FUZZ_CHECK(form.File1.items() == minamori::shownNames(platform.listFiles(kFolder)));
     FUZZ_CHECK(form.PendingRename == 0);
     FUZZ_CHECK(form.Text1.text().empty());
     return 0;

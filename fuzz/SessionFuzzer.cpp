@@ -13,11 +13,12 @@
 
 #include "FuzzCheck.h"
 #include "MemoryPlatform.h"
-#include "app/Form1.h"
-#include "app/Handlers.h"
-#include "app/Lifecycle.h"
-#include "app/UserMessages.h"
+#include "controls/NameOrder.h"
+#include "form/Form1.h"
+#include "form/UserMessages.h"
+#include "handlers/lifecycle/Lifecycle.h"
 #include "platform/Cp932.h"
+#include "wiring/Handlers.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr std::size_t kMaxActions = 64;
 
 class CountingMessages : public minamori::UserMessages {
 public:
-    void tell(std::u16string_view) override { ++told; }
+    void tell(const minamori::Notice&) override { ++told; }
     int told = 0;
 };
 
@@ -77,7 +78,7 @@ void checkState(const Form1& form, MemoryPlatform& platform,
     FUZZ_CHECK(std::all_of(form.DeleteEntries.begin() + form.EntryCount, form.DeleteEntries.end(),
                            [](const std::u16string& entry) { return entry.empty(); }));
     FUZZ_CHECK(form.File1.path() == form.Dir1.path());
-    FUZZ_CHECK(form.File1.items() == platform.listFiles(form.File1.path()) ||
+    FUZZ_CHECK(form.File1.items() == minamori::shownNames(platform.listFiles(form.File1.path())) ||
                form.File1.path() == u"/work");  // saved lists appear at the next read
     FUZZ_CHECK(form.NewNames.size() > static_cast<std::size_t>(form.File1.listCount()));
     FUZZ_CHECK(form.PendingRename == 0 || form.PendingRename == 1);
@@ -140,7 +141,7 @@ void act(Session& session, std::unique_ptr<Form1>& form, MemoryPlatform& platfor
             return f.Text4.setText(session.nextText());
         case 9:
             if (f.List1.listCount() > 0) {
-                f.List1.setListIndex(session.nextByte() % f.List1.listCount());
+                f.List1.click(session.nextByte() % f.List1.listCount());
             }
             return;
         case 10:

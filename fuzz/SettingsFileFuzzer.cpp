@@ -11,14 +11,15 @@
 
 #include "FuzzCheck.h"
 #include "MemoryPlatform.h"
-#include "app/Form1.h"
-#include "app/Handlers.h"
-#include "app/Lifecycle.h"
-#include "app/UserMessages.h"
+#include "controls/NameOrder.h"
+#include "form/Form1.h"
+#include "form/UserMessages.h"
+#include "handlers/lifecycle/Lifecycle.h"
 #include "platform/Cp932.h"
 #include "platform/LineSplitting.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
+#include "wiring/Handlers.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr char16_t kBaseFolder[] = u"/home/user";
 
 class CountingMessages : public minamori::UserMessages {
 public:
-    void tell(std::u16string_view) override { ++told; }
+    void tell(const minamori::Notice&) override { ++told; }
     int told = 0;
 };
 
@@ -52,7 +53,7 @@ void buildMachine(MemoryPlatform& platform) {
 // may create it after the file list read the folder, and the list shows it from the next read.
 std::vector<std::u16string> filesShown(std::vector<std::u16string> files) {
     std::erase(files, u"tel-oru.ini");
-    return files;
+    return minamori::shownNames(std::move(files));
 }
 
 bool isReadableFolder(MemoryPlatform& platform, const std::u16string& folder) {

@@ -97,7 +97,7 @@ row "5 Window: peak memory, folder open, names shown (MB)" \
     "$(window 10000 window.peak_memory)" "$(window 100000 window.peak_memory)" "(< 150)"
 
 # The long-line figures do not depend on the number of files: each run gives one sample.
-for figure in startup_long_line_1mb startup_long_line_10mb next_list_long_line_512kb \
+for figure in startup_long_line_64kb startup_longest_list next_list_long_line_64kb \
     text2_type_character_long_line; do
     row "7 Long list line: $figure (ms; two runs)" "$(window 10000 "window.$figure")" \
         "$(window 100000 "window.$figure")" "(< 1000)"

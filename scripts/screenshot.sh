@@ -34,6 +34,6 @@ mkdir -p "$work/runtime" docs
 chmod 700 "$work/runtime"
 
 xvfb-run --auto-servernum --server-args='-screen 0 800x600x24' \
-    "$PWD/scripts/screenshot.sh" --inside "$PWD/build/release/src/app/qt/minamori" "$sample" \
+    "$PWD/scripts/screenshot.sh" --inside "$PWD/build/release/src/main/minamori" "$sample" \
     "$work/runtime" "$PWD/docs/screenshot.png"
 echo "Wrote docs/screenshot.png"

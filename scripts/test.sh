@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+# Xvfb, xauth and x11-utils: the program test that reads the running window from an X server.
+scripts/install-deps.sh xvfb xauth x11-utils
 jobs=$(nproc)
 
 for preset in dev asan; do

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the committed .clang-tidy over the core's sources (the dev build's
+# Runs clang-tidy with the committed .clang-tidy over every C++ source of the program and its
+# tests: the core, the window, main and the test programs (the dev build's
 # compile_commands.json tells it how each file is built). Fails on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset dev >/dev/null
-mapfile -t files < <(git ls-files 'src/*.cpp' ':!src/app/qt/*')
+# The window's and the tests' generated sources (moc) must exist before they are read.
+cmake --build --preset dev -j "$(nproc)" >/dev/null
+mapfile -t files < <(git ls-files 'src/*.cpp' 'tests/*.cpp')
 printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p build/dev --quiet 2> >(grep -v "warnings generated" >&2)

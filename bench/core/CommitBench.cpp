@@ -10,16 +10,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/Form1.h"
-#include "app/Handlers.h"
+#include "controls/NameOrder.h"
+#include "form/Form1.h"
+#include "handlers/rename/Commit.h"
+#include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
-#include "platform/NameOrder.h"
-#include "rename/Commit.h"
-#include "rename/ProvisionalRename.h"
 #include "support/BenchFolder.h"
 #include "support/BenchNames.h"
 #include "support/FolderPlatform.h"
 #include "support/SilentMessages.h"
+#include "wiring/Handlers.h"
 
 namespace minamori::bench {
 namespace {

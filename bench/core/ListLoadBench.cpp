@@ -2,8 +2,8 @@
 // which the entry limit drops.
 #include <benchmark/benchmark.h>
 
-#include "app/Form1.h"
-#include "lists/ListFile.h"
+#include "form/Form1.h"
+#include "handlers/lists/ListFile.h"
 #include "support/BenchNames.h"
 #include "support/MemoryPlatform.h"
 #include "support/SilentMessages.h"

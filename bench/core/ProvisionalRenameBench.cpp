@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/Form1.h"
-#include "lists/ListFile.h"
-#include "rename/ProvisionalRename.h"
+#include "form/Form1.h"
+#include "handlers/lists/ListFile.h"
+#include "handlers/rename/ProvisionalRename.h"
 #include "support/BenchNames.h"
 #include "support/MemoryPlatform.h"
 #include "support/SilentMessages.h"

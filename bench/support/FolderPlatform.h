@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/PosixPlatform.h"
+#include "platform/posix/PosixPlatform.h"
 
 namespace minamori::bench {
 

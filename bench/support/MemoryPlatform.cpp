@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "platform/Cp932.h"
-#include "platform/NameOrder.h"
+#include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
 
 namespace minamori::bench {
 
 void MemoryPlatform::setFiles(std::vector<std::u16string> names) {
-    sortFileNames(names);
     files_ = std::move(names);
 }
 
@@ -43,6 +42,11 @@ std::vector<std::u16string> MemoryPlatform::listFiles(const std::u16string& fold
         return files_;
     }
     return {};
+}
+
+std::unique_ptr<HeldFolder> MemoryPlatform::holdFolder(const std::u16string& folder) {
+    checkFolder(folder);
+    return std::make_unique<PathHeldFolder>(*this, folder);
 }
 
 std::vector<std::u16string> MemoryPlatform::listSubfolders(const std::u16string& folder) {

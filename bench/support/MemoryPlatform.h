@@ -17,7 +17,7 @@ public:
     static constexpr char16_t kBaseDirWithSlash[] = u"/bench/";  // the form of BaseDir
     static constexpr char16_t kFolder[] = u"/bench/files";
 
-    // The names of kFolder, put into the file list's order.
+    // The names of kFolder, listed in this order.
     void setFiles(std::vector<std::u16string> names);
     // A text file of BaseDir, CP932 with CR LF line ends.
     void setTextFile(const std::u16string& name, const std::vector<std::u16string>& lines);
@@ -26,12 +26,16 @@ public:
     std::vector<Volume> volumes() override;
     void checkFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listFiles(const std::u16string& folder) override;
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
     std::string readFile(const std::u16string& path) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;
     bool anotherInstanceRunning() override;
+    void askRunningInstanceToComeForward() override {}
+    int comeForwardRequestDescriptor() override { return -1; }
+    bool takeComeForwardRequests() override { return false; }
 
 private:
     std::vector<std::u16string> files_;

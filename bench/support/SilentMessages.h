@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
-#include "app/UserMessages.h"
+#include "form/UserMessages.h"
 
 namespace minamori::bench {
 
@@ -11,9 +10,9 @@ namespace minamori::bench {
 // do the job it times.
 class SilentMessages : public UserMessages {
 public:
-    void tell(std::u16string_view text) override { told.emplace_back(text); }
+    void tell(const Notice& notice) override { told.push_back(notice); }
 
-    std::vector<std::u16string> told;
+    std::vector<Notice> told;
 };
 
 }  // namespace minamori::bench

@@ -3,8 +3,8 @@
 // and the process's peak memory with the folder open and the provisional names shown. Every
 // action is timed twice: in the real window (offscreen platform, real widgets) and on a
 // windowless twin of the same state, which gives the core's own time; the difference is what
-// the window adds. Then the window with list files of one long line (LongLineBench). Prints one
-// line per figure: name, value, unit.
+// the window adds. Then the window with list files of the longest lines (LongLineBench). Prints
+// one line per figure: name, value, unit.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,20 +20,21 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "app/Form1.h"
-#include "app/Handlers.h"
-#include "app/Lifecycle.h"
-#include "app/qt/FolderListModel.h"
-#include "app/qt/FolderListView.h"
-#include "app/qt/MainWindow.h"
-#include "app/qt/MessageBoxes.h"
-#include "app/qt/WindowFonts.h"
+#include "form/Form1.h"
+#include "handlers/lifecycle/Lifecycle.h"
 #include "platform/Cp932.h"
 #include "platform/FileNameCodec.h"
+#include "platform/TextFile.h"
 #include "support/BenchFolder.h"
 #include "support/BenchNames.h"
 #include "support/FolderPlatform.h"
 #include "support/SilentMessages.h"
+#include "window/FolderListModel.h"
+#include "window/FolderListView.h"
+#include "window/MainWindow.h"
+#include "window/MessageBoxes.h"
+#include "window/WindowFonts.h"
+#include "wiring/Handlers.h"
 
 namespace minamori::bench {
 namespace {
@@ -269,20 +270,24 @@ private:
     std::function<void()> twinStart_;
 };
 
-// List files of one long line without blanks: list 01 of 1 MB and then of 10 MB, list 02 of
-// 512 KB. The start-up until the window is shown, → onto list 02, and a character typed into
-// the middle of the line, each from the action to the window drawn again.
+// List files of the longest lines a list file may hold (64 KiB, kLongestLine), without blanks:
+// list 01 of one such line, then of 990 of them (the entry limit: 65 MB), list 02 of one. The
+// start-up until the window is shown, → onto list 02, and a character typed into the middle
+// of the line, each from the action to the window drawn again.
 class LongLineBench {
 public:
     void run() {
-        for (const auto& [name, megabytes] : {std::pair{"1mb", 1}, std::pair{"10mb", 10}}) {
-            Session session(base_, name, static_cast<std::size_t>(megabytes) << 20);
-            print((std::string("window.startup_long_line_") + name).c_str(), session.startUp(),
-                  "ms");
-            if (megabytes != 1) {
+        const struct {
+            const char* name;
+            std::size_t lines;
+        } kLists[] = {{"window.startup_long_line_64kb", 1}, {"window.startup_longest_list", 990}};
+        for (const auto& list : kLists) {
+            Session session(base_, list.name, list.lines);
+            print(list.name, session.startUp(), "ms");
+            if (list.lines != 1) {
                 continue;
             }
-            print("window.next_list_long_line_512kb", session.nextList(), "ms");
+            print("window.next_list_long_line_64kb", session.nextList(), "ms");
             print("window.text2_type_character_long_line", session.typeIntoText2(), "ms");
         }
     }
@@ -290,10 +295,10 @@ public:
 private:
     class Session {
     public:
-        Session(const BenchFolder& base, const std::string& name, std::size_t bytes)
-            : directory_(base, std::string("long-") + name, realisticNames(10)) {
-            BenchFolder::writeFile(directory_.path + "/sakujo01.txt", listOfOneLine(bytes));
-            BenchFolder::writeFile(directory_.path + "/sakujo02.txt", listOfOneLine(512 << 10));
+        Session(const BenchFolder& base, const std::string& name, std::size_t lines)
+            : directory_(base, name, realisticNames(10)) {
+            BenchFolder::writeFile(directory_.path + "/sakujo01.txt", listOfLongLines(lines));
+            BenchFolder::writeFile(directory_.path + "/sakujo02.txt", listOfLongLines(1));
         }
 
         double startUp() {
@@ -306,7 +311,7 @@ private:
             window_->show();
             settle();
             const double time = millisecondsSince(start);
-            if (program_->form.Text2.text().size() < 1U << 20) {
+            if (program_->form.Text2.text().size() < kLongestLine) {
                 fail("Text2 does not show the long line");
             }
             return time;
@@ -318,8 +323,9 @@ private:
             command6->click();
             settle();
             const double time = millisecondsSince(start);
-            if (program_->form.ListNumber != 2) {
-                fail("→ did not step to list 02");
+            if (program_->form.ListNumber != 2 ||
+                program_->form.Text2.text().size() < kLongestLine) {
+                fail("→ did not show list 02");
             }
             return time;
         }
@@ -342,8 +348,13 @@ private:
         }
 
     private:
-        static std::string listOfOneLine(std::size_t bytes) {
-            return "t\r\n\r\n" + std::string(bytes, 'x') + "\r\n";
+        static std::string listOfLongLines(std::size_t lines) {
+            std::string list = "t\r\n\r\n";
+            for (std::size_t i = 0; i < lines; ++i) {
+                list += std::string(kLongestLine - 1, 'x') + static_cast<char>('a' + i % 26);
+                list += "\r\n";
+            }
+            return list;
         }
 
         void settle() {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "controls/NameOrder.h"
 #include "platform/Path.h"
 
 namespace minamori {
@@ -13,7 +14,7 @@ const std::u16string kOnePastTheEnd;
 
 void FileList::initialize(const std::u16string& path) {
     path_ = normalizeFolderPath(path);
-    items_ = platform_.listFiles(path_);
+    read(path_);
     itemsChanged.emit();
 }
 
@@ -22,15 +23,23 @@ void FileList::setPath(const std::u16string& path) {
     if (folder == path_) {
         return;
     }
-    items_ = platform_.listFiles(folder);
+    read(folder);
     path_ = std::move(folder);
     itemsChanged.emit();
     pathChanged.emit();
 }
 
 void FileList::refresh() {
-    items_ = platform_.listFiles(path_);
+    read(path_);
     itemsChanged.emit();
+}
+
+void FileList::read(const std::u16string& folder) {
+    // Held first: had another folder taken the path between the two steps, the items would be
+    // that folder's while the handle is the old one, and the commit refuses such a pair.
+    std::shared_ptr<HeldFolder> held = platform_.holdFolder(folder);
+    items_ = shownNames(platform_.listFiles(folder));
+    heldFolder_ = std::move(held);
 }
 
 const std::u16string& FileList::list(int index) const {

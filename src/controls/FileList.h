@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,8 @@
 
 namespace minamori {
 
-// The file list: a folder's files, read when its path is set, in the platform's name order.
+// The file list: a folder's files, read when its path is set, hidden ones left out, in the
+// file list's order (NameOrder.h).
 class FileList {
 public:
     explicit FileList(Platform& platform) : platform_(platform) {}
@@ -20,7 +22,7 @@ public:
 
     // Reads the folder's files into the items. On a real change of path, raises itemsChanged
     // and then pathChanged before returning; the same path changes nothing. Fails as
-    // Platform::listFiles, leaving path and items as they were.
+    // Platform::holdFolder and Platform::listFiles, leaving path and items as they were.
     void setPath(const std::u16string& path);
 
     // Reads the same folder again (raises itemsChanged, not pathChanged).
@@ -34,13 +36,22 @@ public:
 
     const std::vector<std::u16string>& items() const { return items_; }
 
+    // The folder whose files the items are, held since they were read (taken before the
+    // reading, so that a folder put in place of another meanwhile is never taken for the one
+    // read). Null until a folder has been read.
+    const std::shared_ptr<HeldFolder>& heldFolder() const { return heldFolder_; }
+
     Signal<> pathChanged;
     Signal<> itemsChanged;
 
 private:
+    // Holds the folder, then reads its files; on failure nothing changes.
+    void read(const std::u16string& folder);
+
     Platform& platform_;
     std::u16string path_;
     std::vector<std::u16string> items_;
+    std::shared_ptr<HeldFolder> heldFolder_;
 };
 
 }  // namespace minamori

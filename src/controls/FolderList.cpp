@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "controls/NameOrder.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 
@@ -50,13 +51,23 @@ void FolderList::setPath(const Volume& driveAlone) {
     }
 }
 
-void FolderList::show(std::u16string path) {
-    path_ = std::move(path);
+void FolderList::refresh() {
+    platform_.checkFolder(path_);
+    readSubfolders();
+    reread.emit();
+}
+
+void FolderList::readSubfolders() {
     try {
-        subfolders_ = platform_.listSubfolders(path_);
+        subfolders_ = shownNames(platform_.listSubfolders(path_));
     } catch (const PlatformError&) {
         subfolders_.clear();  // shown, but its subfolders cannot be listed
     }
+}
+
+void FolderList::show(std::u16string path) {
+    path_ = std::move(path);
+    readSubfolders();
     const std::vector<Volume> volumes = platform_.volumes();
     if (const Volume* volume = volumeHolding(volumes, path_)) {
         lastShownOnDrive_[volume->mountPoint] = path_;

@@ -30,13 +30,20 @@ public:
     // read.
     void setPath(const Volume& driveAlone);
 
-    // The subfolders of the folder shown, read when it was set ("" names never occur).
+    // Reads the subfolders of the folder shown again (raises reread, not changed). Fails as
+    // setPath when the folder cannot be read any more, leaving everything as it was.
+    void refresh();
+
+    // The subfolders of the folder shown, read when it was set, hidden ones left out, in the
+    // file list's order (NameOrder.h); "" names never occur.
     const std::vector<std::u16string>& subfolders() const { return subfolders_; }
 
     Signal<> changed;
+    Signal<> reread;  // the same folder, its subfolders read again
 
 private:
     void show(std::u16string path);
+    void readSubfolders();
 
     Platform& platform_;
     std::u16string path_;

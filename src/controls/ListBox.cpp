@@ -57,10 +57,11 @@ void ListBox::setListIndex(int index) {
     if (index != -1) {
         checkIndex(index, listCount());
     }
-    if (index == listIndex_) {
-        return;
-    }
     listIndex_ = index;
+}
+
+void ListBox::click(int index) {
+    setListIndex(index);
     clicked.emit();
 }
 

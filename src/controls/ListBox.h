@@ -8,8 +8,8 @@
 namespace minamori {
 
 // A list box of texts. Indices count from 0; the selected index is -1 when nothing is
-// selected. Removing or clearing items moves or drops the selection without raising clicked;
-// only a real change made through setListIndex does.
+// selected. Only the user's click raises clicked: a selection that the program sets, and one
+// that removing or clearing items moves or drops, never runs the click handler.
 class ListBox {
 public:
     int listCount() const { return static_cast<int>(items_.size()); }
@@ -24,8 +24,12 @@ public:
     void clear();
 
     int listIndex() const { return listIndex_; }
-    // -1 or a valid index (std::out_of_range otherwise); raises clicked on a real change.
+    // Selects -1 or a valid index (std::out_of_range otherwise) without raising clicked.
     void setListIndex(int index);
+
+    // A click of the user (or a test) on item index: it becomes the selected item and the
+    // click handler runs, whether it was selected before or not.
+    void click(int index);
 
     // The selected item's text, "" when none is selected.
     const std::u16string& text() const;
@@ -33,7 +37,7 @@ public:
     // A double-click by the user or a test: runs the double-click handler.
     void doubleClick() { doubleClicked.emit(); }
 
-    Signal<> clicked;        // the selection changed
+    Signal<> clicked;        // the user clicked an item
     Signal<> doubleClicked;  // the user double-clicked
     Signal<> itemsChanged;   // items added, removed, cleared or rewritten
 

@@ -148,4 +148,31 @@ std::u16string decodeCp932(std::string_view bytes) {
     return out;
 }
 
+std::optional<char16_t> cp932RoundTrip(char16_t c) {
+    // One unit at a time: a text with many characters that CP932 cannot hold is slow to
+    // convert whole, as each refused character starts the conversion of the rest anew.
+    const char* in = reinterpret_cast<const char*>(&c);
+    std::size_t inLeft = sizeof c;
+    char bytes[4];
+    char* bytesEnd = bytes;
+    std::size_t bytesLeft = sizeof bytes;
+    if (encoder().convert(in, inLeft, bytesEnd, bytesLeft) != 0) {
+        return std::nullopt;
+    }
+    const char* encoded = bytes;
+    std::size_t encodedLeft = static_cast<std::size_t>(bytesEnd - bytes);
+    char16_t back[2];
+    char* backEnd = reinterpret_cast<char*>(back);
+    std::size_t backLeft = sizeof back;
+    if (decoder().convert(encoded, encodedLeft, backEnd, backLeft) != 0 ||
+        backEnd != reinterpret_cast<char*>(back) + sizeof(char16_t)) {
+        return std::nullopt;
+    }
+    return back[0];
+}
+
+bool survivesCp932(std::u16string_view text) {
+    return decodeCp932(encodeCp932(text)) == text;
+}
+
 }  // namespace minamori

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,13 @@ std::string encodeCp932(std::u16string_view text);
 
 // A byte sequence that is not CP932 reads as U+FFFD.
 std::u16string decodeCp932(std::string_view bytes);
+
+// The character that CP932 gives back for the UTF-16 unit c (c itself for most), or nothing
+// when CP932 cannot hold c.
+std::optional<char16_t> cp932RoundTrip(char16_t c);
+
+// Whether the text comes back unchanged from CP932: no character is written as "?", and none
+// is one that CP932 reads back as another (U+301C WAVE DASH comes back as U+FF5E, ...).
+bool survivesCp932(std::u16string_view text);
 
 }  // namespace minamori

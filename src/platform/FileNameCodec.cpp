@@ -121,11 +121,16 @@ std::u16string decodeUtf8(std::string_view bytes, InvalidByte invalid) {
 
 enum class LoneSurrogate { UnescapeOrQuestionMark, Replace };
 
-std::string encodeUtf8(std::u16string_view text, LoneSurrogate lone) {
-    std::string out;
-    out.reserve(text.size());
+// Appends the UTF-8 form of text to out; false when a lone surrogate had no byte form and was
+// written as "?".
+bool appendUtf8Of(std::u16string_view text, LoneSurrogate lone, std::string& out) {
+    bool everyUnitHadAByteForm = true;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+            continue;
+        }
         if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
             appendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) +
                                 (char32_t(text[i + 1]) - 0xDC00));
@@ -140,8 +145,20 @@ std::string encodeUtf8(std::u16string_view text, LoneSurrogate lone) {
             appendUtf8(out, kReplacement);
             continue;
         }
-        out += isEscapedByte(unit) ? static_cast<char>(unit - kEscapeBase) : '?';
+        if (isEscapedByte(unit)) {
+            out += static_cast<char>(unit - kEscapeBase);
+            continue;
+        }
+        out += '?';
+        everyUnitHadAByteForm = false;
     }
+    return everyUnitHadAByteForm;
+}
+
+std::string encodeUtf8(std::u16string_view text, LoneSurrogate lone) {
+    std::string out;
+    out.reserve(text.size());
+    appendUtf8Of(text, lone, out);
     return out;
 }
 
@@ -153,6 +170,10 @@ std::u16string decodeFileName(std::string_view bytes) {
 
 std::string encodeFileName(std::u16string_view name) {
     return encodeUtf8(name, LoneSurrogate::UnescapeOrQuestionMark);
+}
+
+bool appendEncodedFileName(std::u16string_view name, std::string& out) {
+    return appendUtf8Of(name, LoneSurrogate::UnescapeOrQuestionMark, out);
 }
 
 bool isEncodableFileName(std::u16string_view name) {

@@ -16,6 +16,10 @@ std::string encodeFileName(std::u16string_view name);
 
 bool isEncodableFileName(std::u16string_view name);
 
+// Appends encodeFileName(name) to out, without a string of its own; returns
+// isEncodableFileName(name).
+bool appendEncodedFileName(std::u16string_view name, std::string& out);
+
 // Plain UTF-8 for messages and logs (invalid parts become U+FFFD).
 std::string toUtf8(std::u16string_view text);
 std::u16string fromUtf8(std::string_view text);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/FileNameCodec.h"
+
 namespace minamori {
 
 namespace {
@@ -78,6 +80,41 @@ bool isPathWithin(std::u16string_view folder, std::u16string_view ancestor) {
         return false;
     }
     return folder.size() == ancestor.size() || folder[ancestor.size()] == u'/';
+}
+
+std::u16string parentFolderOf(std::u16string_view folder) {
+    if (!isAbsolutePath(folder)) {
+        return {};
+    }
+    folder = withoutTrailingSlashes(folder);
+    if (folder.empty()) {
+        return {};
+    }
+    const std::size_t slash = folder.rfind(u'/');
+    return slash == 0 ? std::u16string(u"/") : std::u16string(folder.substr(0, slash));
+}
+
+bool exceedsPathLimits(std::u16string_view path) {
+    constexpr std::size_t kLongestPath = 4095;  // PATH_MAX less its NUL
+    constexpr std::size_t kLongestName = 255;   // NAME_MAX
+    // A UTF-16 unit takes at least one byte on disk: a longer text needs no encoding to tell.
+    if (path.size() > kLongestPath) {
+        return true;
+    }
+    const std::string bytes = encodeFileName(path);
+    if (bytes.size() > kLongestPath) {
+        return true;
+    }
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t slash = bytes.find('/', start);
+        const std::size_t end = slash == std::string::npos ? bytes.size() : slash;
+        if (end - start > kLongestName) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
 }
 
 }  // namespace minamori

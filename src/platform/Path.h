@@ -23,4 +23,12 @@ std::u16string withTrailingSlash(std::u16string_view path);
 // Whether folder lies inside (or is) ancestor, comparing whole components.
 bool isPathWithin(std::u16string_view folder, std::u16string_view ancestor);
 
+// The folder that holds an absolute folder path ("/" for a folder in the root); "" for the
+// root itself and for a relative path.
+std::u16string parentFolderOf(std::u16string_view folder);
+
+// Whether a path is longer than the system takes: more than 4095 bytes on disk, or a
+// component of more than 255 bytes. No folder has such a path.
+bool exceedsPathLimits(std::u16string_view path);
+
 }  // namespace minamori

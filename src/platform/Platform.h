@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/HeldFolder.h"
 #include "platform/Volume.h"
 
 namespace minamori {
@@ -25,31 +28,62 @@ public:
     // not a folder; 68 when its volume cannot be read (EACCES, EIO, ENOTCONN, ESTALE, ...).
     virtual void checkFolder(const std::u16string& folder) = 0;
 
-    // The files of a folder in the file list's order (NameOrder.h): regular files and links to
-    // files; no folders, no hidden files (names beginning with "."). Fails as checkFolder.
+    // The files of a folder as the file system holds them: regular files and links to files,
+    // hidden names (beginning with ".") included, in no particular order; no folders. What a
+    // list shows of them, and in which order, is the controls' rule (controls/NameOrder.h).
+    // Fails as checkFolder.
     virtual std::vector<std::u16string> listFiles(const std::u16string& folder) = 0;
 
-    // The subfolders of a folder (and links to folders), hidden ones left out, in the same
-    // order. Fails as checkFolder.
+    // A handle on the folder that path names now, which keeps naming that folder whatever
+    // later happens to the path. The file list takes one before it reads a folder's files, and
+    // the commit renames through it. Fails as checkFolder.
+    virtual std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) = 0;
+
+    // The subfolders of a folder (and links to folders) in the same way: hidden ones
+    // included, "." and ".." not, in no particular order. Fails as checkFolder.
     virtual std::vector<std::u16string> listSubfolders(const std::u16string& folder) = 0;
 
     // The whole content of a file. 53 when it does not exist.
     virtual std::string readFile(const std::u16string& path) = 0;
+
+    // The content of a file in pieces, handed to take in order until take returns false or the
+    // file ends; fails as readFile. Only what take asks for is read, so a reader that needs the
+    // head of a huge file never holds the rest. By default the whole content is one piece.
+    virtual void readFileInPieces(const std::u16string& path,
+                                  const std::function<bool(std::string_view piece)>& take);
 
     // Replaces the file's content crash-safely: a temporary file in the same folder, flushed
     // to disk, renamed over the old one. On failure the old file is unchanged.
     virtual void writeFileAtomically(const std::u16string& path, std::string_view bytes) = 0;
 
     // Renames folder/from to folder/to without ever replacing an existing file or folder
-    // (58 when the target exists, 53 when the source is gone). Renaming a file onto its own
-    // name succeeds and makes no system call.
+    // (58 when the target exists, 53 when the source is gone), as HeldFolder::renameFile does
+    // in the folder that the path names now. Renaming a file onto its own name succeeds and
+    // makes no system call.
     virtual void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                         const std::u16string& to) = 0;
 
+    // Removes what crash-safe writes in folder left behind when the program was ended in the
+    // middle of one: its own temporary files, known by their name (HiddenName.h, purpose
+    // "write") and their owner (the user). Nothing else is touched, and a file that cannot be
+    // removed stays. By default nothing is removed.
+    virtual void removeStaleWriteFiles(const std::u16string& folder);
+
     // The single-instance test: true when another running instance of the program holds the
     // per-user lock. The first call takes the lock when it is free and keeps it for the rest
-    // of this object's life.
+    // of this object's life; while it holds the lock, it takes the requests below.
     virtual bool anotherInstanceRunning() = 0;
+
+    // Asks the instance that holds the lock to bring its window forward; a later instance
+    // does so before it ends. Never fails: an instance that cannot be reached is not asked.
+    virtual void askRunningInstanceToComeForward() = 0;
+
+    // For the holder of the lock: a descriptor that becomes readable when a later instance
+    // asked it to come forward; -1 when there is nothing to watch.
+    virtual int comeForwardRequestDescriptor() = 0;
+
+    // Takes the requests waiting; true when there was one.
+    virtual bool takeComeForwardRequests() = 0;
 };
 
 }  // namespace minamori

@@ -11,6 +11,7 @@ namespace minamori {
 enum class ErrorCode : int {
     FileNotFound = 53,
     FileAlreadyExists = 58,
+    LineTooLong = 59,  // a line of a text file beyond the longest the program reads
     DiskFull = 61,
     DeviceUnavailable = 68,
     PermissionDenied = 70,

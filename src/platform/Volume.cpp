@@ -1,6 +1,5 @@
 #include "platform/Volume.h"
 
-#include "platform/MountTable.h"
 #include "platform/Path.h"
 
 namespace minamori {
@@ -10,14 +9,6 @@ std::u16string Volume::text() const {
         return mountPoint;
     }
     return mountPoint + u" [" + label + u"]";
-}
-
-std::vector<Volume> parseMountTable(std::string_view mountsText) {
-    std::vector<Volume> volumes;
-    for (auto& mount : realMounts(mountsText)) {
-        volumes.push_back(Volume{std::move(mount.mountPoint), {}});
-    }
-    return volumes;
 }
 
 const Volume* volumeHolding(const std::vector<Volume>& volumes, std::u16string_view path) {

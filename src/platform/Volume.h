@@ -17,11 +17,6 @@ struct Volume {
     bool operator==(const Volume&) const = default;
 };
 
-// The volumes of a mount table in the format of /proc/self/mounts (octal escapes such as
-// "\040" decoded), without pseudo file systems, each mount point once (the last mount over a
-// point wins), sorted by mount point.
-std::vector<Volume> parseMountTable(std::string_view mountsText);
-
 // The volume whose mount point is the longest whole-component prefix of path, or nullptr when
 // none holds it (a relative or empty path).
 const Volume* volumeHolding(const std::vector<Volume>& volumes, std::u16string_view path);

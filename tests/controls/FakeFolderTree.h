@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PathHeldFolder.h"
 #include "platform/Platform.h"
 #include "platform/PlatformError.h"
 
@@ -37,6 +38,10 @@ public:
         ++listFilesCalls;
         return filesOf.at(folder);
     }
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
+        checkFolder(folder);
+        return std::make_unique<PathHeldFolder>(*this, folder);
+    }
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
         checkFolder(folder);
         std::vector<std::u16string> names;
@@ -58,6 +63,9 @@ public:
         throw std::logic_error("unused");
     }
     bool anotherInstanceRunning() override { return false; }
+    void askRunningInstanceToComeForward() override {}
+    int comeForwardRequestDescriptor() override { return -1; }
+    bool takeComeForwardRequests() override { return false; }
 };
 
 }  // namespace minamori::testing

@@ -66,6 +66,35 @@ TEST_F(FolderControlsTest, FileListReadsOnRealChangeAndAnswersOnePastTheEnd) {
     EXPECT_EQ(files.list(0), u"");
 }
 
+// The platform reports entries as the folder holds them; the lists leave hidden names out
+// and put the rest into the file list's order, on every read.
+TEST_F(FolderControlsTest, ListsShowEntriesWithoutHiddenNamesInTheFileListOrder) {
+    tree.filesOf[u"/mixed"] = {u"b.txt", u".hidden", u"A.txt", u".minamori-write-0123",
+                               u"a.txt", u"_x"};
+    tree.filesOf[u"/mixed/Zeta"] = {};
+    tree.filesOf[u"/mixed/.git"] = {};
+    tree.filesOf[u"/mixed/alpha"] = {};
+    const std::vector<std::u16string> shownFiles = {u"_x", u"A.txt", u"a.txt", u"b.txt"};
+
+    FileList files(tree);
+    files.initialize(u"/mixed");
+    EXPECT_EQ(files.items(), shownFiles);
+    files.setPath(u"/home/a");
+    files.setPath(u"/mixed");
+    EXPECT_EQ(files.items(), shownFiles);
+    tree.filesOf[u"/mixed"].push_back(u"B.txt");
+    files.refresh();
+    EXPECT_EQ(files.items(),
+              (std::vector<std::u16string>{u"_x", u"A.txt", u"a.txt", u"B.txt", u"b.txt"}));
+
+    FolderList folders(tree);
+    folders.initialize(u"/mixed");
+    EXPECT_EQ(folders.subfolders(), (std::vector<std::u16string>{u"alpha", u"Zeta"}));
+    folders.setPath(u"/");
+    folders.setPath(u"/mixed");
+    EXPECT_EQ(folders.subfolders(), (std::vector<std::u16string>{u"alpha", u"Zeta"}));
+}
+
 TEST_F(FolderControlsTest, FileListKeepsItsFolderWhenTheNewOneCannotBeRead) {
     FileList files(tree);
     files.initialize(u"/home/a");

@@ -1,5 +1,6 @@
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST(ListBoxTest, SelectionFollowsRemovalsWithoutClicks) {
     for (const char16_t* item : {u"a:1", u"b:2", u"c:3"}) {
         list.addItem(item);
     }
-    list.setListIndex(2);
+    list.click(2);
     EXPECT_EQ(list.text(), u"c:3");
     list.removeItem(0);  // the selected item moves up with the others
     EXPECT_EQ(list.listIndex(), 1);
@@ -83,6 +84,23 @@ TEST(ListBoxTest, SelectionFollowsRemovalsWithoutClicks) {
     EXPECT_EQ(clicks, 1);
     EXPECT_THROW(list.removeItem(1), std::out_of_range);
     EXPECT_THROW(list.setListIndex(5), std::out_of_range);
+}
+
+// A click runs the handler even on the item already selected; a selection the program sets
+// runs nothing.
+TEST(ListBoxTest, OnlyTheUsersClickRaisesClicked) {
+    ListBox list;
+    std::vector<std::u16string> picked;
+    list.clicked.connect([&] { picked.push_back(list.text()); });
+    list.addItem(u"a:1");
+    list.addItem(u"b:2");
+    list.setListIndex(1);
+    list.setListIndex(0);
+    EXPECT_EQ(list.listIndex(), 0);
+    list.click(0);
+    list.click(0);
+    list.click(1);
+    EXPECT_EQ(picked, (std::vector<std::u16string>{u"a:1", u"a:1", u"b:2"}));
 }
 
 TEST(ListBoxTest, ItemsReadAndRewritten) {

@@ -58,5 +58,34 @@ TEST(PathTest, WithinComparesWholeComponents) {
     }
 }
 
+TEST(PathTest, ParentFolderStopsAtTheRoot) {
+    EXPECT_EQ(parentFolderOf(u"/a/b"), u"/a");
+    EXPECT_EQ(parentFolderOf(u"/a"), u"/");
+    EXPECT_EQ(parentFolderOf(u"/a/b/"), u"/a");
+    EXPECT_EQ(parentFolderOf(u"/"), u"");
+    EXPECT_EQ(parentFolderOf(u"a/b"), u"");
+}
+
+// The limits count bytes on disk: 85 three-byte characters make a name of 255 bytes.
+TEST(PathTest, PathLimitsCountBytesOnDisk) {
+    const std::u16string kana85(85, u'\u3042');
+    const struct {
+        const char* name;
+        std::u16string path;
+        bool exceeds;
+    } kCases[] = {
+        {"a name of 255 bytes", u"/a/" + std::u16string(255, u'n'), false},
+        {"a name of 256 bytes", u"/a/" + std::u16string(256, u'n') + u"/b", true},
+        {"a name of 255 bytes in kana", u"/" + kana85, false},
+        {"a name of 258 bytes in kana", u"/" + kana85 + u"\u3042", true},
+        {"4095 bytes", u"/" + std::u16string(4094, u'/'), false},
+        {"4096 bytes", u"/" + std::u16string(4095, u'/'), true},
+        {"4096 bytes in kana", u"/" + std::u16string(1365, u'\u3042'), true},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(exceedsPathLimits(c.path), c.exceeds) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace minamori

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/Cp932.h"
+#include "platform/LineSplitting.h"
 #include "platform/PlatformError.h"
-#include "platform/PosixPlatform.h"
 #include "platform/TextFile.h"
+#include "platform/posix/PosixPlatform.h"
 #include "support/ForwardingPlatform.h"
 #include "support/PlatformExpectations.h"
 #include "support/TempDir.h"
@@ -49,8 +51,8 @@ TEST_F(TextFileTest, ReadsLinesByTheLineRules) {
               (std::vector<std::u16string>{u"タイトル", u"lone", u"cr", u"lf\nkept", u"\uFFFD"}));
 }
 
-// Line by line, the lines come out as a whole read gives them, also where a character is cut
-// off by a CR, and the reader can stop early.
+// Line by line, the lines come out as splitting the whole decoded text gives them, also where a
+// character is cut off by a CR, and the reader can stop early.
 TEST_F(TextFileTest, ReadsLineByLineAsTheWholeReadDoes) {
     const struct {
         const char* name;
@@ -72,7 +74,12 @@ TEST_F(TextFileTest, ReadsLineByLineAsTheWholeReadDoes) {
             taken.push_back(std::move(line));
             return true;
         });
-        EXPECT_EQ(taken, readTextLines(platform_, path)) << c.name;
+        std::vector<std::u16string> whole;
+        const std::u16string text = decodeCp932(c.bytes);
+        for (const std::u16string_view line : splitLines(text)) {
+            whole.emplace_back(line);
+        }
+        EXPECT_EQ(taken, whole) << c.name;
     }
 
     dir_.createFile("lines.txt", "one\r\ntwo\r\nthree\r\n");
@@ -86,6 +93,78 @@ TEST_F(TextFileTest, ReadsLineByLineAsTheWholeReadDoes) {
         readTextLinesWhile(platform_, dir_.path16Of("missing.txt"),
                            [](const std::u16string&) { return true; });
     });
+}
+
+// Hands the file over in pieces of a chosen size, as a slow or a huge file comes, and counts
+// the bytes handed over.
+class PiecewiseReads : public testing::ForwardingPlatform {
+public:
+    PiecewiseReads(Platform& inner, std::size_t pieceSize)
+        : ForwardingPlatform(inner), pieceSize_(pieceSize) {}
+    void readFileInPieces(const std::u16string& path,
+                          const std::function<bool(std::string_view)>& take) override {
+        inner_.readFileInPieces(path, [&](std::string_view piece) {
+            while (!piece.empty()) {
+                const std::string_view part = piece.substr(0, pieceSize_);
+                piece.remove_prefix(part.size());
+                bytesHandedOver += part.size();
+                if (!take(part)) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+    std::size_t bytesHandedOver = 0;
+
+private:
+    std::size_t pieceSize_;
+};
+
+// A CR LF or a CP932 character cut between two pieces reads as in one piece.
+TEST_F(TextFileTest, LinesCutBetweenPiecesReadAsWhole) {
+    const std::string bytes = "a\r\nb\rc\nd\r\n\r\n\x83^\r\x83\r\ne\r";
+    dir_.createFile("lines.txt", bytes);
+    const std::vector<std::u16string> expected = {u"a", u"b", u"c\nd", u"", u"タ", u"\uFFFD", u"e"};
+    for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        PiecewiseReads pieces(platform_, pieceSize);
+        EXPECT_EQ(readTextLines(pieces, dir_.path16Of("lines.txt")), expected) << pieceSize;
+    }
+}
+
+TEST_F(TextFileTest, TheFirstLineIsReadNoFurtherThanItsEnd) {
+    dir_.createFile("settings.ini", "/home/a\r\n" + std::string(1024 * 1024, 'x'));
+    PiecewiseReads pieces(platform_, 16);
+    EXPECT_EQ(readFirstTextLine(pieces, dir_.path16Of("settings.ini")), u"/home/a");
+    EXPECT_EQ(pieces.bytesHandedOver, 16U);
+    dir_.createFile("empty.ini", "");
+    EXPECT_EQ(readFirstTextLine(platform_, dir_.path16Of("empty.ini")), std::nullopt);
+}
+
+// A line longer than kLongestLine stops the read with 59, having read no more than it.
+TEST_F(TextFileTest, ALineBeyondTheLongestIsRefusedAsSoonAsItIsTooLong) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool refused;
+    } kCases[] = {
+        {"exactly the longest", std::string(kLongestLine, 'x') + "\r\n", false},
+        {"the longest without a line end", std::string(kLongestLine, 'x'), false},
+        {"one byte more", std::string(kLongestLine + 1, 'x'), true},
+        {"a later line", "a\r\n" + std::string(4 * kLongestLine, 'x') + "\r\nb", true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        dir_.createFile("long.txt", c.bytes);
+        PiecewiseReads pieces(platform_, 1024);
+        if (!c.refused) {
+            EXPECT_EQ(readTextLines(pieces, dir_.path16Of("long.txt")).size(), 1U);
+            continue;
+        }
+        expectPlatformError(ErrorCode::LineTooLong,
+                            [&] { readTextLines(pieces, dir_.path16Of("long.txt")); });
+        EXPECT_LE(pieces.bytesHandedOver, kLongestLine + 1024 + 3);
+    }
 }
 
 TEST_F(TextFileTest, ReadingAMissingFileIsAFileNotFound) {

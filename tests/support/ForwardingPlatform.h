@@ -16,10 +16,17 @@ public:
     std::vector<std::u16string> listFiles(const std::u16string& folder) override {
         return inner_.listFiles(folder);
     }
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
+        return inner_.holdFolder(folder);
+    }
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
         return inner_.listSubfolders(folder);
     }
     std::string readFile(const std::u16string& path) override { return inner_.readFile(path); }
+    void readFileInPieces(const std::u16string& path,
+                          const std::function<bool(std::string_view piece)>& take) override {
+        inner_.readFileInPieces(path, take);
+    }
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override {
         inner_.writeFileAtomically(path, bytes);
     }
@@ -27,7 +34,13 @@ public:
                                 const std::u16string& to) override {
         inner_.renameWithoutReplacing(folder, from, to);
     }
+    void removeStaleWriteFiles(const std::u16string& folder) override {
+        inner_.removeStaleWriteFiles(folder);
+    }
     bool anotherInstanceRunning() override { return inner_.anotherInstanceRunning(); }
+    void askRunningInstanceToComeForward() override { inner_.askRunningInstanceToComeForward(); }
+    int comeForwardRequestDescriptor() override { return inner_.comeForwardRequestDescriptor(); }
+    bool takeComeForwardRequests() override { return inner_.takeComeForwardRequests(); }
 
 protected:
     Platform& inner_;

@@ -1,18 +1,48 @@
 #pragma once
 
-#include <string>
+#include <ostream>
 #include <vector>
 
-#include "app/UserMessages.h"
+#include "form/UserMessages.h"
+#include "platform/FileNameCodec.h"
+#include "texts/Catalogue.h"
 
-namespace minamori::testing {
+namespace minamori {
 
-// Keeps every message told to the user, in order.
+// A notice in a failed expectation shows as the user would read it.
+inline void printNotice(const Notice& notice, std::ostream* out) {
+    *out << toUtf8(messageText(notice));
+}
+inline void PrintTo(const StepFailed& notice, std::ostream* out) {
+    printNotice(notice, out);
+}
+inline void PrintTo(const TargetsRefused& notice, std::ostream* out) {
+    printNotice(notice, out);
+}
+inline void PrintTo(const RenamesFailed& notice, std::ostream* out) {
+    printNotice(notice, out);
+}
+inline void PrintTo(const FolderReplaced& notice, std::ostream* out) {
+    printNotice(notice, out);
+}
+inline void PrintTo(const NumberingGaveUp& notice, std::ostream* out) {
+    printNotice(notice, out);
+}
+inline void PrintTo(const UnexpectedError& notice, std::ostream* out) {
+    printNotice(notice, out);
+}
+
+namespace testing {
+
+using Notices = std::vector<Notice>;
+
+// Keeps every notice told to the user, in order.
 class RecordingMessages : public UserMessages {
 public:
-    void tell(std::u16string_view text) override { told.emplace_back(text); }
+    void tell(const Notice& notice) override { told.push_back(notice); }
 
-    std::vector<std::u16string> told;
+    Notices told;
 };
 
-}  // namespace minamori::testing
+}  // namespace testing
+}  // namespace minamori

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/Handlers.h"
 #include "platform/FileNameCodec.h"
+#include "wiring/Handlers.h"
 
 namespace minamori::testing {
 namespace {

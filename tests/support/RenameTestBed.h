@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Form1.h"
-#include "platform/PosixPlatform.h"
+#include "form/Form1.h"
+#include "platform/posix/PosixPlatform.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 
@@ -21,7 +21,7 @@ public:
 
     const TempDir& dir() const { return dir_; }
     PosixPlatform& posix() { return *posix_; }
-    const std::vector<std::u16string>& told() const { return messages_.told; }
+    const Notices& told() const { return messages_.told; }
 
     // Uses a fake mount table (in /proc/self/mounts format) instead of the system's. Call
     // before open.

@@ -1,0 +1,116 @@
+#include "handlers/browsing/FolderBrowsing.h"
+
+#include <string>
+
+#include "platform/PlatformError.h"
+#include "platform/Volume.h"
+
+namespace minamori {
+namespace {
+
+// The folder that holds folder; "" above the root or for a relative path.
+std::u16string parentFolder(const std::u16string& folder) {
+    const std::size_t slash = folder.find_last_of(u'/');
+    if (slash == std::u16string::npos || folder == u"/") {
+        return {};
+    }
+    if (slash == 0) {
+        return u"/";
+    }
+    return folder.substr(0, slash);
+}
+
+// Steps 1 and 2 of the drive handler. Setting the drive alone leaves the folder list where it
+// is when it already shows a folder of that drive.
+void showFolderOfChosenDrive(Form1& form) {
+    form.Dir1.setPath(form.Drive1.drive());
+    form.LastGoodPath = form.Dir1.path();
+}
+
+// The fallback for a drive that is not ready: back to the last good folder and its drive, then
+// the failed steps once more. The nested run of the drive handler that the drive change causes
+// finds the folder list already there and changes nothing.
+void fallBackTo(Form1& form, const std::u16string& lastGood) {
+    form.Dir1.setPath(lastGood);
+    form.Drive1.setDriveFromPath(lastGood);
+    showFolderOfChosenDrive(form);
+}
+
+// A folder list can open a folder that lies on another volume than the chosen drive (a mount
+// point is an ordinary subfolder). The drive list then follows it, before the drive handler
+// would take the folder list back to the chosen drive.
+void followFolderWithDriveList(Form1& form) {
+    const Volume* holder = volumeHolding(form.Drive1.drives(), form.Dir1.path());
+    if (holder != nullptr && *holder == form.Drive1.drive()) {
+        return;
+    }
+    try {
+        form.Drive1.setDriveFromPath(form.Dir1.path());
+    } catch (const PlatformError&) {
+        // No mounted volume holds the folder: the drive list keeps its drive.
+    }
+}
+
+}  // namespace
+
+void settleOnReadableFolder(Form1& form, const std::u16string& start) {
+    for (std::u16string folder = start; !folder.empty(); folder = parentFolder(folder)) {
+        try {
+            form.Dir1.setPath(folder);
+            form.Drive1.setDriveFromPath(form.Dir1.path());
+            form.File1.setPath(form.Dir1.path());
+            form.LastGoodPath = form.Dir1.path();
+            return;
+        } catch (const PlatformError&) {
+            // Not readable either: one folder up.
+        }
+    }
+}
+
+void onDrive1Change(Form1& form) {
+    try {
+        showFolderOfChosenDrive(form);
+        return;
+    } catch (const PlatformError& error) {
+        if (error.code() != ErrorCode::DeviceUnavailable) {
+            return;  // any other failure ends the handler silently, nothing restored
+        }
+    }
+    // Before the handler has ever completed there is no last good folder; the folder list's
+    // own folder takes its place.
+    const std::u16string lastGood =
+        form.LastGoodPath.empty() ? form.Dir1.path() : form.LastGoodPath;
+    try {
+        fallBackTo(form, lastGood);
+    } catch (const PlatformError&) {
+        settleOnReadableFolder(form, lastGood);
+    }
+}
+
+void onDir1Change(Form1& form) {
+    try {
+        form.File1.setPath(form.Dir1.path());
+    } catch (const PlatformError&) {
+        settleOnReadableFolder(form, form.Dir1.path());
+    }
+    form.PendingRename = 0;
+    form.blankProvisionalNames();
+}
+
+void onF5KeyPress(Form1& form) {
+    try {
+        form.Dir1.refresh();
+        form.File1.refresh();
+    } catch (const PlatformError&) {
+        settleOnReadableFolder(form, form.Dir1.path());
+    }
+    form.PendingRename = 0;
+    form.blankProvisionalNames();
+}
+
+void onFile1PathChange(Form1& form) {
+    followFolderWithDriveList(form);
+    onDrive1Change(form);
+}
+
+}  // namespace minamori

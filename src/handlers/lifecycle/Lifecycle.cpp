@@ -1,0 +1,224 @@
+#include "handlers/lifecycle/Lifecycle.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "handlers/lists/ListFile.h"
+#include "platform/Cp932.h"
+#include "platform/Path.h"
+#include "platform/PlatformError.h"
+#include "platform/TextFile.h"
+#include "rules/OwnFileNames.h"
+#include "texts/Notice.h"
+
+namespace minamori {
+namespace {
+
+std::u16string settingsFilePath(const Form1& form) {
+    return form.BaseDir + std::u16string(kSettingsFileName);
+}
+
+// The settings file holds one line, the folder shown at the last shutdown. A folder whose path
+// CP932 cannot hold would come back as another path (with "?" or another character in its
+// place), which may name another folder: its nearest ancestor that CP932 holds is remembered
+// instead. The root always qualifies.
+void writeSettingsFile(Form1& form, const std::u16string& folder) {
+    std::u16string remembered = folder;
+    while (!survivesCp932(remembered) && !parentFolderOf(remembered).empty()) {
+        remembered = parentFolderOf(remembered);
+    }
+    writeTextLines(form.platform, settingsFilePath(form), {remembered});
+}
+
+// The start-up sequence's own state: the remembered path and which repairs were made.
+struct Startup {
+    Form1& form;
+    std::u16string rememberedPath;
+    bool rememberedPathReplaced = false;
+    bool settingsFileWritten = false;
+
+    // BaseDir takes the place of the remembered path, once. False when it already had.
+    bool replaceRememberedPath() {
+        if (rememberedPathReplaced) {
+            return false;
+        }
+        rememberedPath = form.BaseDir;
+        rememberedPathReplaced = true;
+        return true;
+    }
+};
+
+// The first line of the settings file, up to its first CR; the rest is never read. A file with
+// no line at all reads like a missing one, so that it is written anew. A first line longer
+// than any path, and a path longer than the system takes, name no folder: BaseDir takes its
+// place at once, as for a folder that no longer exists.
+void readRememberedPath(Startup& startup) {
+    const std::u16string path = settingsFilePath(startup.form);
+    std::optional<std::u16string> line;
+    try {
+        line = readFirstTextLine(startup.form.platform, path);
+    } catch (const PlatformError& error) {
+        if (error.code() != ErrorCode::LineTooLong) {
+            throw;
+        }
+        startup.replaceRememberedPath();
+        return;
+    }
+    if (!line) {
+        throw PlatformError(ErrorCode::FileNotFound, path, "the settings file is empty");
+    }
+    startup.rememberedPath = std::move(*line);
+    if (exceedsPathLimits(startup.rememberedPath)) {
+        startup.replaceRememberedPath();
+    }
+}
+
+// What a start-up step does, for the recovery rule.
+enum class StepKind {
+    ReadSettings,      // reading the settings file: only a missing file may be written anew
+    RememberedFolder,  // choosing the drive and folder of the remembered path
+    Other,
+};
+
+StepKind kindOf(FailedStep step) {
+    switch (step) {
+        case FailedStep::StartReadSettings:
+            return StepKind::ReadSettings;
+        case FailedStep::StartChooseDrive:
+        case FailedStep::StartOpenFolder:
+            return StepKind::RememberedFolder;
+        default:
+            return StepKind::Other;
+    }
+}
+
+enum class Recovery { RunAgain, TellFailure, AlreadyTold };
+
+// The recovery rule. 68 or 76, and any failure to open the remembered folder (it cannot be
+// read, its name is too long, its links go round in a loop...): BaseDir takes the place of
+// the remembered path. 53 from the settings file itself: the file is written with BaseDir.
+// Each repair is made once; when the step fails so again, BaseDir itself cannot be used and
+// running the step once more would never end. No other failure writes the settings file: a
+// file that exists but could not be used keeps the folder it remembers.
+Recovery recover(Startup& startup, const PlatformError& error, StepKind kind) {
+    const bool settingsFileMissing = kind == StepKind::ReadSettings &&
+                                     error.code() == ErrorCode::FileNotFound &&
+                                     error.path() == settingsFilePath(startup.form);
+    if (settingsFileMissing) {
+        if (startup.settingsFileWritten) {
+            return Recovery::TellFailure;
+        }
+        startup.settingsFileWritten = true;
+        try {
+            writeSettingsFile(startup.form, startup.form.BaseDir);
+        } catch (const PlatformError& writeError) {
+            startup.form.messages.tell(stepFailed(FailedStep::StartCreateSettings, writeError));
+            return Recovery::AlreadyTold;
+        }
+        return Recovery::RunAgain;
+    }
+    const bool folderUnusable = error.code() == ErrorCode::DeviceUnavailable ||
+                                error.code() == ErrorCode::PathNotFound ||
+                                kind == StepKind::RememberedFolder;
+    if (folderUnusable && startup.replaceRememberedPath()) {
+        return Recovery::RunAgain;
+    }
+    return Recovery::TellFailure;
+}
+
+// Runs one step under the recovery rule. False when it cannot be done; the user was told why.
+bool runStep(Startup& startup, FailedStep whatFailed, const std::function<void()>& step) {
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const PlatformError& error) {
+            switch (recover(startup, error, kindOf(whatFailed))) {
+                case Recovery::RunAgain:
+                    continue;
+                case Recovery::TellFailure:
+                    startup.form.messages.tell(stepFailed(whatFailed, error));
+                    return false;
+                case Recovery::AlreadyTold:
+                    return false;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+StartupOutcome runStartup(Form1& form) {
+    try {
+        form.BaseDir = withTrailingSlash(form.platform.workingDirectory());
+    } catch (const PlatformError& error) {
+        // Without BaseDir there is no place for the settings and the lists.
+        form.messages.tell(stepFailed(FailedStep::StartReadWorkingFolder, error));
+        return StartupOutcome::CannotStart;
+    }
+    Startup startup{.form = form, .rememberedPath = {}};
+
+    if (!runStep(startup, FailedStep::StartReadSettings, [&] { readRememberedPath(startup); })) {
+        return StartupOutcome::CannotStart;
+    }
+    // The drive and folder handlers run nested in these two steps and point the file list at
+    // the remembered folder.
+    if (!runStep(startup, FailedStep::StartChooseDrive,
+                 [&] { form.Drive1.setDriveFromPath(startup.rememberedPath); })) {
+        return StartupOutcome::CannotStart;
+    }
+    if (!runStep(startup, FailedStep::StartOpenFolder,
+                 [&] { form.Dir1.setPath(startup.rememberedPath); })) {
+        return StartupOutcome::CannotStart;
+    }
+    if (!runStep(startup, FailedStep::StartReadWorkingFolder,
+                 [&] { form.Label1.setCaption(form.platform.workingDirectory()); })) {
+        return StartupOutcome::CannotStart;
+    }
+
+    bool anotherInstance = false;
+    if (!runStep(startup, FailedStep::StartCheckOtherInstance,
+                 [&] { anotherInstance = form.platform.anotherInstanceRunning(); })) {
+        return StartupOutcome::CannotStart;
+    }
+    if (anotherInstance) {
+        // The running window comes forward instead; this one loads, shows and saves nothing.
+        form.platform.askRunningInstanceToComeForward();
+        return StartupOutcome::AnotherInstance;
+    }
+    // Holding the lock, this is the only instance of the user: no write of its own is under
+    // way in BaseDir, so what earlier writes left there is stale.
+    form.platform.removeStaleWriteFiles(normalizeFolderPath(form.BaseDir));
+
+    form.ListNumber = 1;
+    if (!runStep(startup, FailedStep::StartLoadList, [&] { LoadList(form); })) {
+        return StartupOutcome::CannotStart;
+    }
+    return StartupOutcome::ShowWindow;
+}
+
+void runShutdown(Form1& form) {
+    // A list that cannot be saved is told to the user by saveListOrTellUser; the close goes on
+    // and the folder is still remembered.
+    if (form.listIsEdited()) {
+        saveListOrTellUser(form);
+    }
+    try {
+        writeSettingsFile(form, form.File1.path());
+    } catch (const PlatformError& error) {
+        form.messages.tell(stepFailed(FailedStep::RememberShownFolder, error));
+    }
+}
+
+void onCommand4Click(Form1& form) {
+    // When the edited list cannot be saved, the window stays open: the user was told, and the
+    // text is still there to be saved again or copied elsewhere.
+    if (form.listIsEdited() && !saveListOrTellUser(form)) {
+        return;
+    }
+    form.closeRequested.emit();
+}
+
+}  // namespace minamori

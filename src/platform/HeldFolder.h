@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/PlatformError.h"
+
+namespace minamori {
+
+// Which folder a handle holds: its device and inode numbers as the system gives them.
+struct FolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool operator==(const FolderIdentity&) const = default;
+};
+
+// How one rename in a held folder ended.
+enum class RenameStatus : std::uint8_t {
+    Renamed,
+    // The source is no longer a plain file or a link to one (a folder or a named pipe took its
+    // name since the folder was read): it was left alone.
+    SourceNotAFile,
+    Failed,  // the system refused; RenameResult::code says why
+};
+
+struct RenameResult {
+    RenameStatus status = RenameStatus::Renamed;
+    ErrorCode code = ErrorCode::PathFileAccessError;  // meaningful for Failed only
+
+    bool operator==(const RenameResult&) const = default;
+};
+
+// A folder held open since the file list read it. It stays that very folder whatever happens
+// to its path afterwards (the folder moved away, a link to another folder put in its place),
+// so that renames through it reach the files that were read and no others.
+class HeldFolder {
+public:
+    virtual ~HeldFolder() = default;
+
+    virtual FolderIdentity identity() const = 0;
+
+    // Whether path names this folder now; false when it names another folder or none.
+    virtual bool isNamedBy(const std::u16string& path) = 0;
+
+    // Renames the file from to to, both names of this folder in their bytes on disk
+    // (FileNameCodec.h), NUL-terminated. Never replaces an existing file or folder (Failed with
+    // 58 when the target exists, 53 when the source is gone); a source that is no longer a
+    // plain file or a link to one is left alone (SourceNotAFile). A name that is not a plain
+    // name of one folder (empty, ".", "..", holding "/", over 255 bytes) fails with 75 before
+    // anything touches the disk. from equal to to succeeds at once.
+    virtual RenameResult renameFile(const char* from, const char* to) = 0;
+};
+
+}  // namespace minamori

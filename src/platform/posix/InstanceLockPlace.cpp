@@ -1,0 +1,73 @@
+#include "platform/posix/InstanceLockPlace.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "platform/FileNameCodec.h"
+#include "platform/PlatformError.h"
+
+namespace minamori {
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+// A folder, owned by the user, that no one else may enter or write to. A link is not followed
+// in a folder others write to (sharedTemp); the runtime folder and the home are the user's own
+// settings and may be links.
+enum class Links { Follow, Refuse };
+
+bool isPrivateFolder(const std::string& path, uid_t user, Links links) {
+    if (path.empty() || path.front() != '/') {
+        return false;
+    }
+    struct stat status {};
+    const int result =
+        links == Links::Follow ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+    return result == 0 && S_ISDIR(status.st_mode) && status.st_uid == user &&
+           (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// The home need not be closed to others (it often is readable): no one else may write to it.
+bool isOwnFolder(const std::string& path, uid_t user) {
+    if (path.empty() || path.front() != '/') {
+        return false;
+    }
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == user &&
+           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+}  // namespace
+
+LockPlaces LockPlaces::fromEnvironment() {
+    LockPlaces places;
+    places.runtimeFolder = environment("XDG_RUNTIME_DIR");
+    places.home = environment("HOME");
+    return places;
+}
+
+std::string privateLockPath(const LockPlaces& places, uid_t user) {
+    const std::string uid = std::to_string(user);
+    if (isPrivateFolder(places.runtimeFolder, user, Links::Follow)) {
+        return places.runtimeFolder + "/minamori-" + uid + ".lock";
+    }
+    const std::string ownFolder = places.sharedTemp + "/minamori-" + uid;
+    // An existing folder of that name is used only when it passes the same checks as a new
+    // one: anyone may have made it first.
+    if (::mkdir(ownFolder.c_str(), 0700) == 0 || errno == EEXIST) {
+        if (isPrivateFolder(ownFolder, user, Links::Refuse)) {
+            return ownFolder + "/instance.lock";
+        }
+    }
+    if (isOwnFolder(places.home, user)) {
+        return places.home + "/.minamori-" + uid + ".lock";
+    }
+    throw PlatformError(ErrorCode::PermissionDenied, decodeFileName(ownFolder),
+                        "no folder private to the user holds the instance lock");
+}
+
+}  // namespace minamori

@@ -1,0 +1,339 @@
+#include "platform/posix/PosixPlatform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/FileNameCodec.h"
+#include "platform/HiddenName.h"
+#include "platform/Path.h"
+#include "platform/PlatformError.h"
+#include "platform/posix/AtomicWrite.h"
+#include "platform/posix/FileDescriptor.h"
+#include "platform/posix/MountTable.h"
+#include "platform/posix/NoReplaceRename.h"
+#include "platform/posix/VolumeLabels.h"
+
+namespace minamori {
+
+namespace {
+
+enum class EntryKind { File, Folder };
+
+// The native bytes of a path; a path with characters that no file name can hold names no
+// file, and is never encoded with substitutes that could name another one. Nor is a path with
+// a NUL: the system would end it there and reach the folder before it.
+std::string nativePath(const std::u16string& path, ErrorCode missing) {
+    if (!isEncodableFileName(path) || path.find(u'\0') != std::u16string::npos) {
+        throw PlatformError(missing, path, "no such file or folder");
+    }
+    return encodeFileName(path);
+}
+
+// Only a plain file is read: a named pipe would wait for a writer for ever, and a device such
+// as /dev/zero would never end. Opening does not wait (O_NONBLOCK) so that the kind can be
+// told first.
+FileDescriptor openPlainFile(const std::string& path, const std::u16string& displayPath) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.isOpen()) {
+        throw PlatformError::fromErrno(errno, ErrnoTarget::File, displayPath, "open");
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+        throw PlatformError::fromErrno(errno, ErrnoTarget::File, displayPath, "fstat");
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw PlatformError(ErrorCode::PathFileAccessError, displayPath, "open: not a plain file");
+    }
+    return fd;
+}
+
+std::string readWholeFile(const std::string& path, const std::u16string& displayPath) {
+    const FileDescriptor fd = openPlainFile(path, displayPath);
+    std::string content;
+    if (const int error = readToEnd(fd.get(), content); error != 0) {
+        throw PlatformError::fromErrno(error, ErrnoTarget::File, displayPath, "read");
+    }
+    return content;
+}
+
+bool isMountPoint(const std::string& mountTablePath, const std::u16string& folder) {
+    try {
+        const std::u16string normalized = normalizeFolderPath(folder);
+        const auto mounts = realMounts(readWholeFile(mountTablePath, {}));
+        return std::any_of(mounts.begin(), mounts.end(),
+                           [&](const MountEntry& mount) { return mount.mountPoint == normalized; });
+    } catch (const PlatformError&) {
+        return false;
+    }
+}
+
+// A folder that exists but cannot be read: at a volume's root that means the volume is not
+// ready (an unreadable root of removable media included), anywhere else the errno decides.
+PlatformError folderFailure(int error, const std::u16string& folder, std::string_view operation,
+                            const std::string& mountTablePath) {
+    PlatformError failure = PlatformError::fromErrno(error, ErrnoTarget::Folder, folder, operation);
+    if (failure.code() == ErrorCode::PathNotFound || !isMountPoint(mountTablePath, folder)) {
+        return failure;
+    }
+    return PlatformError(ErrorCode::DeviceUnavailable, folder, failure.reason());
+}
+
+FolderHandle openFolder(const std::u16string& folder, const std::string& mountTablePath) {
+    const std::string path = nativePath(folder, ErrorCode::PathNotFound);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        throw folderFailure(errno, folder, "open", mountTablePath);
+    }
+    FolderHandle handle(::fdopendir(fd));
+    if (!handle) {
+        const int error = errno;
+        ::close(fd);
+        throw folderFailure(error, folder, "opendir", mountTablePath);
+    }
+    return handle;
+}
+
+// The kind an entry counts as: links count as what they point at; a dangling link, a
+// device, a pipe and the like count as neither.
+std::optional<EntryKind> kindOf(DIR* folder, const dirent& entry) {
+    unsigned char type = entry.d_type;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+        struct stat status {};
+        if (::fstatat(::dirfd(folder), entry.d_name, &status, 0) != 0) {
+            return std::nullopt;
+        }
+        type = S_ISREG(status.st_mode) ? DT_REG : S_ISDIR(status.st_mode) ? DT_DIR : DT_UNKNOWN;
+    }
+    if (type == DT_REG) {
+        return EntryKind::File;
+    }
+    if (type == DT_DIR) {
+        return EntryKind::Folder;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::u16string> listEntries(const std::u16string& folder, EntryKind wanted,
+                                        const std::string& mountTablePath) {
+    const FolderHandle handle = openFolder(folder, mountTablePath);
+    std::vector<std::u16string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(handle.get());
+        if (entry == nullptr) {
+            if (errno != 0) {
+                throw folderFailure(errno, folder, "readdir", mountTablePath);
+            }
+            break;
+        }
+        // "." and ".." are the folder itself and the one above it, not entries of it.
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        if (kindOf(handle.get(), *entry) == wanted) {
+            names.push_back(decodeFileName(entry->d_name));
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+PosixPlatform::PosixPlatform() : PosixPlatform(Options{}) {}
+
+PosixPlatform::PosixPlatform(Options options) : options_(std::move(options)) {}
+
+PosixPlatform::~PosixPlatform() {
+    // The socket goes first: once the lock is free, a new instance may listen at its path.
+    requests_ = InstanceSocket();
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+    }
+}
+
+std::string PosixPlatform::socketPathFor(const std::string& lockPath) {
+    constexpr std::string_view kLockSuffix = ".lock";
+    const std::string stem = lockPath.ends_with(kLockSuffix)
+                                 ? lockPath.substr(0, lockPath.size() - kLockSuffix.size())
+                                 : lockPath;
+    return stem + ".socket";
+}
+
+std::u16string PosixPlatform::workingDirectory() {
+    std::string buffer(256, '\0');
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            throw PlatformError::fromErrno(errno, ErrnoTarget::Folder, u".", "getcwd");
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(buffer.find('\0'));
+    return normalizeFolderPath(decodeFileName(buffer));
+}
+
+std::vector<Volume> PosixPlatform::volumes() {
+    const std::string table =
+        readWholeFile(options_.mountTablePath, decodeFileName(options_.mountTablePath));
+    const auto labels = readVolumeLabels(options_.labelFolder);
+    std::vector<Volume> result;
+    // The mount points are taken from the table as they stand and never examined here: a
+    // network or FUSE volume whose server stopped would hold any stat of its mount point for
+    // ever. A volume is touched only when it is chosen, and a point that is no folder (a bind
+    // mount of a single file, a point gone since) then fails as a drive that is not ready.
+    for (auto& mount : realMounts(table)) {
+        std::u16string label;
+        if (const auto found = labels.find(realDevicePath(mount.device, options_.deviceFolder));
+            found != labels.end()) {
+            label = found->second;
+        }
+        result.push_back(Volume{std::move(mount.mountPoint), std::move(label)});
+    }
+    return result;
+}
+
+void PosixPlatform::checkFolder(const std::u16string& folder) {
+    const FolderHandle handle = openFolder(folder, options_.mountTablePath);
+    // Opening can succeed where reading fails (a network volume gone stale).
+    errno = 0;
+    if (::readdir(handle.get()) == nullptr && errno != 0) {
+        throw folderFailure(errno, folder, "readdir", options_.mountTablePath);
+    }
+}
+
+std::vector<std::u16string> PosixPlatform::listFiles(const std::u16string& folder) {
+    return listEntries(folder, EntryKind::File, options_.mountTablePath);
+}
+
+std::unique_ptr<HeldFolder> PosixPlatform::holdFolder(const std::u16string& folder) {
+    const std::string path = nativePath(folder, ErrorCode::PathNotFound);
+    FileDescriptor fd(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.isOpen()) {
+        throw folderFailure(errno, folder, "open", options_.mountTablePath);
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+        throw folderFailure(errno, folder, "fstat", options_.mountTablePath);
+    }
+    const FolderIdentity identity{static_cast<std::uint64_t>(status.st_dev),
+                                  static_cast<std::uint64_t>(status.st_ino)};
+    return std::make_unique<PosixHeldFolder>(std::move(fd), identity);
+}
+
+std::vector<std::u16string> PosixPlatform::listSubfolders(const std::u16string& folder) {
+    return listEntries(folder, EntryKind::Folder, options_.mountTablePath);
+}
+
+std::string PosixPlatform::readFile(const std::u16string& path) {
+    return readWholeFile(nativePath(path, ErrorCode::FileNotFound), path);
+}
+
+void PosixPlatform::readFileInPieces(const std::u16string& path,
+                                     const std::function<bool(std::string_view piece)>& take) {
+    const FileDescriptor fd = openPlainFile(nativePath(path, ErrorCode::FileNotFound), path);
+    constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
+    const auto buffer = std::make_unique<char[]>(kPieceSize);
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer.get(), kPieceSize);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw PlatformError::fromErrno(errno, ErrnoTarget::File, path, "read");
+        }
+        if (got == 0 || !take(std::string_view(buffer.get(), static_cast<std::size_t>(got)))) {
+            return;
+        }
+    }
+}
+
+void PosixPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {
+    replaceFileAtomically(nativePath(path, ErrorCode::PathNotFound), bytes, path);
+}
+
+void PosixPlatform::renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
+                                           const std::u16string& to) {
+    renameWithoutReplacingIn(folder, from, to);
+}
+
+void PosixPlatform::removeStaleWriteFiles(const std::u16string& folder) {
+    if (!isEncodableFileName(folder)) {
+        return;
+    }
+    const FolderHandle handle(::opendir(encodeFileName(folder).c_str()));
+    if (!handle) {
+        return;
+    }
+    const int folderFd = ::dirfd(handle.get());
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(handle.get())) {
+        if (!isHiddenName(entry->d_name, kWriteFilePurpose)) {
+            continue;
+        }
+        // Only a plain file of the user's own: never a link, and never what another user's
+        // instance is writing in a shared folder.
+        struct stat status {};
+        if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == user) {
+            ::unlinkat(folderFd, entry->d_name, 0);
+        }
+    }
+}
+
+bool PosixPlatform::anotherInstanceRunning() {
+    if (lockFd_ >= 0) {
+        return false;
+    }
+    if (options_.lockPath.empty()) {
+        options_.lockPath = privateLockPath(options_.lockPlaces, ::getuid());
+    }
+    // Read-only and never through a link: the lock file's content is never touched, and a
+    // link planted under its name leads nowhere. Nor does opening wait, as it would for ever
+    // on a named pipe planted there.
+    FileDescriptor fd(::open(options_.lockPath.c_str(),
+                             O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
+    const std::u16string lockPath = decodeFileName(options_.lockPath);
+    if (!fd.isOpen()) {
+        throw PlatformError::fromErrno(errno, ErrnoTarget::File, lockPath, "open");
+    }
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            return true;
+        }
+        if (errno != EINTR) {
+            throw PlatformError::fromErrno(errno, ErrnoTarget::File, lockPath, "flock");
+        }
+    }
+    lockFd_ = fd.release();
+    requests_ = InstanceSocket::listenAt(socketPathFor(options_.lockPath));
+    return false;
+}
+
+void PosixPlatform::askRunningInstanceToComeForward() {
+    // Asked after the single-instance test, which found the lock's place. Without it there is
+    // no instance known to ask.
+    if (options_.lockPath.empty()) {
+        return;
+    }
+    callInstanceSocket(socketPathFor(options_.lockPath));
+}
+
+int PosixPlatform::comeForwardRequestDescriptor() {
+    return requests_.descriptor();
+}
+
+bool PosixPlatform::takeComeForwardRequests() {
+    return requests_.isListening() && requests_.takeRequests();
+}
+
+}  // namespace minamori

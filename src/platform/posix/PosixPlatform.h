@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/posix/InstanceLockPlace.h"
+#include "platform/posix/InstanceSocket.h"
+
+namespace minamori {
+
+// The platform of a POSIX system (Linux first).
+class PosixPlatform : public Platform {
+public:
+    struct Options {
+        std::string mountTablePath = "/proc/self/mounts";
+        std::string labelFolder = "/dev/disk/by-label";
+        std::string deviceFolder = "/dev";  // the device files that labels point at
+        // The single-instance lock: "" for the user's private place (privateLockPath of
+        // lockPlaces), found at the first test; a path of its own where a test runs
+        // instances apart. The socket for the requests to come forward lies beside it
+        // (socketPathFor).
+        std::string lockPath;
+        LockPlaces lockPlaces = LockPlaces::fromEnvironment();
+    };
+
+    PosixPlatform();
+    explicit PosixPlatform(Options options);
+    ~PosixPlatform() override;
+    PosixPlatform(const PosixPlatform&) = delete;
+    PosixPlatform& operator=(const PosixPlatform&) = delete;
+
+    // The lock's path with ".socket" in place of its ".lock" (or added when it has none).
+    static std::string socketPathFor(const std::string& lockPath);
+
+    std::u16string workingDirectory() override;
+    std::vector<Volume> volumes() override;
+    void checkFolder(const std::u16string& folder) override;
+    std::vector<std::u16string> listFiles(const std::u16string& folder) override;
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
+    std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
+    std::string readFile(const std::u16string& path) override;
+    void readFileInPieces(const std::u16string& path,
+                          const std::function<bool(std::string_view piece)>& take) override;
+    void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
+    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
+                                const std::u16string& to) override;
+    void removeStaleWriteFiles(const std::u16string& folder) override;
+    bool anotherInstanceRunning() override;
+    void askRunningInstanceToComeForward() override;
+    int comeForwardRequestDescriptor() override;
+    bool takeComeForwardRequests() override;
+
+private:
+    Options options_;
+    int lockFd_ = -1;
+    InstanceSocket requests_;  // listening while the lock is held
+};
+
+}  // namespace minamori

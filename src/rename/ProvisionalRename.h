@@ -1,9 +1,0 @@
-#pragma once
-
-#include "app/Form1.h"
-
-namespace minamori {
-
-void onCommand1Click(Form1& form);  // provisional renaming
-
-}  // namespace minamori

@@ -1,0 +1,214 @@
+#include "texts/Catalogue.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileNameCodec.h"
+
+namespace minamori {
+namespace {
+
+constexpr std::size_t kMaxListedFiles = 20;
+
+constexpr char16_t kNoLongerAFile[] =
+    u"ファイルではなくなっています（フォルダーなどに置き換えられました）";
+
+std::u16string decimal(long long number) {
+    const std::string digits = std::to_string(number);
+    return {digits.begin(), digits.end()};
+}
+
+bool isHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+bool isControlCharacter(char16_t c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+std::u16string readableText(std::u16string_view text) {
+    constexpr char16_t kReplacement = u'\uFFFD';
+    std::u16string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            shown += c;
+            shown += text[++i];
+            continue;
+        }
+        if (isHighSurrogate(c) || isLowSurrogate(c) || isControlCharacter(c)) {
+            shown += kReplacement;
+            continue;
+        }
+        shown += c;
+    }
+    return shown;
+}
+
+std::u16string_view whatFailed(FailedStep step) {
+    switch (step) {
+        case FailedStep::SaveList:
+            return u"削除リストを保存できませんでした";
+        case FailedStep::LoadList:
+            return u"削除リストを読み込めませんでした";
+        case FailedStep::SaveHistory:
+            return u"変更履歴を保存できませんでした";
+        case FailedStep::ReadFolderAgain:
+            return u"フォルダーを読み直せません";
+        case FailedStep::StartReadWorkingFolder:
+            return u"作業フォルダーを読み取れないため起動できません";
+        case FailedStep::StartReadSettings:
+            return u"設定ファイルを読み込めないため起動できません";
+        case FailedStep::StartCreateSettings:
+            return u"設定ファイルを作成できないため起動できません";
+        case FailedStep::StartChooseDrive:
+            return u"ドライブを選べないため起動できません";
+        case FailedStep::StartOpenFolder:
+            return u"フォルダーを開けないため起動できません";
+        case FailedStep::StartCheckOtherInstance:
+            return u"ほかに起動中かどうかを確かめられないため起動できません";
+        case FailedStep::StartLoadList:
+            return u"削除リストを読み込めないため起動できません";
+        case FailedStep::RememberShownFolder:
+            return u"表示中のフォルダーを設定ファイルに保存できません";
+        case FailedStep::FinishAction:
+            return u"処理を最後まで行えませんでした";
+    }
+    return u"";  // not reached: every step is listed above
+}
+
+std::u16string reasonOf(ErrorCode code) {
+    switch (code) {
+        case ErrorCode::FileNotFound:
+            return u"ファイルが見つかりません";
+        case ErrorCode::FileAlreadyExists:
+            return u"同じ名前のファイルがすでにあります";
+        case ErrorCode::LineTooLong:
+            return u"1 行が長すぎます（64 KiB まで）";
+        case ErrorCode::DiskFull:
+            return u"ディスクの空き容量が足りません";
+        case ErrorCode::DeviceUnavailable:
+            return u"ドライブの準備ができていません";
+        case ErrorCode::PermissionDenied:
+            return u"アクセスが拒否されました";
+        case ErrorCode::PathFileAccessError:
+            return u"ファイルにアクセスできません";
+        case ErrorCode::PathNotFound:
+            return u"フォルダーが見つかりません";
+    }
+    // A code outside the list still tells the user its number.
+    return u"エラーが発生しました（コード " + decimal(static_cast<int>(code)) + u"）";
+}
+
+std::u16string reasonOf(TargetRefusal refusal) {
+    switch (refusal) {
+        case TargetRefusal::Empty:
+            return u"新しい名前が空です";
+        case TargetRefusal::HoldsSlash:
+            return u"「/」は名前に使えません";
+        case TargetRefusal::HoldsNul:
+            return u"NUL 文字は名前に使えません";
+        case TargetRefusal::DotName:
+            return u"「.」と「..」は名前に使えません";
+        case TargetRefusal::NoByteForm:
+            return u"ファイル名にできない文字が含まれています";
+        case TargetRefusal::LongerThan255:
+            return u"名前が長すぎます（255 バイトまで）";
+    }
+    return u"";  // not reached: every refusal is listed above
+}
+
+std::u16string stepFailedText(const StepFailed& failure) {
+    std::u16string text(whatFailed(failure.step));
+    if (!failure.path.empty()) {
+        text += u": ";
+        text += readableText(failure.path);
+    }
+    text += u"（";
+    text += reasonOf(failure.code);
+    text += u"）";
+    return text;
+}
+
+// The heading, then "旧名 → 新名（理由）" for each of the first 20 files, then "ほか N 件".
+// Each file is a RefusedTarget or a FailedRename; its reason is worded by reasonOf.
+template <typename File>
+std::u16string fileReport(std::u16string_view heading, const std::vector<File>& files,
+                          auto reasonOfFile) {
+    std::u16string text(heading);
+    const std::size_t listed = std::min(files.size(), kMaxListedFiles);
+    for (std::size_t i = 0; i < listed; ++i) {
+        const File& file = files[i];
+        text.append(u"\n");
+        text.append(readableText(file.from));
+        text.append(u" → ");
+        text.append(readableText(file.to));
+        text.append(u"（").append(reasonOfFile(file)).append(u"）");
+    }
+    if (files.size() > listed) {
+        text.append(u"\nほか ")
+            .append(decimal(static_cast<long long>(files.size() - listed)))
+            .append(u" 件");
+    }
+    return text;
+}
+
+}  // namespace
+
+std::u16string messageText(const Notice& notice) {
+    struct Wording {
+        std::u16string operator()(const StepFailed& failure) const {
+            return stepFailedText(failure);
+        }
+        std::u16string operator()(const TargetsRefused& refused) const {
+            return fileReport(
+                u"次の新しい名前は使えないため、どのファイルの名前も変更しませんでした:",
+                refused.files, [](const RefusedTarget& file) { return reasonOf(file.reason); });
+        }
+        std::u16string operator()(const RenamesFailed& failed) const {
+            return fileReport(u"次のファイルは名前を変更できませんでした:", failed.files,
+                              [](const FailedRename& file) {
+                                  return file.sourceNotAFile ? kNoLongerAFile : reasonOf(file.code);
+                              });
+        }
+        std::u16string operator()(const FolderReplaced& replaced) const {
+            return u"仮変更の後でフォルダーが移動されたか別のフォルダーに置き換えられたため、"
+                   u"どのファイルの名前も変更しませんでした: " +
+                   readableText(replaced.path) +
+                   u"\nフォルダーを読み直しました。もう一度仮変更してください。";
+        }
+        std::u16string operator()(const NumberingGaveUp&) const { return u"error発生"; }
+        std::u16string operator()(const NamesKept& kept) const {
+            std::u16string text = decimal(kept.empty + kept.hidden + kept.ownFiles) +
+                                  u" 件のファイルは今の名前のままにします:";
+            if (kept.empty > 0) {
+                text.append(u"\n新しい名前が空になる: ").append(decimal(kept.empty)).append(u" 件");
+            }
+            if (kept.hidden > 0) {
+                text.append(u"\n新しい名前が「.」で始まり、隠しファイルになって見えなくなる: ")
+                    .append(decimal(kept.hidden))
+                    .append(u" 件");
+            }
+            if (kept.ownFiles > 0) {
+                text.append(
+                        u"\nこのプログラムが作業フォルダーで使うファイル（削除リスト、設定ファイル"
+                        u"）"
+                        u"の名前が変わる: ")
+                    .append(decimal(kept.ownFiles))
+                    .append(u" 件");
+            }
+            return text;
+        }
+        std::u16string operator()(const UnexpectedError& error) const {
+            return u"予期しないエラーが発生しました（" + fromUtf8(error.what) + u"）";
+        }
+    };
+    return std::visit(Wording{}, notice);
+}
+
+}  // namespace minamori

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "texts/Notice.h"
+
+namespace minamori {
+
+// The text of a notice, as the user reads it (Japanese), for a message box. Each kind of
+// notice has its own wording:
+// - StepFailed: what could not be done, the path, and why, by code:
+//   "削除リストを保存できませんでした: /home/a/sakujo01.txt（ディスクの空き容量が足りません）";
+//   without a path only the reason follows. A code outside the list shows its number.
+// - TargetsRefused and RenamesFailed: a heading, then one line "旧名 → 新名（理由）" per file;
+//   beyond the first 20 files a last line "ほか N 件" counts the rest, so that the box stays
+//   readable. A file that is no longer a file says so in place of a code's reason.
+// - FolderReplaced: that nothing was renamed because the folder was moved or replaced, its
+//   path, and that the folder was read afresh.
+// - NumberingGaveUp: "error発生".
+// - NamesKept: how many files keep their names, then one line per reason that occurred with
+//   its count: "3 件のファイルは今の名前のままにします:\n新しい名前が空になる: 1 件\n...".
+// - UnexpectedError: "予期しないエラーが発生しました（what）".
+// Names and paths are shown readably: file names that are not UTF-8 reach the core as lone
+// surrogates, and a name may hold control characters (a line feed, say); both would garble a
+// message box, so each becomes the replacement character U+FFFD.
+std::u16string messageText(const Notice& notice);
+
+}  // namespace minamori

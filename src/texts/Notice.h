@@ -1,0 +1,123 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/PlatformError.h"
+#include "rules/RenameTarget.h"
+
+namespace minamori {
+
+// What the program tells the user, as data. The handlers and the window hand a notice to
+// UserMessages; the catalogue (texts/Catalogue.h) words it.
+
+// The steps whose failure the user is told of.
+enum class FailedStep {
+    SaveList,         // saving the deletion list of the editor
+    LoadList,         // loading a deletion list into the editor
+    SaveHistory,      // writing the change history after a pair was deleted
+    ReadFolderAgain,  // reading the folder again after a commit
+    // Start-up, which then ends.
+    StartReadWorkingFolder,   // finding BaseDir, or showing the working folder in Label1
+    StartReadSettings,        // reading the remembered folder from the settings file
+    StartCreateSettings,      // writing a missing settings file
+    StartChooseDrive,         // pointing the drive list at the remembered folder
+    StartOpenFolder,          // pointing the folder list at the remembered folder
+    StartCheckOtherInstance,  // asking whether another instance runs
+    StartLoadList,            // loading list 01
+    // Shutdown, which goes on.
+    RememberShownFolder,  // writing the folder shown to the settings file
+    // The window.
+    FinishAction,  // a file operation failed that no handler caught
+};
+
+// A step failed on a file operation.
+struct StepFailed {
+    FailedStep step;
+    ErrorCode code;
+    std::u16string path;  // what it failed on; empty when no path is concerned
+
+    friend bool operator==(const StepFailed&, const StepFailed&) = default;
+};
+
+StepFailed stepFailed(FailedStep step, const PlatformError& error);
+
+// A file whose provisional name the commit refuses, and why.
+struct RefusedTarget {
+    std::u16string from;
+    std::u16string to;
+    TargetRefusal reason;
+
+    friend bool operator==(const RefusedTarget&, const RefusedTarget&) = default;
+};
+
+// The commit renamed nothing: these files' targets cannot be names, in file-list order.
+struct TargetsRefused {
+    std::vector<RefusedTarget> files;
+
+    friend bool operator==(const TargetsRefused&, const TargetsRefused&) = default;
+};
+
+// A file whose rename failed, with the code of the failure; or that was left alone because
+// it is no longer a file (a folder or a named pipe took its name since the folder was read),
+// when the code says nothing.
+struct FailedRename {
+    std::u16string from;
+    std::u16string to;
+    ErrorCode code;
+    bool sourceNotAFile = false;
+
+    friend bool operator==(const FailedRename&, const FailedRename&) = default;
+};
+
+// The commit renamed the other files; these kept their names, in the order they were tried.
+struct RenamesFailed {
+    std::vector<FailedRename> files;
+
+    friend bool operator==(const RenamesFailed&, const RenamesFailed&) = default;
+};
+
+// The commit renamed nothing: the folder's path no longer names the folder whose files were
+// read (it was moved away, or another folder or a link to one took its path). The folder view
+// has been read afresh.
+struct FolderReplaced {
+    std::u16string path;
+
+    friend bool operator==(const FolderReplaced&, const FolderReplaced&) = default;
+};
+
+// The collision numbering gave up on at least one file, which keeps its current name.
+struct NumberingGaveUp {
+    friend bool operator==(const NumberingGaveUp&, const NumberingGaveUp&) = default;
+};
+
+// The provisional renaming left these files their current names, by reason: a new name that
+// would be empty names no file, one that would begin with "." hides the file on this system,
+// and the program's own files in its working directory keep theirs.
+struct NamesKept {
+    int empty = 0;
+    int hidden = 0;
+    // In the working directory (BaseDir), a file of the program's own (a list, the settings
+    // file), or a file whose new name would be one of theirs.
+    int ownFiles = 0;
+
+    friend bool operator==(const NamesKept&, const NamesKept&) = default;
+};
+
+// An exception that is no PlatformError escaped a user action; what() as it came, in UTF-8.
+struct UnexpectedError {
+    std::string what;
+
+    friend bool operator==(const UnexpectedError&, const UnexpectedError&) = default;
+};
+
+using Notice = std::variant<StepFailed, TargetsRefused, RenamesFailed, FolderReplaced,
+                            NumberingGaveUp, NamesKept, UnexpectedError>;
+
+// The notice for an exception that escaped a user action: a PlatformError is a StepFailed of
+// FailedStep::FinishAction, anything else an UnexpectedError.
+Notice noticeOfEscapedException(const std::exception& error);
+
+}  // namespace minamori

@@ -1,0 +1,10 @@
+#include "window/DriveComboBox.h"
+
+namespace minamori {
+
+void DriveComboBox::showPopup() {
+    Q_EMIT aboutToShowPopup();
+    QComboBox::showPopup();
+}
+
+}  // namespace minamori

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace minamori {
+
+// The list box's widget. It tells apart what the user does from what merely happens to the
+// selection: rowClicked for a left-button click released on an item (the item selected before
+// or not), rowChosenByKey when a key moved the selection to another item (the arrow keys,
+// Home, End, typing the start of an item). Focus arriving by Tab makes Qt set a current row
+// but selects nothing and raises neither signal.
+class ListBoxWidget : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit ListBoxWidget(QWidget* parent = nullptr);
+
+    int selectedRow() const;  // -1 when nothing is selected
+
+Q_SIGNALS:
+    void rowClicked(int row);
+    void rowChosenByKey(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool releaseEndsDoubleClick_ = false;
+};
+
+}  // namespace minamori

@@ -1,0 +1,299 @@
+#include "window/MainWindow.h"
+
+#include <string>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QSocketNotifier>
+
+#include "handlers/browsing/FolderBrowsing.h"
+#include "handlers/lifecycle/Lifecycle.h"
+#include "texts/Captions.h"
+#include "window/ControlBindings.h"
+#include "window/ControlLayout.h"
+#include "window/CutNameToolTips.h"
+#include "window/DriveComboBox.h"
+#include "window/FolderListView.h"
+#include "window/ListBoxWidget.h"
+#include "window/MultiLineTextEdit.h"
+#include "window/TextBoxBinding.h"
+#include "window/WindowFonts.h"
+#include "window/WrappingButton.h"
+
+// The icon is compiled into this static library. Nothing else refers to its resource data, so
+// the linker would leave it out of the program unless this call names it. Outside the
+// namespace, as the macro requires.
+static void registerWindowResources() {
+    Q_INIT_RESOURCE(minamori);
+}
+
+namespace minamori {
+namespace {
+
+// Qt knows no colour for an inactive window's title bar, so the lines take a fixed colour
+// close to the classic one.
+const QColor kLineColour(191, 205, 219);
+
+template <typename Widget>
+Widget* placed(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(layout::placeOf(name));
+    return widget;
+}
+
+QLabel* makeLabel(QWidget* window, const char* name) {
+    auto* label = placed(new QLabel(window), name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+// Lines longer than this are cut into blocks of this length in a multi-line box: laying out a
+// wrapped line without blanks takes time that grows with the square of its length, about 3 ms
+// for one of 2,000 characters, and a keystroke lays out its block again.
+constexpr int kMaxBlockLength = 2000;
+
+// The provisional names, one line each, packed 32 to a block: Text1 shows 100,000 of them
+// with 3,125 blocks instead of 100,000.
+constexpr MultiLineTextEdit::Shape kPackedLines{32, kMaxBlockLength};
+constexpr MultiLineTextEdit::Shape kLinePerBlock{1, kMaxBlockLength};
+
+MultiLineTextEdit* makeMultiLineBox(QWidget* window, const char* name, bool wrap) {
+    auto* box = placed(new MultiLineTextEdit(wrap ? kLinePerBlock : kPackedLines, window), name);
+    box->setTabChangesFocus(true);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    box->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    return box;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      form_(form),
+      messages_(messages),
+      sync_(messages) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf16(captions::kWindow));
+    static const bool resourcesRegistered = (registerWindowResources(), true);
+    static_cast<void>(resourcesRegistered);
+    setWindowIcon(QIcon(QStringLiteral(":/minamori/minamori.png")));
+    setFixedSize(layout::clientAreaSize());
+    setFont(fonts::standardFont());
+
+    buildControls();
+    setTabOrder();
+    answerLaterStarts();
+    // F5 anywhere in the window, whichever control has the focus.
+    auto* reread = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(reread, &QShortcut::activated, this,
+            [this] { sync_.runUserAction([this] { onF5KeyPress(form_); }); });
+    sync_.pushAll();
+    sync_.setBeforeUserAction([this] { resumeAfterSessionCommit(); });
+
+    form_.closeRequested.connect([window = QPointer<MainWindow>(this)] {
+        if (window) {
+            window->close();
+        }
+    });
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(
+            application, &QGuiApplication::commitDataRequest, this, [this] { commitSessionData(); },
+            Qt::DirectConnection);
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { runShutdownOnce(); });
+    }
+}
+
+MainWindow::~MainWindow() {
+    messages_.setOwner(nullptr);
+}
+
+void MainWindow::buildControls() {
+    // Labels first: drawn on the window's surface, beneath every control (Label1 lies inside
+    // File1's area and is never seen).
+    const struct {
+        const char* name;
+        Label& model;
+    } labels[] = {
+        {"Label1", form_.Label1},   {"Label2", form_.Label2},   {"Label3", form_.Label3},
+        {"Label4", form_.Label4},   {"Label5", form_.Label5},   {"Label6", form_.Label6},
+        {"Label7", form_.Label7},   {"Label8", form_.Label8},   {"Label9", form_.Label9},
+        {"Label10", form_.Label10}, {"Label11", form_.Label11}, {"Label12", form_.Label12},
+    };
+    for (const auto& label : labels) {
+        bindLabel(sync_, label.model, makeLabel(this, label.name));
+    }
+    findChild<QLabel*>(QStringLiteral("Label2"))->setFont(fonts::labelFont(8.25, QFont::Normal));
+    findChild<QLabel*>(QStringLiteral("Label3"))->setFont(fonts::labelFont(9, QFont::Bold));
+    findChild<QLabel*>(QStringLiteral("Label11"))->setFont(fonts::labelFont(9, QFont::Bold));
+    auto* label9 = findChild<QLabel*>(QStringLiteral("Label9"));
+    label9->setFont(fonts::labelFont(26.25, QFont::Bold));
+    label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    const struct {
+        const char* name;
+        Button& model;
+    } buttons[] = {
+        {"Command1", form_.Command1}, {"Command2", form_.Command2}, {"Command3", form_.Command3},
+        {"Command4", form_.Command4}, {"Command5", form_.Command5}, {"Command6", form_.Command6},
+    };
+    for (const auto& button : buttons) {
+        bindButton(sync_, button.model, placed(new WrappingButton(this), button.name));
+    }
+
+    bindDriveList(sync_, form_.Drive1, placed(new DriveComboBox(this), "Drive1"));
+    auto* dir1 = placed(new FolderListView(this), "Dir1");
+    bindFolderList(sync_, form_.Dir1, dir1);
+    showCutNamesAsToolTips(dir1);
+    auto* file1 = placed(new QListView(this), "File1");
+    file1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    bindFileList(sync_, form_.File1, file1);
+    showCutNamesAsToolTips(file1);
+
+    // List1 before Text2: it lies under it and shows only while Text2 is hidden.
+    bindListBox(sync_, form_.List1, placed(new ListBoxWidget(this), "List1"));
+    bindMultiLineText(sync_, form_.Text1, makeMultiLineBox(this, "Text1", false));
+    bindMultiLineText(sync_, form_.Text2, makeMultiLineBox(this, "Text2", true));
+    bindSingleLineText(sync_, form_.Text3, placed(new QLineEdit(this), "Text3"));
+    bindSingleLineText(sync_, form_.Text4, placed(new QLineEdit(this), "Text4"));
+
+    // Only the box shows; Label12 beside it is its visible label, and a click on it is one on
+    // the box.
+    auto* check1 = placed(new QCheckBox(this), "Check1");
+    check1->setAccessibleName(QString::fromUtf16(captions::kLabel12));
+    bindCheckBox(sync_, form_.Check1, check1);
+    findChild<QLabel*>(QStringLiteral("Label12"))->installEventFilter(this);
+}
+
+void MainWindow::answerLaterStarts() {
+    const int requests = form_.platform.comeForwardRequestDescriptor();
+    if (requests < 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(requests, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        if (form_.platform.takeComeForwardRequests()) {
+            comeForward();
+        }
+    });
+}
+
+void MainWindow::comeForward() {
+    if (shutDown_ && !sessionCommitted_) {
+        return;  // closing: nothing to bring forward
+    }
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::setTabOrder() {
+    QWidget* previous = nullptr;
+    for (const auto& place : layout::kControlPlaces) {
+        auto* widget = findChild<QWidget*>(
+            QString::fromLatin1(place.name.data(), static_cast<qsizetype>(place.name.size())),
+            Qt::FindDirectChildrenOnly);
+        if (widget == nullptr || widget->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, widget);
+        }
+        previous = widget;
+    }
+    findChild<QWidget*>(QStringLiteral("Command1"))->setFocus();
+}
+
+void MainWindow::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(kLineColour, layout::kLinePixelWidth);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    for (const auto& line : layout::kLines) {
+        painter.drawLine(layout::twipsToPixels(line.x1), layout::twipsToPixels(line.y1),
+                         layout::twipsToPixels(line.x2), layout::twipsToPixels(line.y2));
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shutDown_) {
+        messages_.setOwner(this);  // messages told during start-up open now
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonRelease || watched->objectName() != u"Label12") {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto* release = static_cast<QMouseEvent*>(event);
+    const auto* label = static_cast<QWidget*>(watched);
+    if (release->button() == Qt::LeftButton &&
+        label->rect().contains(release->position().toPoint())) {
+        findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    runShutdownOnce();
+    event->accept();  // the shutdown sequence never cancels the close
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) {
+        return;
+    }
+    // The window has a fixed size: a desktop that maximises it anyway is refused.
+    const Qt::WindowStates enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (windowState() & enlarged) {
+        setWindowState(windowState() & ~enlarged);
+    }
+}
+
+void MainWindow::commitSessionData() {
+    runShutdownOnce();
+    sessionCommitted_ = true;
+}
+
+void MainWindow::resumeAfterSessionCommit() {
+    if (!sessionCommitted_) {
+        return;
+    }
+    // The session went on: the next close saves again whatever has changed since.
+    sessionCommitted_ = false;
+    shutDown_ = false;
+    messages_.setOwner(this);
+}
+
+void MainWindow::runShutdownOnce() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    // A message about a failed save must outlive the window: it is held back and shown once
+    // the window is gone.
+    messages_.setOwner(nullptr);
+    sync_.runUserAction([this] { runShutdown(form_); });
+}
+
+}  // namespace minamori

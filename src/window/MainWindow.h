@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+#include "form/Form1.h"
+#include "window/MessageBoxes.h"
+#include "window/ModelSync.h"
+
+namespace minamori {
+
+// The real window over a Form1 whose start-up sequence has run: every control of the fixed
+// layout as a widget bound to its model, the two lines drawn on the surface, and the shutdown
+// sequence run once on whatever closes the window (its close box, the exit button, the end of
+// the desktop session, the application quitting). When a later start of the program asks
+// (through the platform), the window comes forward: shown, raised and activated. F5 reads the
+// folder shown again. A click on Label12, Check1's visible caption, clicks Check1. An item of
+// Dir1 or File1 whose name is cut at the edge shows the whole name as its tooltip.
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The desktop session asks to save: the shutdown sequence runs, but the window stays
+    // open, since the session may go on (a cancelled log-out). If the application then quits,
+    // nothing runs twice; if the user goes on working, the next close runs it again.
+    void commitSessionData();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void setTabOrder();
+    void answerLaterStarts();
+    void comeForward();
+    void runShutdownOnce();
+    void resumeAfterSessionCommit();
+
+    Form1& form_;
+    MessageBoxes& messages_;
+    ModelSync sync_;
+    bool shutDown_ = false;
+    bool sessionCommitted_ = false;
+};
+
+}  // namespace minamori

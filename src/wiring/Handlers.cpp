@@ -1,0 +1,37 @@
+#include "wiring/Handlers.h"
+
+#include "handlers/browsing/FolderBrowsing.h"
+#include "handlers/lifecycle/Lifecycle.h"
+#include "handlers/lists/HistoryMode.h"
+#include "handlers/lists/ListEditor.h"
+#include "handlers/rename/Commit.h"
+#include "handlers/rename/ProvisionalRename.h"
+
+namespace minamori {
+namespace {
+
+void wire(Form1& form, Signal<>& event, void (*handler)(Form1&)) {
+    event.connect([&form, handler] { handler(form); });
+}
+
+}  // namespace
+
+// One row per control event: the event, and the handler that runs on it.
+void connectHandlers(Form1& form) {
+    wire(form, form.Drive1.changed, onDrive1Change);
+    wire(form, form.Dir1.changed, onDir1Change);
+    wire(form, form.File1.pathChanged, onFile1PathChange);
+
+    wire(form, form.Command1.clicked, onCommand1Click);
+    wire(form, form.Command2.clicked, onCommand2Click);
+    wire(form, form.Command3.clicked, onCommand3Click);
+    wire(form, form.Command4.clicked, onCommand4Click);
+    wire(form, form.Command5.clicked, onCommand5Click);
+    wire(form, form.Command6.clicked, onCommand6Click);
+
+    wire(form, form.Check1.clicked, onCheck1Click);
+    wire(form, form.List1.clicked, onList1Click);
+    wire(form, form.List1.doubleClicked, onList1DblClick);
+}
+
+}  // namespace minamori

@@ -1,0 +1,197 @@
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "handlers/browsing/FolderBrowsing.h"
+#include "platform/Volume.h"
+#include "support/AppBench.h"
+
+namespace minamori::testing {
+namespace {
+
+class FolderBrowsingTest : public ::testing::Test {
+protected:
+    FolderBrowsingTest() {
+        bench.tmp.createFiles({std::string(AppBench::kBase) + "/1.txt"});
+        bench.tmp.createFolder(std::string(AppBench::kBase) + "/a/deep");
+        bench.tmp.createFiles(
+            {std::string(AppBench::kBase) + "/a/x.txt", std::string(AppBench::kBase) + "/a/y.txt"});
+        bench.tmp.createFolder("vol/sub");
+        bench.tmp.createFiles({"vol/sub/v.txt"});
+        bench.newForm();
+    }
+
+    Form1& form() const { return *bench.form; }
+
+    // Provisional names as a provisional renaming leaves them.
+    void makeProvisionalNames() {
+        form().NewNames.assign(form().NewNames.size(), u"renamed");
+        form().Text1.setText(u"renamed\r\n");
+        form().PendingRename = 1;
+    }
+
+    bool provisionalNamesKept() const {
+        return form().PendingRename == 1 && form().Text1.text() == u"renamed\r\n" &&
+               std::ranges::all_of(form().NewNames, [](const auto& n) { return n == u"renamed"; });
+    }
+
+    bool provisionalNamesBlank() const {
+        return form().PendingRename == 0 && form().Text1.text().empty() &&
+               std::ranges::all_of(form().NewNames, [](const auto& n) { return n.empty(); });
+    }
+
+    // The three lists agree: the file list reads the folder shown, the drive list holds it, and
+    // it is the folder to fall back on.
+    void expectAllOn(const std::u16string& folder) {
+        EXPECT_EQ(form().Dir1.path(), folder);
+        EXPECT_EQ(form().File1.path(), folder);
+        EXPECT_EQ(form().LastGoodPath, folder);
+        const std::vector<Volume> volumes = bench.posix.volumes();
+        const Volume* holder = volumeHolding(volumes, folder);
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(form().Drive1.drive(), *holder);
+    }
+
+    AppBench bench;
+};
+
+TEST_F(FolderBrowsingTest, OpeningAFolderReadsItsFilesAndDiscardsTheProvisionalNames) {
+    makeProvisionalNames();
+    const std::u16string a = bench.base() + u"/a";
+
+    form().Dir1.setPath(a);
+
+    expectAllOn(a);
+    EXPECT_EQ(form().File1.items(), (std::vector<std::u16string>{u"x.txt", u"y.txt"}));
+    EXPECT_TRUE(provisionalNamesBlank());
+    EXPECT_EQ(form().NewNames.size(), 3u);  // one per file and the "" one past the last
+}
+
+TEST_F(FolderBrowsingTest, OpeningTheFolderShownChangesNothing) {
+    makeProvisionalNames();
+
+    form().Dir1.setPath(bench.base());
+
+    EXPECT_TRUE(provisionalNamesKept());
+    EXPECT_TRUE(form().LastGoodPath.empty());  // no handler ran
+}
+
+TEST_F(FolderBrowsingTest, PickingAnotherDriveShowsAFolderOfItAndDiscardsTheProvisionalNames) {
+    makeProvisionalNames();
+
+    form().Drive1.setDrive(bench.volumeAt("vol"));
+
+    expectAllOn(bench.path("vol"));
+    EXPECT_TRUE(provisionalNamesBlank());
+}
+
+TEST_F(FolderBrowsingTest, AllThreeListsAgreeAfterEveryChangeOfFolderOrDrive) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::u16string expected;
+    } kSteps[] = {
+        {"open a subfolder", [&] { form().Dir1.setPath(bench.base() + u"/a/deep"); },
+         bench.base() + u"/a/deep"},
+        {"open its parent", [&] { form().Dir1.setPath(bench.base() + u"/a"); },
+         bench.base() + u"/a"},
+        {"pick another drive", [&] { form().Drive1.setDrive(bench.volumeAt("vol")); },
+         bench.path("vol")},
+        {"open a folder on it", [&] { form().Dir1.setPath(bench.path("vol/sub")); },
+         bench.path("vol/sub")},
+        {"pick the first drive again: its folder shown last",
+         [&] { form().Drive1.setDrive(bench.volumeAt("")); }, bench.base() + u"/a"},
+        {"open the parent of a mount point", [&] { form().Dir1.setPath(bench.tmp.path16()); },
+         bench.tmp.path16()},
+        {"open a mount point from the folder list: the drive list follows",
+         [&] { form().Dir1.setPath(bench.path("vol")); }, bench.path("vol")},
+        {"back out of the mount point", [&] { form().Dir1.setPath(bench.tmp.path16()); },
+         bench.tmp.path16()},
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        expectAllOn(step.expected);
+    }
+    EXPECT_TRUE(bench.messages.told.empty());
+}
+
+TEST_F(FolderBrowsingTest, ADriveThatCannotBeReadPutsBothListsBackAndKeepsTheProvisionalNames) {
+    const struct {
+        const char* name;
+        bool openFolderFirst;  // else the drive handler has never completed
+        bool volumeUnready;    // else the drive has no medium
+    } kCases[] = {
+        {"no medium, after a folder was opened", true, false},
+        {"volume cannot be read, after a folder was opened", true, true},
+        {"no medium, before any folder was opened", false, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bench.platform.unreadyFolders.clear();
+        Form1& f = bench.newForm();
+        const std::u16string expected = c.openFolderFirst ? bench.base() + u"/a" : bench.base();
+        if (c.openFolderFirst) {
+            f.Dir1.setPath(expected);
+        }
+        makeProvisionalNames();
+        if (c.volumeUnready) {
+            bench.platform.unreadyFolders.insert(bench.path("vol"));
+        }
+
+        f.Drive1.setDrive(bench.volumeAt(c.volumeUnready ? "vol" : "cdrom"));
+
+        EXPECT_EQ(f.Drive1.drive(), bench.volumeAt(""));
+        EXPECT_EQ(f.Dir1.path(), expected);
+        EXPECT_EQ(f.File1.path(), expected);
+        EXPECT_EQ(f.LastGoodPath, expected);
+        EXPECT_TRUE(provisionalNamesKept());
+        EXPECT_TRUE(bench.messages.told.empty());
+    }
+}
+
+TEST_F(FolderBrowsingTest, WhenTheLastGoodFolderIsLostTheListsSettleOnTheNearestReadableFolder) {
+    const struct {
+        const char* name;
+        std::u16string lastGood;
+        std::function<void()> loseIt;
+        std::u16string expected;
+    } kCases[] = {
+        {"its folder deleted meanwhile", bench.base() + u"/a/deep",
+         [&] {
+             std::filesystem::remove_all(bench.tmp.pathOf(std::string(AppBench::kBase) + "/a"));
+         },
+         bench.base()},
+        {"its drive gone unready", bench.path("vol/sub"),
+         [&] { bench.platform.unreadyFolders.insert(bench.path("vol")); }, bench.tmp.path16()},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        form().Dir1.setPath(c.lastGood);
+        ASSERT_EQ(form().LastGoodPath, c.lastGood);
+        c.loseIt();
+
+        form().Drive1.setDrive(bench.volumeAt("cdrom"));
+
+        expectAllOn(c.expected);
+        EXPECT_TRUE(bench.messages.told.empty());
+    }
+}
+
+TEST_F(FolderBrowsingTest, AFolderWhoseFilesCannotBeListedLeavesTheListsOnItsParent) {
+    const std::u16string deep = bench.base() + u"/a/deep";
+    bench.platform.unlistableFolders.insert(deep);
+    form().Dir1.setPath(bench.base() + u"/a");
+    makeProvisionalNames();
+
+    form().Dir1.setPath(deep);
+
+    expectAllOn(bench.base() + u"/a");
+    EXPECT_EQ(form().File1.items(), (std::vector<std::u16string>{u"x.txt", u"y.txt"}));
+    EXPECT_TRUE(provisionalNamesBlank());
+}
+
+}  // namespace
+}  // namespace minamori::testing

@@ -1,0 +1,158 @@
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "handlers/lifecycle/Lifecycle.h"
+#include "handlers/rename/Commit.h"
+#include "handlers/rename/ProvisionalRename.h"
+#include "platform/Cp932.h"
+#include "platform/FileNameCodec.h"
+#include "support/AppBench.h"
+#include "support/ForwardingPlatform.h"
+#include "wiring/Handlers.h"
+
+namespace minamori::testing {
+namespace {
+
+// Counts the folder reads (checkFolder, listFiles, listSubfolders) from the moment it is armed
+// and, just before the read numbered `at`, lets something happen to the folders, as another
+// program or a pulled cable would in the middle of a handler.
+class InterruptingPlatform : public ForwardingPlatform {
+public:
+    using ForwardingPlatform::ForwardingPlatform;
+
+    void arm(int at, std::function<void()> happen) {
+        at_ = at;
+        reads_ = 0;
+        happen_ = std::move(happen);
+    }
+    // Whether the reads got as far as the point.
+    bool happened() const { return at_ > 0 && reads_ >= at_; }
+
+    void checkFolder(const std::u16string& folder) override {
+        count();
+        inner_.checkFolder(folder);
+    }
+    std::vector<std::u16string> listFiles(const std::u16string& folder) override {
+        count();
+        return inner_.listFiles(folder);
+    }
+    std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
+        count();
+        return inner_.listSubfolders(folder);
+    }
+
+private:
+    void count() {
+        if (++reads_ == at_) {
+            happen_();
+        }
+    }
+
+    int at_ = 0;
+    int reads_ = 0;
+    std::function<void()> happen_;
+};
+
+// A bench with files to rename in 作業/a and on the second volume in vol/sub, and list 01
+// stripping 【A】; the window starts in the folder given.
+struct Scene {
+    explicit Scene(std::string_view startFolder) : platform(bench.platform) {
+        bench.tmp.createFolder(std::string(AppBench::kBase) + "/a");
+        bench.tmp.createFiles({std::string(AppBench::kBase) + "/a/【A】x.txt"});
+        bench.tmp.createFolder("vol/sub/deep");
+        bench.tmp.createFiles({"vol/sub/【A】v.txt", "vol/w.txt"});
+        bench.writeBaseFile("sakujo01.txt", encodeCp932(u"\r\n\r\n【A】\r\n"));
+        bench.writeBaseFile("tel-oru.ini",
+                            encodeCp932(bench.path(startFolder)) + std::string("\r\n"));
+        connectHandlers(form);
+    }
+
+    void removeFolder(std::string_view relative) const {
+        std::filesystem::remove_all(bench.tmp.pathOf(relative));
+    }
+    void makeVolumeUnready() { bench.platform.unreadyFolders.insert(bench.path("vol")); }
+
+    // As the window runs a user action: a failure that escapes the handlers is told.
+    void runAsTheWindowDoes(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const std::exception& error) {
+            bench.messages.told.push_back(noticeOfEscapedException(error));
+        }
+    }
+
+    AppBench bench;
+    InterruptingPlatform platform;
+    Form1 form{platform, bench.messages};
+};
+
+const std::string kA = std::string(AppBench::kBase) + "/a";
+
+TEST(FolderVanishFault, AFolderOrDriveLostAtAnyPointOfAHandlerLeavesTheListsOnAReadableFolder) {
+    using Step = std::function<void(Scene&)>;
+    const Step removeA = [](Scene& scene) { scene.removeFolder(kA); };
+    const Step volumeUnready = [](Scene& scene) { scene.makeVolumeUnready(); };
+    const Step renameAndCommit = [](Scene& scene) {
+        onCommand1Click(scene.form);
+        onCommand2Click(scene.form);
+    };
+    const struct {
+        const char* label;
+        std::string startFolder;  // relative to the bench
+        Step happen;
+        Step action;  // nothing: the start-up itself
+    } kCases[] = {
+        {"opening a folder that is deleted meanwhile", std::string(AppBench::kBase), removeA,
+         [](Scene& scene) { scene.form.Dir1.setPath(scene.bench.path(kA)); }},
+        {"opening a folder whose drive goes unready meanwhile", std::string(AppBench::kBase),
+         volumeUnready, [](Scene& scene) { scene.form.Dir1.setPath(scene.bench.path("vol/sub")); }},
+        {"picking a drive that goes unready meanwhile", std::string(AppBench::kBase), volumeUnready,
+         [](Scene& scene) { scene.form.Drive1.setDrive(scene.bench.volumeAt("vol")); }},
+        {"leaving a folder of a drive that goes unready meanwhile", "vol/sub", volumeUnready,
+         [](Scene& scene) { scene.form.Dir1.setPath(scene.bench.base()); }},
+        {"committing in a folder that is deleted meanwhile", kA, removeA, renameAndCommit},
+        {"committing on a drive that goes unready meanwhile", "vol/sub", volumeUnready,
+         renameAndCommit},
+        {"starting in a folder whose drive goes unready meanwhile", "vol/sub/deep", volumeUnready,
+         nullptr},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        // The loss comes before the first folder read of the handler, before the second, ...,
+        // up to a run that ends before the point is reached.
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE("lost before read " + std::to_string(at));
+            Scene scene(row.startFolder);
+            const auto happen = [&] { row.happen(scene); };
+            if (!row.action) {
+                scene.platform.arm(at, happen);
+            }
+            StartupOutcome outcome = StartupOutcome::CannotStart;
+            scene.runAsTheWindowDoes([&] { outcome = runStartup(scene.form); });
+            if (row.action) {
+                ASSERT_EQ(outcome, StartupOutcome::ShowWindow);
+                scene.platform.arm(at, happen);
+                scene.runAsTheWindowDoes([&] { row.action(scene); });
+            }
+
+            const Form1& form = scene.form;
+            EXPECT_EQ(form.File1.path(), form.Dir1.path());
+            EXPECT_NO_THROW(scene.bench.platform.checkFolder(form.Dir1.path()))
+                << toUtf8(form.Dir1.path());
+            if (!row.action) {
+                EXPECT_EQ(outcome, StartupOutcome::ShowWindow);
+            }
+            if (!scene.platform.happened()) {
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace minamori::testing

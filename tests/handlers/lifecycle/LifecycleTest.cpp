@@ -1,0 +1,461 @@
+#include <filesystem>
+#include <functional>
+#include <variant>
+
+#include <gtest/gtest.h>
+
+#include "handlers/lifecycle/Lifecycle.h"
+#include "platform/FileNameCodec.h"
+#include "platform/posix/PosixPlatform.h"
+#include "support/AppBench.h"
+
+namespace minamori::testing {
+namespace {
+
+// 作業 in CP932, as the settings file holds it.
+constexpr std::string_view kBaseCp932 = "\x8d\xec\x8b\xc6";
+
+bool contains(const std::u16string& text, std::u16string_view part) {
+    return text.find(part) != std::u16string::npos;
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    LifecycleTest() {
+        bench.tmp.createFolder(std::string(AppBench::kBase) + "/a");
+        bench.tmp.createFolder("vol/sub");
+    }
+
+    // A path under the working directory as the settings file stores it.
+    std::string storedInBase(std::string_view rest = {}) const {
+        return bench.tmp.path() + "/" + std::string(kBaseCp932) + std::string(rest);
+    }
+    std::string storedInTmp(std::string_view rest) const { return bench.tmp.path() + rest.data(); }
+
+    std::u16string settingsPath() const { return bench.base() + u"/tel-oru.ini"; }
+    std::u16string listPath() const { return bench.base() + u"/sakujo01.txt"; }
+
+    StartupOutcome start() { return runStartup(bench.newForm()); }
+
+    AppBench bench;
+};
+
+TEST_F(LifecycleTest, FirstStartWritesTheSettingsFileAndStartsInTheWorkingDirectory) {
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    const Form1& form = *bench.form;
+
+    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/\r\n"));
+    EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\n\r\n");
+    EXPECT_EQ(form.BaseDir, bench.base() + u"/");
+    EXPECT_EQ(form.Dir1.path(), bench.base());
+    EXPECT_EQ(form.File1.path(), bench.base());
+    EXPECT_EQ(form.Drive1.drive(), bench.volumeAt(""));
+    EXPECT_EQ(form.Label1.caption(), bench.base());
+    EXPECT_EQ(form.ListNumber, 1);
+    EXPECT_EQ(form.Label9.caption(), u"1");
+    EXPECT_EQ(form.PendingRename, 0);
+    EXPECT_EQ(form.AnywhereMode, 0);
+    EXPECT_TRUE(bench.messages.told.empty());
+}
+
+TEST_F(LifecycleTest, TheRememberedFolderIsShownOrBaseDirTakesItsPlace) {
+    const struct {
+        const char* name;
+        std::string settings;
+        std::u16string folder;  // Dir1 and File1 after start-up
+        std::string drive;      // mount point of Drive1, relative to the bench
+        bool volumeUnready = false;
+        bool folderDenied = false;  // the remembered folder cannot be read (70)
+    } kCases[] = {
+        {"an existing folder", storedInBase("/a\r\n"), bench.base() + u"/a", ""},
+        {"a folder on another volume", storedInTmp("/vol/sub\r\n"), bench.path("vol/sub"), "vol"},
+        {"the root of another volume", storedInTmp("/vol\r\n"), bench.path("vol"), "vol"},
+        {"extra lines are ignored", storedInBase("/a\r\nline 2\r\nline 3\r\n"),
+         bench.base() + u"/a", ""},
+        {"a lone CR ends the line", storedInBase("/a\rrest"), bench.base() + u"/a", ""},
+        {"a deleted folder on the drive of BaseDir", storedInBase("/gone\r\n"), bench.base(), ""},
+        {"a deleted folder on another drive", storedInTmp("/vol/gone\r\n"), bench.base(), ""},
+        {"a drive letter path of another system", "D:\\\x8e\xca\x90\x5e\r\n", bench.base(), ""},
+        {"a path that no mounted volume holds", "/nowhere/x\r\n", bench.base(), ""},
+        {"a drive without a medium", storedInTmp("/cdrom/x\r\n"), bench.base(), ""},
+        {"a drive that exists but cannot be read", storedInTmp("/vol/sub\r\n"), bench.base(), "",
+         true},
+        {"an empty first line", "\r\n", bench.base(), ""},
+        {"a folder that cannot be read", storedInBase("/a\r\n"), bench.base(), "", false, true},
+        {"a folder on another drive that cannot be read", storedInTmp("/vol/sub\r\n"), bench.base(),
+         "", false, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bench.platform.unreadyFolders.clear();
+        bench.platform.deniedFolders.clear();
+        bench.writeBaseFile("tel-oru.ini", c.settings);
+        if (c.volumeUnready) {
+            bench.platform.unreadyFolders.insert(bench.path("vol"));
+        }
+        if (c.folderDenied) {
+            bench.platform.deniedFolders.insert(c.settings.find("vol") != std::string::npos
+                                                    ? bench.path("vol/sub")
+                                                    : bench.base() + u"/a");
+        }
+
+        ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+        const Form1& form = *bench.form;
+
+        EXPECT_EQ(form.Dir1.path(), c.folder);
+        EXPECT_EQ(form.File1.path(), c.folder);
+        EXPECT_EQ(form.Drive1.drive(), bench.volumeAt(c.drive));
+        EXPECT_EQ(bench.baseFile("tel-oru.ini"), c.settings);  // start-up does not rewrite it
+        EXPECT_TRUE(bench.messages.told.empty());
+    }
+}
+
+TEST_F(LifecycleTest, AnEmptySettingsFileIsWrittenAnewLikeAMissingOne) {
+    bench.writeBaseFile("tel-oru.ini", "");
+
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+
+    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/\r\n"));
+    EXPECT_EQ(bench.form->Dir1.path(), bench.base());
+}
+
+TEST_F(LifecycleTest, ShutdownRemembersTheFolderShownInOneLine) {
+    bench.writeBaseFile("tel-oru.ini", storedInBase("/a\r\nline 2\r\n"));
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+
+    runShutdown(*bench.form);
+
+    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/a\r\n"));
+}
+
+TEST_F(LifecycleTest, ClosingOnADriveRootRemembersTheRootAndTheNextStartShowsIt) {
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    bench.form->Drive1.setDrive(bench.volumeAt("vol"));
+    ASSERT_EQ(bench.form->File1.path(), bench.path("vol"));
+
+    runShutdown(*bench.form);
+    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInTmp("/vol\r\n"));
+
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    EXPECT_EQ(bench.form->Dir1.path(), bench.path("vol"));
+    EXPECT_EQ(bench.form->File1.path(), bench.path("vol"));
+    EXPECT_EQ(bench.form->Drive1.drive(), bench.volumeAt("vol"));
+}
+
+// A path that CP932 cannot hold would be stored with substitutes ("?" for 한) or come back as
+// another character (U+301C as U+FF5E), and could name another folder next time: the nearest
+// ancestor that CP932 holds is remembered instead.
+TEST_F(LifecycleTest, AFolderThatCP932CannotHoldIsRememberedByItsNearestAncestorThatItCan) {
+    const struct {
+        const char* name;
+        std::string created;  // under the working directory, UTF-8
+        std::string stored;   // the settings file after the shutdown, under the working dir
+    } kCases[] = {
+        {"a Hangul name", "/a/\xED\x95\x9C/x", "/a"},                               // a/한/x
+        {"a wave dash comes back as a full-width tilde", "/a/\xE3\x80\x9C", "/a"},  // 〜
+        {"a name that is not UTF-8", "/a/b/\xFF", "/a/b"},
+        {"CP932 holds the whole path", "/a/\xEF\xBD\x9E", "/a/\x81\x60"},  // ～
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bench.tmp.createFolder(std::string(AppBench::kBase) + c.created);
+        bench.writeBaseFile("tel-oru.ini", storedInBase("/\r\n"));
+        ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+        bench.form->Dir1.setPath(bench.base() + decodeFileName(c.created));
+
+        runShutdown(*bench.form);
+        EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase(c.stored + "\r\n"));
+    }
+    // A folder of the same name with "?" is not where the next start goes.
+    bench.tmp.createFolder(std::string(AppBench::kBase) + "/a/?");
+    bench.form->Dir1.setPath(bench.base() + u"/a/\uD55C");
+    runShutdown(*bench.form);
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    EXPECT_EQ(bench.form->Dir1.path(), bench.base() + u"/a");
+    EXPECT_TRUE(bench.messages.told.empty());
+}
+
+// Every failure to open the remembered folder recovers as a folder that no longer exists
+// does: the start goes on in BaseDir, silently, and the settings file keeps its line until the
+// next shutdown writes the folder then shown.
+TEST_F(LifecycleTest, ARememberedFolderThatCannotBeOpenedForAnyReasonGivesWayToBaseDir) {
+    const std::string base = bench.tmp.pathOf(AppBench::kBase);
+    std::filesystem::create_symlink(base + "/loop-b", base + "/loop-a");
+    std::filesystem::create_symlink(base + "/loop-a", base + "/loop-b");
+    bench.tmp.createFile(std::string(AppBench::kBase) + "/a/file.txt");
+    const std::string longName(256, 'n');
+    const struct {
+        const char* name;
+        std::string settings;
+    } kCases[] = {
+        {"a name part over 255 bytes", storedInBase("/" + longName + "\r\n")},
+        {"a symbolic-link loop", storedInBase("/loop-a\r\n")},
+        {"inside a symbolic-link loop", storedInBase("/loop-a/x\r\n")},
+        {"a file, not a folder", storedInBase("/a/file.txt\r\n")},
+        {"a path longer than the system takes",
+         storedInBase("/" + std::string(5000, 'p') + "\r\n")},
+        {"a first line of 60 KiB", "/" + std::string(60 * 1024, 'p') + "\r\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bench.writeBaseFile("tel-oru.ini", c.settings);
+
+        ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+
+        EXPECT_EQ(bench.form->Dir1.path(), bench.base());
+        EXPECT_EQ(bench.form->File1.path(), bench.base());
+        EXPECT_EQ(bench.baseFile("tel-oru.ini"), c.settings);
+        EXPECT_TRUE(bench.messages.told.empty());
+    }
+}
+
+// The settings file is read no further than its first line end. A first line beyond 64 KiB
+// (10 MB of path, a sparse file of 40 GB) names no folder: the start goes on in BaseDir
+// without reading the rest, and the file is left as it is.
+TEST_F(LifecycleTest, AHugeSettingsFileIsNotReadWhole) {
+    const std::string settings = bench.tmp.pathOf(std::string(AppBench::kBase) + "/tel-oru.ini");
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::uintmax_t sparseSize = 0;
+    } kCases[] = {
+        {"a path of 10 MB", "/" + std::string(std::size_t{10} * 1024 * 1024, 'p') + "\r\n"},
+        {"a sparse file of 40 GB", {}, std::uintmax_t{40} * 1024 * 1024 * 1024},
+        {"a short first line before 40 GB", storedInBase("/a\r\n"),
+         std::uintmax_t{40} * 1024 * 1024 * 1024},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bench.writeBaseFile("tel-oru.ini", c.bytes);
+        if (c.sparseSize != 0) {
+            std::filesystem::resize_file(settings, c.sparseSize);
+        }
+        const std::uintmax_t size = std::filesystem::file_size(settings);
+
+        ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+
+        const bool firstLineUsable = !c.bytes.empty() && c.bytes.size() < 1024;
+        EXPECT_EQ(bench.form->Dir1.path(), firstLineUsable ? bench.base() + u"/a" : bench.base());
+        EXPECT_EQ(std::filesystem::file_size(settings), size);
+        EXPECT_TRUE(bench.messages.told.empty());
+    }
+}
+
+// Only a missing settings file is written at start-up. With no mount table to read (/proc not
+// mounted) the start cannot go on, and the settings file keeps the folder it remembers.
+TEST_F(LifecycleTest, AStartThatFailsLeavesAnExistingSettingsFileAlone) {
+    bench.writeBaseFile("tel-oru.ini", storedInBase("/a\r\n"));
+    std::filesystem::remove(bench.tmp.pathOf("mounts"));
+    bench.platform.written.clear();
+
+    EXPECT_EQ(start(), StartupOutcome::CannotStart);
+
+    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/a\r\n"));
+    EXPECT_TRUE(bench.platform.written.empty());
+    EXPECT_EQ(bench.messages.told,
+              (Notices{StepFailed{FailedStep::StartChooseDrive, ErrorCode::FileNotFound,
+                                  bench.path("mounts")}}));
+}
+
+// The start-up removes what a save killed half-way left in BaseDir; a second instance, which
+// may find the first one's write under way, leaves it.
+TEST_F(LifecycleTest, TheStartRemovesStaleTemporaryFilesOfItsOwnWrites) {
+    const std::string stale = ".minamori-write-0123456789abcdef";
+    bench.writeBaseFile(stale, "half a list");
+    bench.writeBaseFile(".minamori-rename-0123456789abcdef", "a file in flight");
+    {
+        PosixPlatform::Options firstOptions;
+        firstOptions.lockPath = bench.tmp.pathOf("instance.lock");
+        PosixPlatform firstInstance(firstOptions);
+        ASSERT_FALSE(firstInstance.anotherInstanceRunning());
+        EXPECT_EQ(start(), StartupOutcome::AnotherInstance);
+        EXPECT_TRUE(bench.baseFileExists(stale));
+    }
+
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+
+    EXPECT_FALSE(bench.baseFileExists(stale));
+    EXPECT_TRUE(bench.baseFileExists(".minamori-rename-0123456789abcdef"));
+}
+
+TEST_F(LifecycleTest, ASecondInstanceEndsBeforeLoadingAList) {
+    PosixPlatform::Options firstOptions;
+    firstOptions.lockPath = bench.tmp.pathOf("instance.lock");
+    PosixPlatform firstInstance(firstOptions);
+    ASSERT_FALSE(firstInstance.anotherInstanceRunning());
+
+    EXPECT_EQ(start(), StartupOutcome::AnotherInstance);
+
+    // Only the settings file of a first start in this folder may have been written.
+    EXPECT_EQ(bench.tmp.entries(AppBench::kBase), (std::vector<std::string>{"a", "tel-oru.ini"}));
+    EXPECT_EQ(bench.form->ListNumber, 0);
+    EXPECT_TRUE(bench.messages.told.empty());
+}
+
+TEST_F(LifecycleTest, OnlyAnEditedPatternTextIsSavedAtClose) {
+    const struct {
+        const char* name;
+        std::function<void(Form1&)> edit;
+        bool listSaved;
+    } kCases[] = {
+        {"nothing edited", [](Form1&) {}, false},
+        {"title only", [](Form1& f) { f.Text4.setText(u"new title"); }, false},
+        {"replacement only", [](Form1& f) { f.Text3.setText(u"new"); }, false},
+        {"pattern text changed and changed back",
+         [](Form1& f) {
+             const std::u16string loaded = f.Text2.text();
+             f.Text2.setText(u"x\r\n");
+             f.Text2.setText(loaded);
+         },
+         false},
+        {"pattern text", [](Form1& f) { f.Text2.setText(u"abc*\r\nxyz\r\n"); }, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bench.writeBaseFile("sakujo01.txt", "title\r\nrepl\r\nabc*\r\n");
+        ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+        c.edit(*bench.form);
+        bench.platform.written.clear();
+
+        runShutdown(*bench.form);
+
+        if (c.listSaved) {
+            EXPECT_EQ(bench.platform.written,
+                      (std::vector<std::u16string>{listPath(), settingsPath()}));
+            EXPECT_EQ(bench.baseFile("sakujo01.txt"), "title\r\nrepl\r\nabc*\r\nxyz\r\n\r\n");
+        } else {
+            EXPECT_EQ(bench.platform.written, std::vector<std::u16string>{settingsPath()});
+            EXPECT_EQ(bench.baseFile("sakujo01.txt"), "title\r\nrepl\r\nabc*\r\n");
+        }
+        EXPECT_TRUE(bench.messages.told.empty());
+    }
+}
+
+TEST_F(LifecycleTest, TheExitButtonSavesAnEditedListAndClosesAndTheShutdownSavesItOnceMore) {
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    Form1& form = *bench.form;
+    form.Text2.setText(u"abc\r\n");
+    bench.platform.written.clear();
+
+    form.Command4.click();
+    EXPECT_EQ(bench.closeRequests, 1);
+    EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\nabc\r\n\r\n");
+
+    runShutdown(form);
+    EXPECT_EQ(bench.platform.written,
+              (std::vector<std::u16string>{listPath(), listPath(), settingsPath()}));
+    EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\nabc\r\n\r\n");
+}
+
+TEST_F(LifecycleTest, TheExitButtonKeepsTheWindowOpenWhenTheListCannotBeSaved) {
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    Form1& form = *bench.form;
+    form.Text2.setText(u"abc\r\n");
+    bench.platform.failingWrites[listPath()] = ErrorCode::DiskFull;
+
+    form.Command4.click();
+
+    EXPECT_EQ(bench.closeRequests, 0);
+    EXPECT_EQ(form.Text2.text(), u"abc\r\n");
+    EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\n\r\n");
+    EXPECT_EQ(bench.messages.told,
+              (Notices{StepFailed{FailedStep::SaveList, ErrorCode::DiskFull, listPath()}}));
+}
+
+TEST_F(LifecycleTest, AShutdownThatCannotSaveTellsTheUserAndGoesOn) {
+    const struct {
+        const char* name;
+        bool listFails;
+        bool settingsFail;
+        std::string settingsAfter;  // "" when it cannot be written
+    } kCases[] = {
+        {"the list cannot be saved: the folder is still remembered", true, false,
+         storedInBase("/a\r\n")},
+        {"the settings file cannot be written", false, true, ""},
+        {"neither can be written", true, true, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bench.writeBaseFile("tel-oru.ini", storedInBase("/\r\n"));
+        bench.writeBaseFile("sakujo01.txt", "\r\n\r\n\r\n");
+        bench.messages.told.clear();
+        bench.platform.failingWrites.clear();
+        ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+        bench.form->Dir1.setPath(bench.base() + u"/a");
+        bench.form->Text2.setText(u"abc\r\n");
+        if (c.listFails) {
+            bench.platform.failingWrites[listPath()] = ErrorCode::DiskFull;
+        }
+        if (c.settingsFail) {
+            bench.platform.failingWrites[settingsPath()] = ErrorCode::PermissionDenied;
+        }
+
+        runShutdown(*bench.form);
+
+        Notices expected;
+        if (c.listFails) {
+            expected.emplace_back(
+                StepFailed{FailedStep::SaveList, ErrorCode::DiskFull, listPath()});
+        }
+        if (c.settingsFail) {
+            expected.emplace_back(StepFailed{FailedStep::RememberShownFolder,
+                                             ErrorCode::PermissionDenied, settingsPath()});
+        }
+        EXPECT_EQ(bench.messages.told, expected);
+        if (c.settingsFail) {
+            EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/\r\n"));
+        } else {
+            EXPECT_EQ(bench.baseFile("tel-oru.ini"), c.settingsAfter);
+        }
+    }
+}
+
+TEST_F(LifecycleTest, ABaseDirThatCannotBeUsedEndsTheStartWithAMessage) {
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        FailedStep step;  // what could not be done
+        ErrorCode code;   // why
+    } kCases[] = {
+        {"BaseDir cannot be read, after the remembered folder was not found",
+         [this] {
+             bench.writeBaseFile("tel-oru.ini", storedInBase("/gone\r\n"));
+             bench.platform.unreadyFolders.insert(bench.base());
+         },
+         FailedStep::StartOpenFolder, ErrorCode::DeviceUnavailable},
+        {"BaseDir cannot be read on a first start",
+         [this] { bench.platform.unreadyFolders.insert(bench.base()); },
+         FailedStep::StartOpenFolder, ErrorCode::DeviceUnavailable},
+        {"the settings file cannot be created",
+         [this] { bench.platform.failingWrites[settingsPath()] = ErrorCode::PermissionDenied; },
+         FailedStep::StartCreateSettings, ErrorCode::PermissionDenied},
+        {"the first list file cannot be created",
+         [this] {
+             bench.writeBaseFile("tel-oru.ini", storedInBase("/\r\n"));
+             bench.platform.failingWrites[listPath()] = ErrorCode::PermissionDenied;
+         },
+         FailedStep::StartLoadList, ErrorCode::PermissionDenied},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(bench.tmp.pathOf(std::string(AppBench::kBase) + "/tel-oru.ini"));
+        bench.platform.unreadyFolders.clear();
+        bench.platform.failingWrites.clear();
+        bench.messages.told.clear();
+        c.prepare();
+
+        EXPECT_EQ(start(), StartupOutcome::CannotStart);
+
+        ASSERT_EQ(bench.messages.told.size(), 1u);
+        const auto* failure = std::get_if<StepFailed>(&bench.messages.told[0]);
+        ASSERT_NE(failure, nullptr);
+        EXPECT_EQ(failure->step, c.step);
+        EXPECT_EQ(failure->code, c.code);
+        EXPECT_TRUE(contains(failure->path, bench.base()))
+            << "names the folder that cannot be used";
+        EXPECT_FALSE(bench.baseFileExists("sakujo01.txt"));
+    }
+}
+
+}  // namespace
+}  // namespace minamori::testing

@@ -1,0 +1,63 @@
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <variant>
+
+#include <gtest/gtest.h>
+
+#include "handlers/lifecycle/Lifecycle.h"
+#include "platform/FileNameCodec.h"
+#include "support/AppBench.h"
+
+namespace minamori::testing {
+namespace {
+
+// A list file or the settings file that is no plain file: a named pipe no program writes to
+// (reading it would wait for ever) or a link to an endless device (reading it would never
+// end). The start-up ends and tells the user why it cannot go on.
+TEST(ReliabilitySpecialFiles, AListOrSettingsFileThatIsNoPlainFileEndsTheStartWithAMessage) {
+    const struct {
+        const char* label;
+        const char* fileName;
+        bool pipe;        // else a link to /dev/zero
+        FailedStep step;  // the start-up step that fails
+    } kCases[] = {
+        {"settings file is a named pipe", "tel-oru.ini", true, FailedStep::StartReadSettings},
+        {"list file is a named pipe", "sakujo01.txt", true, FailedStep::StartLoadList},
+        {"settings file links to an endless device", "tel-oru.ini", false,
+         FailedStep::StartReadSettings},
+        {"list file links to an endless device", "sakujo01.txt", false, FailedStep::StartLoadList},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        AppBench bench;
+        const std::string path =
+            bench.tmp.pathOf(std::string(AppBench::kBase) + "/" + row.fileName);
+        if (row.pipe) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink("/dev/zero", path);
+        }
+
+        EXPECT_EQ(runStartup(bench.newForm()), StartupOutcome::CannotStart);
+
+        ASSERT_EQ(bench.messages.told.size(), 1U);
+        const auto* failure = std::get_if<StepFailed>(&bench.messages.told.front());
+        ASSERT_NE(failure, nullptr);
+        EXPECT_EQ(failure->step, row.step);
+        EXPECT_TRUE(failure->path.ends_with(fromUtf8(row.fileName)));
+    }
+}
+
+// The instance lock lies in a folder others may write to (/tmp when there is no runtime
+// folder); a named pipe planted under its name must not hold the start-up for ever.
+TEST(ReliabilitySpecialFiles, AnInstanceLockThatIsANamedPipeDoesNotHoldTheStartUp) {
+    AppBench bench;
+    ASSERT_EQ(::mkfifo(bench.tmp.pathOf("instance.lock").c_str(), 0600), 0);
+
+    EXPECT_EQ(runStartup(bench.newForm()), StartupOutcome::ShowWindow);
+    EXPECT_TRUE(bench.messages.told.empty());
+}
+
+}  // namespace
+}  // namespace minamori::testing

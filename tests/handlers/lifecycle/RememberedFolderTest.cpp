@@ -1,0 +1,31 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "handlers/lifecycle/Lifecycle.h"
+#include "support/AppBench.h"
+
+namespace minamori::testing {
+namespace {
+
+// 作業 in CP932, as the settings file holds it.
+constexpr std::string_view kBaseCp932 = "\x8d\xec\x8b\xc6";
+
+// A settings file whose path holds a NUL: the system's calls end a path at its first NUL, so
+// such a path would open another folder than the one the window names. It names no folder,
+// and the start is in BaseDir.
+TEST(ReliabilitySettingsPath, APathWithANulCharacterNamesNoFolder) {
+    AppBench bench;
+    bench.tmp.createFolder(std::string(AppBench::kBase) + "/a");
+    bench.writeBaseFile("tel-oru.ini", bench.tmp.path() + "/" + std::string(kBaseCp932) +
+                                           std::string("/a\0junk\r\n", 9));
+
+    ASSERT_EQ(runStartup(bench.newForm()), StartupOutcome::ShowWindow);
+
+    EXPECT_EQ(bench.form->Dir1.path(), bench.base());
+    EXPECT_EQ(bench.form->File1.path(), bench.base());
+    EXPECT_TRUE(bench.messages.told.empty());
+}
+
+}  // namespace
+}  // namespace minamori::testing

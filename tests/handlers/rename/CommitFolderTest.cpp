@@ -1,0 +1,247 @@
+// The commit renames in the folder whose files the file list read, or nowhere: another program
+// may move that folder, put another folder or a link to one under its path, or put a folder
+// or a named pipe in place of one of its files between the provisional renaming and the
+// commit.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "handlers/rename/Commit.h"
+#include "handlers/rename/CommitPlan.h"
+#include "handlers/rename/ProvisionalRename.h"
+#include "platform/FileNameCodec.h"
+#include "support/ForwardingPlatform.h"
+#include "support/RenameTestBed.h"
+
+namespace minamori {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::Notices;
+using testing::RenameTestBed;
+using testing::TempDir;
+
+using Names = std::vector<std::u16string>;
+
+const Names kHeaded = {u"【A】a.txt", u"【A】b.txt", u"【A】c.txt"};
+
+Names sorted(Names names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Names namesIn(const TempDir& dir, const std::string& folder) {
+    Names names;
+    for (const auto& entry : dir.entries(folder)) {
+        names.push_back(decodeFileName(entry));
+    }
+    return names;
+}
+
+// "files" as read, and a folder "other" holding files of the same names.
+void makeOtherFolder(const TempDir& dir) {
+    dir.createFolder("other");
+    for (const auto& name : kHeaded) {
+        dir.createFile("other/" + encodeFileName(name), "other");
+    }
+}
+
+// Provisional names that strip the heads of "files".
+Form1& openWithProvisionalNames(RenameTestBed& bed) {
+    Form1& form = bed.open(kHeaded);
+    testing::useHeadMode(form, {u"【A】"}, u"");
+    onCommand1Click(form);
+    EXPECT_EQ(testing::provisionalNames(form), (Names{u"a.txt", u"b.txt", u"c.txt"}));
+    return form;
+}
+
+TEST(CommitFolder, RenamesNothingWhenThePathNoLongerNamesTheFolderThatWasRead) {
+    const struct {
+        const char* label;
+        std::function<void(const TempDir&)> replace;
+        Names shownAfterwards;  // the folder read afresh
+    } kCases[] = {
+        {"moved away, a link to another folder in its place",
+         [](const TempDir& dir) {
+             fs::rename(dir.pathOf("files"), dir.pathOf("files.moved"));
+             fs::create_directory_symlink(dir.pathOf("other"), dir.pathOf("files"));
+         },
+         kHeaded},
+        {"moved away, another folder in its place",
+         [](const TempDir& dir) {
+             fs::rename(dir.pathOf("files"), dir.pathOf("files.moved"));
+             fs::rename(dir.pathOf("other"), dir.pathOf("files"));
+         },
+         kHeaded},
+        {"moved away, nothing in its place",
+         [](const TempDir& dir) { fs::rename(dir.pathOf("files"), dir.pathOf("files.moved")); },
+         {}},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        RenameTestBed bed;
+        makeOtherFolder(bed.dir());
+        Form1& form = openWithProvisionalNames(bed);
+        row.replace(bed.dir());
+
+        onCommand2Click(form);
+
+        EXPECT_EQ(namesIn(bed.dir(), "files.moved"), sorted(kHeaded));
+        if (bed.dir().exists("other")) {
+            EXPECT_EQ(namesIn(bed.dir(), "other"), sorted(kHeaded));
+        }
+        if (bed.dir().exists("files")) {
+            EXPECT_EQ(namesIn(bed.dir(), "files"), sorted(kHeaded));
+        }
+        EXPECT_EQ(bed.told(), Notices{FolderReplaced{bed.folder()}});
+        EXPECT_EQ(form.PendingRename, 0);
+        EXPECT_EQ(form.Text1.text(), u"");
+        if (!row.shownAfterwards.empty()) {
+            EXPECT_EQ(form.File1.path(), bed.folder());
+            EXPECT_EQ(form.File1.items(), row.shownAfterwards);
+        }
+    }
+}
+
+// Puts "other" in the place of "files" while the file list reads "files", as another program
+// could at any moment.
+class SwappingWhileReading : public testing::ForwardingPlatform {
+public:
+    SwappingWhileReading(Platform& inner, const TempDir& dir)
+        : ForwardingPlatform(inner), dir_(dir) {}
+
+    std::vector<std::u16string> listFiles(const std::u16string& folder) override {
+        if (armed && folder == dir_.path16Of("files")) {
+            armed = false;
+            fs::rename(dir_.pathOf("files"), dir_.pathOf("files.moved"));
+            fs::rename(dir_.pathOf("other"), dir_.pathOf("files"));
+        }
+        return inner_.listFiles(folder);
+    }
+
+    bool armed = false;
+
+private:
+    const TempDir& dir_;
+};
+
+TEST(CommitFolder, AFolderPutInPlaceWhileTheFileListReadsIsNeverRenamed) {
+    RenameTestBed bed;
+    makeOtherFolder(bed.dir());
+    SwappingWhileReading platform(bed.posix(), bed.dir());
+    Form1& form = bed.open(kHeaded, &platform);
+    testing::useHeadMode(form, {u"【A】"}, u"");
+    platform.armed = true;
+    form.File1.refresh();  // the items are now those of the folder put in place
+    onCommand1Click(form);
+
+    onCommand2Click(form);
+
+    EXPECT_EQ(namesIn(bed.dir(), "files"), sorted(kHeaded));
+    EXPECT_EQ(namesIn(bed.dir(), "files.moved"), sorted(kHeaded));
+    EXPECT_EQ(bed.told(), Notices{FolderReplaced{bed.folder()}});
+}
+
+TEST(CommitFolder, ASourceThatIsNoLongerAFileIsLeftAloneAndReported) {
+    const struct {
+        const char* label;
+        std::function<void(const TempDir&, const std::string& file)> replace;
+        bool renamed;
+    } kCases[] = {
+        {"a folder",
+         [](const TempDir& dir, const std::string& file) {
+             fs::remove(dir.pathOf(file));
+             dir.createFolder(file);
+         },
+         false},
+        {"a named pipe",
+         [](const TempDir& dir, const std::string& file) {
+             fs::remove(dir.pathOf(file));
+             ASSERT_EQ(::mkfifo(dir.pathOf(file).c_str(), 0600), 0);
+         },
+         false},
+        {"a link to a folder",
+         [](const TempDir& dir, const std::string& file) {
+             fs::remove(dir.pathOf(file));
+             dir.createFolder("elsewhere");
+             fs::create_directory_symlink(dir.pathOf("elsewhere"), dir.pathOf(file));
+         },
+         false},
+        {"a link to a file, which the file list lists as a file",
+         [](const TempDir& dir, const std::string& file) {
+             fs::remove(dir.pathOf(file));
+             dir.createFile("elsewhere.txt", "elsewhere");
+             fs::create_symlink(dir.pathOf("elsewhere.txt"), dir.pathOf(file));
+         },
+         true},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        RenameTestBed bed;
+        Form1& form = openWithProvisionalNames(bed);
+        row.replace(bed.dir(), "files/" + encodeFileName(u"【A】b.txt"));
+
+        onCommand2Click(form);
+
+        if (row.renamed) {
+            EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"c.txt"}));
+            EXPECT_TRUE(bed.told().empty());
+            continue;
+        }
+        EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"c.txt", u"【A】b.txt"}));
+        EXPECT_EQ(bed.contentOf(u"a.txt"), "【A】a.txt");
+        EXPECT_EQ(bed.contentOf(u"c.txt"), "【A】c.txt");
+        EXPECT_EQ(bed.told(), (Notices{RenamesFailed{{{.from = u"【A】b.txt",
+                                                       .to = u"b.txt",
+                                                       .code = ErrorCode::PathFileAccessError,
+                                                       .sourceNotAFile = true}}}}));
+    }
+}
+
+// The steps of the commit as a caller that records and may stop it sees them.
+TEST(CommitPlan, IsSettledBeforeTheFirstRenameAndTheObserverCanStopAfterAnyPair) {
+    RenameTestBed bed;
+    Form1& form = bed.open({u"a.txt", u"b.txt", u"c.txt", u"d.txt"});
+    form.NewNames = {u"z.txt", u"b.txt", u"a.txt", u"\xDCFF.txt", u""};
+    form.PendingRename = 1;
+
+    const CommitPlan plan = planCommit(form);
+
+    ASSERT_EQ(plan.verdict, CommitPlan::Verdict::Ready);
+    EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"c.txt", u"d.txt"}));
+    EXPECT_EQ(plan.folderIdentity, form.File1.heldFolder()->identity());
+    // b.txt keeps its name and is left out; the rest in index order, in their bytes on disk.
+    ASSERT_EQ(plan.pairs.size(), 3U);
+    const struct {
+        std::size_t index;
+        std::string from;
+        std::string to;
+    } kExpected[] = {{0, "a.txt", "z.txt"}, {2, "c.txt", "a.txt"}, {3, "d.txt", "\xFF.txt"}};
+    for (std::size_t k = 0; k < plan.pairs.size(); ++k) {
+        EXPECT_EQ(plan.pairs[k].index, kExpected[k].index);
+        EXPECT_EQ(plan.fromName(plan.pairs[k]), kExpected[k].from);
+        EXPECT_EQ(plan.toName(plan.pairs[k]), kExpected[k].to);
+    }
+
+    std::vector<std::size_t> seen;
+    const CommitResult result = executeCommit(plan, [&](std::size_t pair, const RenameResult&) {
+        seen.push_back(pair);
+        return pair < 1;  // stop after the second pair
+    });
+
+    EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1}));
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.outcomes, (std::vector<RenameResult>(2, {RenameStatus::Renamed})));
+    EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"d.txt", u"z.txt"}));
+    EXPECT_EQ(bed.contentOf(u"a.txt"), "c.txt");
+    EXPECT_EQ(bed.contentOf(u"d.txt"), "d.txt");
+}
+
+}  // namespace
+}  // namespace minamori

@@ -1,0 +1,233 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "handlers/rename/Commit.h"
+#include "handlers/rename/ProvisionalRename.h"
+#include "platform/FileNameCodec.h"
+#include "platform/PathHeldFolder.h"
+#include "platform/PlatformError.h"
+#include "support/ForwardingPlatform.h"
+#include "support/RenameTestBed.h"
+
+namespace minamori {
+namespace {
+
+using testing::Notices;
+using testing::RenameTestBed;
+using testing::useAnywhereMode;
+using testing::useHeadMode;
+
+using Names = std::vector<std::u16string>;
+
+// Provisional names as a finished provisional renaming leaves them.
+void setProvisionalNames(Form1& form, Names names) {
+    names.emplace_back();
+    form.NewNames = std::move(names);
+    form.PendingRename = 1;
+}
+
+Names sorted(Names names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Commit, RenamesInIndexOrderOntoNamesThatEarlierFilesGaveUp) {
+    RenameTestBed bed;
+    Form1& form = bed.open({u"a.txt", u"b.txt", u"c.txt"});
+    setProvisionalNames(form, {u"z.txt", u"a.txt", u"b.txt"});
+    form.Text1.setText(u"z.txt\r\na.txt\r\nb.txt\r\n");
+
+    onCommand2Click(form);
+
+    EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"z.txt"}));
+    EXPECT_EQ(bed.contentOf(u"z.txt"), "a.txt");
+    EXPECT_EQ(bed.contentOf(u"a.txt"), "b.txt");
+    EXPECT_EQ(bed.contentOf(u"b.txt"), "c.txt");
+    EXPECT_EQ(sorted(form.File1.items()), bed.namesOnDisk());
+    EXPECT_EQ(form.PendingRename, 0);
+    EXPECT_EQ(form.Text1.text(), u"");
+    EXPECT_TRUE(std::all_of(form.NewNames.begin(), form.NewNames.end(),
+                            [](const auto& name) { return name.empty(); }));
+    EXPECT_TRUE(bed.told().empty());
+}
+
+TEST(Commit, NeverReplacesWhatHoldsATargetOutsideTheFileList) {
+    RenameTestBed bed;
+    bed.dir().createFile("files/.hidden", "kept");
+    bed.dir().createFolder("files/sub");
+    Form1& form = bed.open({u"a.txt", u"b.txt", u"c.txt"});
+    setProvisionalNames(form, {u".hidden", u"sub", u"d.txt"});
+
+    onCommand2Click(form);
+
+    EXPECT_EQ(bed.namesOnDisk(), (Names{u".hidden", u"a.txt", u"b.txt", u"d.txt", u"sub"}));
+    EXPECT_EQ(bed.contentOf(u".hidden"), "kept");
+    EXPECT_EQ(bed.contentOf(u"d.txt"), "c.txt");
+    EXPECT_EQ(bed.told(), (Notices{RenamesFailed{{
+                              {u"a.txt", u".hidden", ErrorCode::FileAlreadyExists},
+                              {u"b.txt", u"sub", ErrorCode::FileAlreadyExists},
+                          }}}));
+}
+
+TEST(Commit, RenamesNothingWhenATargetIsNoUsableName) {
+    const struct {
+        const char* label;
+        std::u16string target;
+        std::optional<TargetRefusal> refusal;  // none: the name is usable
+    } kCases[] = {
+        {"empty", u"", TargetRefusal::Empty},
+        {"slash", u"a/b", TargetRefusal::HoldsSlash},
+        {"parent folder", u"../b", TargetRefusal::HoldsSlash},
+        {"dot", u".", TargetRefusal::DotName},
+        {"dot dot", u"..", TargetRefusal::DotName},
+        {"NUL", std::u16string(u"a\0b", 3), TargetRefusal::HoldsNul},
+        {"lone surrogate without a byte form", u"a\xD800", TargetRefusal::NoByteForm},
+        {"256 bytes", std::u16string(256, u'x'), TargetRefusal::LongerThan255},
+        {"258 bytes of three-byte characters", std::u16string(86, u'あ'),
+         TargetRefusal::LongerThan255},
+        {"255 bytes of three-byte characters", std::u16string(85, u'あ'), std::nullopt},
+        {"a name of raw bytes", u"a\xDC81", std::nullopt},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        RenameTestBed bed;
+        Form1& form = bed.open({u"a.txt", u"b.txt"});
+        setProvisionalNames(form, {u"c.txt", row.target});
+
+        onCommand2Click(form);
+
+        if (!row.refusal) {
+            EXPECT_EQ(bed.namesOnDisk(), sorted({u"c.txt", row.target}));
+            EXPECT_TRUE(bed.told().empty());
+            continue;
+        }
+        EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt"}));
+        EXPECT_EQ(bed.told(), (Notices{TargetsRefused{{{u"b.txt", row.target, *row.refusal}}}}));
+        EXPECT_EQ(form.PendingRename, 0);
+    }
+}
+
+TEST(Commit, AReplacementWithASlashNeverMovesAFileOutOfItsFolder) {
+    RenameTestBed bed;
+    Form1& form = bed.open({u"a.txt", u"b.txt"});
+    useAnywhereMode(form, u"a", u"../");
+    onCommand1Click(form);
+    ASSERT_EQ(form.NewNames[0], u"../.txt");
+
+    onCommand2Click(form);
+
+    EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt"}));
+    EXPECT_FALSE(bed.dir().exists(".txt"));
+    EXPECT_EQ(bed.told(),
+              (Notices{TargetsRefused{{{u"a.txt", u"../.txt", TargetRefusal::HoldsSlash}}}}));
+}
+
+// Records every rename asked of the platform and fails the one of a chosen file.
+class FailingRename : public testing::ForwardingPlatform {
+public:
+    FailingRename(Platform& inner, std::u16string failing)
+        : ForwardingPlatform(inner), failing_(std::move(failing)) {}
+
+    // Renames through this platform, so that the failures below reach the commit.
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
+        inner_.holdFolder(folder);  // fails as the real one does
+        return std::make_unique<PathHeldFolder>(*this, folder);
+    }
+
+    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
+                                const std::u16string& to) override {
+        renamed.push_back(from);
+        if (from == failing_) {
+            throw PlatformError(ErrorCode::PermissionDenied, folder + u"/" + from, "injected");
+        }
+        inner_.renameWithoutReplacing(folder, from, to);
+    }
+
+    Names renamed;
+
+private:
+    std::u16string failing_;
+};
+
+TEST(Commit, SkipsAFileWhoseRenameFailsAndRenamesTheRest) {
+    RenameTestBed bed;
+    FailingRename platform(bed.posix(), u"c.txt");
+    Form1& form = bed.open({u"a.txt", u"b.txt", u"c.txt", u"d.txt", u"e.txt"}, &platform);
+    // b keeps its name; d asks for c's name, which c still holds after its rename failed.
+    setProvisionalNames(form, {u"A.txt", u"b.txt", u"C.txt", u"c.txt", u"E.txt"});
+
+    onCommand2Click(form);
+
+    EXPECT_EQ(platform.renamed, (Names{u"a.txt", u"c.txt", u"d.txt", u"e.txt"}));
+    EXPECT_EQ(bed.namesOnDisk(), (Names{u"A.txt", u"E.txt", u"b.txt", u"c.txt", u"d.txt"}));
+    EXPECT_EQ(bed.contentOf(u"c.txt"), "c.txt");
+    EXPECT_EQ(sorted(form.File1.items()), bed.namesOnDisk());
+    EXPECT_EQ(bed.told(), (Notices{RenamesFailed{{
+                              {u"c.txt", u"C.txt", ErrorCode::PermissionDenied},
+                              {u"d.txt", u"c.txt", ErrorCode::FileAlreadyExists},
+                          }}}));
+}
+
+TEST(Commit, WithoutAPendingRenameOnlyBlanksAndReadsTheFolderAgain) {
+    RenameTestBed bed;
+    FailingRename platform(bed.posix(), u"");
+    Form1& form = bed.open({u"a.txt", u"b.txt"}, &platform);
+    setProvisionalNames(form, {u"x.txt", u"y.txt"});
+    form.PendingRename = 0;
+    form.Text1.setText(u"x.txt\r\ny.txt\r\n");
+    bed.dir().createFile("files/new.txt");
+
+    onCommand2Click(form);
+
+    EXPECT_TRUE(platform.renamed.empty());
+    EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"new.txt"}));
+    EXPECT_EQ(sorted(form.File1.items()), bed.namesOnDisk());
+    EXPECT_EQ(form.Text1.text(), u"");
+    EXPECT_TRUE(std::all_of(form.NewNames.begin(), form.NewNames.end(),
+                            [](const auto& name) { return name.empty(); }));
+}
+
+// The refresh must leave the file list showing the disk wherever the folder and BaseDir lie.
+TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
+    enum class Mounts { System, FolderIsDriveRoot };
+    const struct {
+        const char* label;
+        Mounts mounts;
+        std::string baseDir;  // relative to the temporary folder
+    } kCases[] = {
+        {"ordinary folder", Mounts::System, ""},
+        {"the folder is BaseDir", Mounts::System, "files"},
+        {"BaseDir no longer exists", Mounts::System, "gone"},
+        {"drive root that is also BaseDir", Mounts::FolderIsDriveRoot, "files"},
+        {"drive root, BaseDir on another drive", Mounts::FolderIsDriveRoot, ""},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        RenameTestBed bed;
+        if (row.mounts == Mounts::FolderIsDriveRoot) {
+            bed.useMountTable("/dev/sda1 / ext4 rw 0 0\n/dev/sdz1 " + bed.dir().pathOf("files") +
+                              " ext4 rw 0 0\n");
+        }
+        Form1& form = bed.open({u"【A】a.txt", u"b.txt"});
+        ASSERT_EQ(form.File1.path(), bed.folder());
+        form.BaseDir =
+            decodeFileName(bed.dir().path() + (row.baseDir.empty() ? "" : "/" + row.baseDir) + "/");
+        useHeadMode(form, {u"【A】"}, u"");
+        onCommand1Click(form);
+
+        onCommand2Click(form);
+
+        EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt"}));
+        EXPECT_EQ(sorted(form.File1.items()), bed.namesOnDisk());
+        EXPECT_EQ(form.Dir1.path(), bed.folder());
+        EXPECT_EQ(form.File1.path(), bed.folder());
+        EXPECT_TRUE(bed.told().empty());
+    }
+}
+
+}  // namespace
+}  // namespace minamori

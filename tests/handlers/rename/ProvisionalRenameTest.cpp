@@ -1,0 +1,393 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "handlers/lists/ListFile.h"
+#include "handlers/rename/ProvisionalRename.h"
+#include "platform/FileNameCodec.h"
+#include "platform/PlatformError.h"
+#include "support/ForwardingPlatform.h"
+#include "support/RenameTestBed.h"
+#include "texts/ListedName.h"
+
+namespace minamori {
+namespace {
+
+using testing::provisionalNames;
+using testing::RenameTestBed;
+using testing::useAnywhereMode;
+using testing::useHeadMode;
+
+struct Situation {
+    const char* label;
+    bool anywhere;
+    std::vector<std::u16string> entries;  // head mode; in anywhere mode the search text first
+    std::u16string replacement;
+    std::vector<std::u16string> before;  // in file-list order
+    std::vector<std::u16string> after;
+    int pendingAfter;
+};
+
+std::u16string linesOf(const std::vector<std::u16string>& names) {
+    std::u16string text;
+    for (const auto& name : names) {
+        text += name + u"\r\n";
+    }
+    return text;
+}
+
+TEST(ProvisionalRename, RewritesEachNameAndMakesItUniqueInFileListOrder) {
+    const Situation kSituations[] = {
+        {"heads in list order",
+         false,
+         {u"【A】", u"【B】"},
+         u"",
+         {u"【A】【B】x.txt"},
+         {u"x.txt"},
+         1},
+        {"heads in the other order",
+         false,
+         {u"【B】", u"【A】"},
+         u"",
+         {u"【A】【B】x.txt"},
+         {u"【B】x.txt"},
+         1},
+        {"replacement stops the next head",
+         false,
+         {u"【A】", u"【B】"},
+         u"R",
+         {u"【A】【B】x.txt"},
+         {u"R【B】x.txt"},
+         1},
+        {"case differs", false, {u"abc"}, u"", {u"ABC.txt"}, {u"ABC.txt"}, 0},
+        {"no entries", false, {}, u"R", {u"abc.txt", u"d.txt"}, {u"Rabc.txt", u"Rd.txt"}, 1},
+        {"anywhere, leftmost only",
+         true,
+         {u"ab"},
+         u"X",
+         {u"a.txt", u"abab.txt", u"xaby.txt"},
+         {u"a.txt", u"Xab.txt", u"xXy.txt"},
+         1},
+        {"clash with a later untouched name",
+         false,
+         {u"0-"},
+         u"",
+         {u"0-x.txt", u"x.txt"},
+         {u"x(1).txt", u"x.txt"},
+         1},
+        {"clash with an earlier name",
+         false,
+         {u"【A】"},
+         u"",
+         {u"x.txt", u"【A】x.txt"},
+         {u"x.txt", u"x(1).txt"},
+         1},
+        {"three heads, one stem",
+         false,
+         {u"【A】", u"【B】", u"【C】"},
+         u"",
+         {u"【A】x.txt", u"【B】x.txt", u"【C】x.txt"},
+         {u"x.txt", u"x(1).txt", u"x(2).txt"},
+         1},
+        {"counts up past taken counters",
+         false,
+         {u"0-"},
+         u"",
+         {u"0-a.txt", u"a(1).txt", u"a(2).txt", u"a.txt"},
+         {u"a(3).txt", u"a(1).txt", u"a(2).txt", u"a.txt"},
+         1},
+        {"clash with an earlier numbered name",
+         false,
+         {u"0-", u"【A】"},
+         u"",
+         {u"0-x.txt", u"x.txt", u"【A】x(1).txt"},
+         {u"x(1).txt", u"x.txt", u"x(2).txt"},
+         1},
+    };
+    for (const auto& row : kSituations) {
+        SCOPED_TRACE(row.label);
+        RenameTestBed bed;
+        Form1& form = bed.open(row.before);
+        ASSERT_EQ(form.File1.items(), row.before);  // the file list's order decides the clashes
+        if (row.anywhere) {
+            useAnywhereMode(form, row.entries.front(), row.replacement);
+        } else {
+            useHeadMode(form, row.entries, row.replacement);
+        }
+
+        onCommand1Click(form);
+
+        EXPECT_EQ(provisionalNames(form), row.after);
+        EXPECT_EQ(form.NewNames[row.before.size()], u"");
+        EXPECT_EQ(form.Text1.text(), linesOf(row.after));
+        EXPECT_EQ(form.PendingRename, row.pendingAfter);
+        EXPECT_TRUE(bed.told().empty());
+    }
+}
+
+// A name rewritten to nothing, or to one that begins with "." (which hides the file), is no
+// use: the file keeps the name it has, and one message per renaming says how many and why.
+TEST(ProvisionalRename, KeepsTheNameOfAFileWhoseNewNameIsEmptyOrHiddenAndTellsOnce) {
+    const struct {
+        const char* label;
+        bool anywhere;
+        std::vector<std::u16string> entries;  // head mode; in anywhere mode the search text
+        std::u16string replacement;
+        std::vector<std::u16string> before;  // in file-list order
+        std::vector<std::u16string> after;
+        NamesKept kept;
+    } kCases[] = {
+        {"name equal to an entry",
+         false,
+         {u"x.txt"},
+         u"",
+         {u"a.txt", u"x.txt"},
+         {u"a.txt", u"x.txt"},
+         {.empty = 1}},
+        {"name equal to the search text",
+         true,
+         {u"x.txt"},
+         u"",
+         {u"x.txt", u"yx.txt"},
+         {u"x.txt", u"y"},
+         {.empty = 1}},
+        {"a head before the extension",
+         false,
+         {u"【B】"},
+         u"",
+         {u"a.txt", u"【B】", u"【B】.txt", u"【B】x.txt"},
+         {u"a.txt", u"【B】", u"【B】.txt", u"x.txt"},
+         {.empty = 1, .hidden = 1}},
+        {"a replacement that begins with a dot",
+         false,
+         {u"【A】"},
+         u".",
+         {u"z.txt", u"【A】x.txt", u"【A】y.txt"},
+         {u"z.txt", u"【A】x.txt", u"【A】y.txt"},
+         {.hidden = 2}},
+        {"a search text up to the dot",
+         true,
+         {u"abc"},
+         u"",
+         {u"abc.txt", u"abcd.txt", u"x.abc"},
+         {u"abc.txt", u"d.txt", u"x."},
+         {.hidden = 1}},
+
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        RenameTestBed bed;
+        Form1& form = bed.open(row.before);
+        ASSERT_EQ(form.File1.items(), row.before);
+        if (row.anywhere) {
+            useAnywhereMode(form, row.entries.front(), row.replacement);
+        } else {
+            useHeadMode(form, row.entries, row.replacement);
+        }
+
+        onCommand1Click(form);
+
+        EXPECT_EQ(provisionalNames(form), row.after);
+        EXPECT_EQ(form.Text1.text(), linesOf(row.after));
+        EXPECT_EQ(form.PendingRename, 1);
+        EXPECT_EQ(bed.told(), testing::Notices{row.kept});
+
+        onCommand1Click(form);  // each renaming tells once
+        EXPECT_EQ(bed.told().size(), 2u);
+    }
+}
+
+TEST(ProvisionalRename, SetsPendingRenameOnlyWhenARuleRewritesAName) {
+    const struct {
+        const char* label;
+        bool anywhere;
+        std::vector<std::u16string> entries;
+        std::u16string replacement;
+        std::vector<std::u16string> files;
+        int pendingBefore;
+        int pendingAfter;
+    } kCases[] = {
+        {"no entries, no replacement", false, {}, u"", {u"a.txt"}, 0, 0},
+        {"nothing matches", false, {u"zz"}, u"", {u"a.txt"}, 0, 0},
+        {"a match that changes nothing", false, {u""}, u"", {u"a.txt"}, 0, 1},
+        {"empty search text and replacement", true, {u""}, u"", {u"a.txt"}, 0, 1},
+        {"search text longer than the name", true, {u"a.txt.long"}, u"X", {u"a.txt"}, 0, 0},
+        {"kept from before, no match", false, {u"zz"}, u"", {u"a.txt"}, 1, 1},
+        {"folder without files keeps it", false, {}, u"R", {}, 1, 1},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        RenameTestBed bed;
+        Form1& form = bed.open(row.files);
+        if (row.anywhere) {
+            useAnywhereMode(form, row.entries.front(), row.replacement);
+        } else {
+            useHeadMode(form, row.entries, row.replacement);
+        }
+        form.PendingRename = row.pendingBefore;
+
+        onCommand1Click(form);
+
+        EXPECT_EQ(form.PendingRename, row.pendingAfter);
+        EXPECT_EQ(provisionalNames(form).size(), row.files.size());
+        EXPECT_EQ(form.NewNames.at(row.files.size()), u"");
+        EXPECT_EQ(form.Text1.text().empty(), row.files.empty());
+    }
+}
+
+// Text1 holds one line per file, opposite its file, whatever the names hold: a line end in a
+// name shows as a stand-in there, while NewNames keeps the name itself for the commit.
+TEST(ProvisionalRename, ShowsOneLinePerFileWhenNamesHoldLineEnds) {
+    RenameTestBed bed;
+    Form1& form = bed.open({u"【A】a\nb.txt", u"【A】c\r.txt", u"【A】d\r\ne.txt", u"【A】f.txt"});
+    useHeadMode(form, {u"【A】"}, u"");
+    const std::vector<std::u16string> expected{u"a\nb.txt", u"c\r.txt", u"d\r\ne.txt", u"f.txt"};
+    ASSERT_EQ(form.File1.items().size(), expected.size());
+
+    onCommand1Click(form);
+
+    std::vector<std::u16string> shownLines;
+    const std::u16string& text = form.Text1.text();
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find(u"\r\n", start);
+        ASSERT_NE(end, std::u16string::npos);
+        shownLines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    std::vector<std::u16string> names = provisionalNames(form);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected);
+    ASSERT_EQ(shownLines.size(), expected.size());
+    for (std::size_t i = 0; i < shownLines.size(); ++i) {
+        EXPECT_EQ(shownLines[i], listedName(provisionalNames(form)[i])) << i;
+    }
+    // The only CR and LF in the text are the line ends.
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\r'), 4);
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 4);
+}
+
+// Every counter from (10) to (99) of "a.txt" is taken, so counting up from (10) comes back to
+// (10) for ever.
+std::vector<std::u16string> folderWithEveryTwoDigitCounterTaken() {
+    std::vector<std::u16string> names;
+    for (int counter = 10; counter <= 99; ++counter) {
+        std::u16string name = u"a(";
+        for (const char digit : std::to_string(counter)) {
+            name.push_back(static_cast<char16_t>(digit));
+        }
+        names.push_back(name + u").txt");
+    }
+    return names;
+}
+
+TEST(ProvisionalRename, GivesUpAnEndlessNumberingAndTellsTheUserOnce) {
+    RenameTestBed bed;
+    std::vector<std::u16string> files = folderWithEveryTwoDigitCounterTaken();
+    files.emplace_back(u"Xa(10).txt");
+    files.emplace_back(u"Ya(10).txt");
+    files.emplace_back(u"Xb.txt");
+    Form1& form = bed.open(files);
+    useHeadMode(form, {u"X", u"Y"}, u"");
+
+    onCommand1Click(form);
+
+    // The two files that cannot be numbered keep their names; the others are renamed as usual.
+    const std::vector<std::u16string> names = provisionalNames(form);
+    for (int i = 0; i < form.File1.listCount(); ++i) {
+        const std::u16string& current = form.File1.list(i);
+        SCOPED_TRACE(toUtf8(current));
+        const std::u16string expected = current == u"Xb.txt" ? u"b.txt" : current;
+        EXPECT_EQ(names[static_cast<std::size_t>(i)], expected);
+    }
+    EXPECT_EQ(bed.told(), testing::Notices{NumberingGaveUp{}});
+}
+
+void writeList01(RenameTestBed& bed, const std::string& bytes) {
+    bed.dir().createFile("sakujo01.txt", bytes);
+}
+
+TEST(ProvisionalRename, UsesTheLoadedReplacementWhenOnlyTheReplacementBoxWasEdited) {
+    RenameTestBed bed;
+    Form1& form = bed.open({u"【A】x.txt"});
+    writeList01(bed,
+                "title\r\nR\r\n\x81\x79"
+                "A\x81\x7a\r\n");  // pattern 【A】
+    form.ListNumber = 1;
+    LoadList(form);
+    form.Text3.setText(u"shown, not loaded");
+
+    onCommand1Click(form);
+
+    EXPECT_EQ(provisionalNames(form), std::vector<std::u16string>{u"Rx.txt"});
+    EXPECT_EQ(bed.dir().readFile("sakujo01.txt"),
+              "title\r\nR\r\n\x81\x79"
+              "A\x81\x7a\r\n");
+}
+
+TEST(ProvisionalRename, SavesAndReloadsAnEditedListBeforeComputingNames) {
+    const struct {
+        const char* label;
+        std::u16string editedPatterns;
+        std::vector<std::u16string> after;
+        int pendingAfter;
+    } kCases[] = {
+        {"the edited entry rewrites", u"【B】\r\n", {u"【A】x.txt", u"Ny.txt"}, 1},
+        {"nothing matches after the reload", u"【C】\r\n", {u"【A】x.txt", u"【B】y.txt"}, 0},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        RenameTestBed bed;
+        Form1& form = bed.open({u"【A】x.txt", u"【B】y.txt"});
+        writeList01(bed,
+                    "old\r\nR\r\n\x81\x79"
+                    "A\x81\x7a\r\n");
+        form.ListNumber = 1;
+        LoadList(form);
+        form.PendingRename = 1;
+        form.Text4.setText(u"new");
+        form.Text3.setText(u"N");
+        form.Text2.setText(row.editedPatterns);
+
+        onCommand1Click(form);
+
+        EXPECT_EQ(provisionalNames(form), row.after);
+        EXPECT_EQ(form.PendingRename, row.pendingAfter);
+        EXPECT_EQ(form.Replacement, u"N");
+        EXPECT_FALSE(form.listIsEdited());
+        EXPECT_EQ(bed.dir().readFile("sakujo01.txt").substr(0, 8), "new\r\nN\r\n");
+    }
+}
+
+// Refuses to write files; everything else goes to the real platform.
+class FailingWrites : public testing::ForwardingPlatform {
+public:
+    using ForwardingPlatform::ForwardingPlatform;
+    void writeFileAtomically(const std::u16string& path, std::string_view) override {
+        throw PlatformError(ErrorCode::DiskFull, path, "injected");
+    }
+};
+
+TEST(ProvisionalRename, StopsWithoutComputingNamesWhenTheEditedListCannotBeSaved) {
+    RenameTestBed bed;
+    FailingWrites platform(bed.posix());
+    Form1& form = bed.open({u"【A】x.txt"}, &platform);
+    writeList01(bed,
+                "t\r\n\r\n\x81\x79"
+                "A\x81\x7a\r\n");
+    form.ListNumber = 1;
+    LoadList(form);
+    form.Text2.setText(u"【A】\r\nedited\r\n");
+
+    onCommand1Click(form);
+
+    EXPECT_EQ(bed.told(), (testing::Notices{StepFailed{FailedStep::SaveList, ErrorCode::DiskFull,
+                                                       ListFileName(form, 1)}}));
+    EXPECT_EQ(provisionalNames(form), std::vector<std::u16string>{u"【A】x.txt"});
+    EXPECT_EQ(form.Text1.text(), u"");
+    EXPECT_EQ(form.Text2.text(), u"【A】\r\nedited\r\n");  // the unsaved edit is still there
+}
+
+}  // namespace
+}  // namespace minamori

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTest>
+
+#include "form/Form1.h"
+#include "platform/posix/PosixPlatform.h"
+#include "support/ForwardingPlatform.h"
+#include "support/TempDir.h"
+#include "window/MainWindow.h"
+#include "window/MessageBoxes.h"
+
+namespace minamori::testing {
+
+// The real platform, counting the files written and failing on demand.
+class WindowTestPlatform : public ForwardingPlatform {
+public:
+    using ForwardingPlatform::ForwardingPlatform;
+
+    std::vector<std::u16string> listFiles(const std::u16string& folder) override;
+    void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
+
+    // How often a file of that name (the last component) was written.
+    int writesOf(std::u16string_view fileName) const;
+
+    std::optional<std::u16string> folderThatCannotBeListed;  // throws std::runtime_error
+    std::optional<std::u16string> fileThatCannotBeWritten;   // by name; throws 70
+
+private:
+    std::map<std::u16string, int, std::less<>> writes_;
+};
+
+// One run of the program in a temporary working directory, as main starts it: the form with
+// its handlers, the start-up sequence, then the window, shown. The working directory is put
+// back when the session ends.
+class WindowSession {
+public:
+    explicit WindowSession(const TempDir& workingDirectory);
+    ~WindowSession();
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    // The widget of a control, by its name; fails the test when there is none.
+    template <typename Widget>
+    Widget* widget(const char* name) const {
+        auto* found = window->findChild<Widget*>(QString::fromLatin1(name));
+        if (found == nullptr) {
+            qFatal("no widget %s of the expected kind", name);
+        }
+        return found;
+    }
+
+    // Clicks and double-clicks as the user makes them.
+    void click(const char* name) const;
+    // Opens the row of Dir1 showing that name, by a double-click.
+    void openFolderRow(const QString& shownName) const;
+
+    std::filesystem::path previousDirectory;
+    TempDir lockFolder;
+    PosixPlatform posix;
+    WindowTestPlatform platform{posix};
+    MessageBoxes messages;
+    Form1 form{platform, messages};
+    std::unique_ptr<MainWindow> window;
+};
+
+// Types text as an input method commits it (QTest::keyClicks takes ASCII only).
+void typeText(QWidget* widget, const QString& text);
+
+// The texts of a view's rows.
+QStringList rowTexts(const QAbstractItemView* view);
+
+// The open message boxes owned by the window, by their texts.
+QStringList messageBoxTexts(const QWidget* window);
+
+}  // namespace minamori::testing
+
+// A test program: the offscreen platform (no display needed), the program's fonts, one test
+// class.
+#define MINAMORI_WINDOW_TEST_MAIN(TestClass)     \
+    int main(int argc, char* argv[]) {           \
+        qputenv("QT_QPA_PLATFORM", "offscreen"); \
+        QApplication application(argc, argv);    \
+        minamori::testing::useProgramFonts();    \
+        TestClass test;                          \
+        return QTest::qExec(&test, argc, argv);  \
+    }
+
+namespace minamori::testing {
+void useProgramFonts();
+}

@@ -1,0 +1,209 @@
+// The conveniences a desktop user expects of the window, through its real widgets: a second
+// start brings the running window forward; F5 reads the folder again; Check1's caption clicks
+// it; names cut at the edge of a list show whole as tooltips.
+
+#include <filesystem>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
+
+#include "handlers/lifecycle/Lifecycle.h"
+#include "support/WindowSession.h"
+#include "wiring/Handlers.h"
+
+using minamori::testing::TempDir;
+using minamori::testing::WindowSession;
+
+class WindowConveniencesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aSecondStartBringsTheWindowForward_data();
+    void aSecondStartBringsTheWindowForward();
+    void f5ReadsTheFolderAgainAsOpeningItDoes_data();
+    void f5ReadsTheFolderAgainAsOpeningItDoes();
+    void f5OnAFolderRemovedMeanwhileGoesUp();
+    void clickOnLabel12ClicksCheck1();
+    void cutNamesShowWholeAsToolTips_data();
+    void cutNamesShowWholeAsToolTips();
+};
+
+namespace {
+
+// A second start of the program in its own working directory, while the session runs.
+minamori::StartupOutcome startSecondInstance(const WindowSession& session,
+                                             const TempDir& workingDirectory) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(workingDirectory.path());
+    minamori::PosixPlatform::Options options;
+    options.lockPath = session.lockFolder.pathOf("instance.lock");
+    minamori::PosixPlatform platform(options);
+    minamori::MessageBoxes messages;
+    minamori::Form1 form(platform, messages);
+    minamori::connectHandlers(form);
+    const minamori::StartupOutcome outcome = minamori::runStartup(form);
+    std::filesystem::current_path(previous);
+    return outcome;
+}
+
+// The tooltip the view shows when the mouse rests on the row showing text; "" for none.
+QString toolTipOver(QAbstractItemView* view, const QString& text) {
+    const auto row = minamori::testing::rowTexts(view).indexOf(text);
+    if (row < 0) {
+        qFatal("no row %s", qPrintable(text));
+    }
+    const QModelIndex index = view->model()->index(static_cast<int>(row), 0);
+    view->scrollTo(index);
+    const QPoint place = view->visualRect(index).center();
+    QToolTip::hideText();  // the tip goes after a short delay
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) {
+        qFatal("the tooltip shown before did not go");
+    }
+    QHelpEvent help(QEvent::ToolTip, place, view->viewport()->mapToGlobal(place));
+    QApplication::sendEvent(view->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+}  // namespace
+
+void WindowConveniencesTest::aSecondStartBringsTheWindowForward_data() {
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("behind another window") << false;
+    QTest::newRow("minimised") << true;
+}
+
+void WindowConveniencesTest::aSecondStartBringsTheWindowForward() {
+    QFETCH(bool, minimised);
+    TempDir work;
+    WindowSession session(work);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    if (minimised) {
+        session.window->showMinimized();
+        QTRY_VERIFY(session.window->isMinimized());
+    }
+    QVERIFY(!session.window->isActiveWindow());
+
+    TempDir secondWork;
+    QCOMPARE(startSecondInstance(session, secondWork), minamori::StartupOutcome::AnotherInstance);
+
+    QTRY_VERIFY(session.window->isActiveWindow());
+    QVERIFY(!session.window->isMinimized());
+    QVERIFY(session.window->isVisible());
+    // The second start loaded no list and saved nothing; only the settings file of a first
+    // start in its folder was written.
+    QCOMPARE(secondWork.entries(), std::vector<std::string>{"tel-oru.ini"});
+    QVERIFY(session.messages.heldBack().empty());
+}
+
+void WindowConveniencesTest::f5ReadsTheFolderAgainAsOpeningItDoes_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("File1") << QStringLiteral("File1");
+    QTest::newRow("Text2, which takes keys itself") << QStringLiteral("Text2");
+}
+
+void WindowConveniencesTest::f5ReadsTheFolderAgainAsOpeningItDoes() {
+    QFETCH(QString, focused);
+    TempDir work;
+    work.createFolder("files");
+    work.createFiles({"files/a.txt", "files/gone.txt"});
+    WindowSession session(work);
+    session.openFolderRow(QStringLiteral("files"));
+    session.click("Command1");
+    QVERIFY(!session.form.Text1.text().empty());
+    session.form.PendingRename = 1;
+    work.createFolder("files/new");
+    work.createFiles({"files/b.txt", "files/new/inside.txt"});
+    std::filesystem::remove(work.pathOf("files/gone.txt"));
+
+    QApplication::setActiveWindow(session.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(session.window.get()));
+    auto* target = session.widget<QWidget>(qPrintable(focused));
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_F5);
+
+    QCOMPARE(minamori::testing::rowTexts(session.widget<QAbstractItemView>("File1")),
+             (QStringList{"a.txt", "b.txt"}));
+    QVERIFY(minamori::testing::rowTexts(session.widget<QAbstractItemView>("Dir1"))
+                .contains(QStringLiteral("new")));
+    QVERIFY(session.form.Dir1.path() == work.path16Of("files"));
+    QCOMPARE(session.form.PendingRename, 0);
+    QVERIFY(session.form.Text1.text().empty());
+    QCOMPARE(session.form.NewNames.size(), 3u);
+    for (const auto& name : session.form.NewNames) {
+        QVERIFY(name.empty());
+    }
+}
+
+void WindowConveniencesTest::f5OnAFolderRemovedMeanwhileGoesUp() {
+    TempDir work;
+    work.createFolder("files");
+    work.createFile("files/a.txt");
+    WindowSession session(work);
+    session.openFolderRow(QStringLiteral("files"));
+    std::filesystem::remove_all(work.pathOf("files"));
+
+    QApplication::setActiveWindow(session.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(session.window.get()));
+    QTest::keyClick(session.window.get(), Qt::Key_F5);
+
+    QVERIFY(session.form.Dir1.path() == work.path16());
+    QVERIFY(session.form.File1.path() == work.path16());
+    QVERIFY(!minamori::testing::rowTexts(session.widget<QAbstractItemView>("Dir1"))
+                 .contains(QStringLiteral("files")));
+    QVERIFY(session.messages.heldBack().empty());
+    QVERIFY(minamori::testing::messageBoxTexts(session.window.get()).isEmpty());
+}
+
+void WindowConveniencesTest::clickOnLabel12ClicksCheck1() {
+    TempDir work;
+    WindowSession session(work);
+    auto* label12 = session.widget<QWidget>("Label12");
+    auto* check1 = session.widget<QCheckBox>("Check1");
+
+    QTest::mouseClick(label12, Qt::LeftButton);
+    QVERIFY(check1->isChecked());
+    QCOMPARE(session.form.Check1.value(), 1);
+    QCOMPARE(session.form.AnywhereMode, 1);
+    QVERIFY(session.widget<QWidget>("List1")->isVisible());
+
+    QTest::mouseClick(label12, Qt::RightButton);
+    QCOMPARE(session.form.AnywhereMode, 1);
+
+    QTest::mouseClick(label12, Qt::LeftButton);
+    QVERIFY(!check1->isChecked());
+    QCOMPARE(session.form.AnywhereMode, 0);
+    QCOMPARE(session.form.ListNumber, 1);
+}
+
+void WindowConveniencesTest::cutNamesShowWholeAsToolTips_data() {
+    QTest::addColumn<QString>("list");
+    QTest::newRow("File1") << QStringLiteral("File1");
+    QTest::newRow("Dir1") << QStringLiteral("Dir1");
+}
+
+void WindowConveniencesTest::cutNamesShowWholeAsToolTips() {
+    QFETCH(QString, list);
+    const QString longName =
+        QString::fromUtf16(u"【A】") + QString(60, QLatin1Char('x')) + QStringLiteral(".txt");
+    TempDir work;
+    const bool files = list == QStringLiteral("File1");
+    for (const QString& name : {longName, QStringLiteral("short.txt")}) {
+        const std::string native = name.toStdString();
+        files ? work.createFile(native) : work.createFolder(native);
+    }
+    WindowSession session(work);
+    auto* view = session.widget<QAbstractItemView>(qPrintable(list));
+
+    QCOMPARE(toolTipOver(view, longName), longName);
+    QCOMPARE(toolTipOver(view, QStringLiteral("short.txt")), QString());
+}
+
+MINAMORI_WINDOW_TEST_MAIN(WindowConveniencesTest)
+#include "WindowConveniencesTest.moc"

@@ -1,0 +1,290 @@
+// The window as it looks right after start-up: places, kinds, captions, fonts, the lines, the
+// frame and the focus order.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "support/WindowSession.h"
+#include "window/WrappingButton.h"
+
+using minamori::MainWindow;
+using minamori::testing::TempDir;
+using minamori::testing::WindowSession;
+
+class WindowLayoutTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void controlsStandWhereTheTableSays_data();
+    void controlsStandWhereTheTableSays();
+    void captionsAreTheInitialOnes_data();
+    void captionsAreTheInitialOnes();
+    void longCaptionsBreakAtTheirBlanks();
+    void frameIsFixedAndCannotBeMaximised();
+    void coveredControlsAreNotSeen();
+    void startsWithTheFirstListInHeadMode();
+    void labelsUseTheirOwnJapaneseFace_data();
+    void labelsUseTheirOwnJapaneseFace();
+    void linesAreDrawnOnTheSurface();
+    void focusStartsOnCommand1AndTabFollowsTheTabIndices();
+    void tabSkipsText2WhileItIsHidden();
+};
+
+namespace {
+
+// Twips, as designed; 15 twips a pixel, rounded to the nearest.
+QRect pixelsOf(int left, int top, int width, int height) {
+    const auto px = [](int twips) { return qRound(twips / 15.0); };
+    return {px(left), px(top), px(width), px(height)};
+}
+
+QStringList tabRound(int presses) {
+    QStringList visited;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    return visited;
+}
+
+QWidget* controlAt(const QWidget* window, QPoint point) {
+    QWidget* child = window->childAt(point);
+    while (child != nullptr && child->parentWidget() != window) {
+        child = child->parentWidget();
+    }
+    return child;
+}
+
+}  // namespace
+
+void WindowLayoutTest::controlsStandWhereTheTableSays_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("place");
+    const struct {
+        const char* name;
+        const char* kind;
+        int left, top, width, height;
+    } kTable[] = {
+        {"Command1", "QPushButton", 120, 480, 1695, 615},
+        {"Command2", "QPushButton", 1920, 480, 1695, 615},
+        {"Command4", "QPushButton", 2160, 1320, 1455, 320},
+        {"Dir1", "QListView", 120, 1800, 3495, 1770},
+        {"File1", "QListView", 120, 3960, 4335, 2790},
+        {"Text1", "QPlainTextEdit", 4680, 3960, 4335, 3135},
+        {"Command5", "QPushButton", 4080, 600, 735, 495},
+        {"Command6", "QPushButton", 5640, 600, 735, 495},
+        {"Text4", "QLineEdit", 4080, 1440, 2295, 375},
+        {"Text3", "QLineEdit", 4080, 2160, 2295, 375},
+        {"Command3", "QPushButton", 4080, 2760, 2295, 495},
+        {"Text2", "QPlainTextEdit", 6600, 480, 2415, 2775},
+        {"Drive1", "QComboBox", 120, 1320, 1935, 300},
+        {"Label4", "QLabel", 4680, 3720, 2055, 255},
+        {"Label5", "QLabel", 120, 3720, 2055, 255},
+        {"Label6", "QLabel", 4080, 1920, 2295, 255},
+        {"Label2", "QLabel", 7440, 120, 1665, 300},
+        {"Label1", "QLabel", 120, 6120, 4335, 375},
+        {"Label7", "QLabel", 6600, 240, 1815, 255},
+        {"Label9", "QLabel", 4800, 600, 765, 525},
+        {"Label8", "QLabel", 4080, 1200, 2295, 255},
+        {"Label10", "QLabel", 4080, 360, 1335, 255},
+        {"Label3", "QLabel", 4080, 120, 2175, 230},
+        {"Label11", "QLabel", 120, 120, 1575, 225},
+        {"Check1", "QCheckBox", 1800, 80, 255, 255},
+        {"Label12", "QLabel", 2040, 120, 1575, 225},
+        {"List1", "QListWidget", 6600, 480, 2415, 2760},
+    };
+    for (const auto& row : kTable) {
+        QTest::newRow(row.name) << QString::fromLatin1(row.kind)
+                                << pixelsOf(row.left, row.top, row.width, row.height);
+    }
+}
+
+void WindowLayoutTest::controlsStandWhereTheTableSays() {
+    QFETCH(QString, kind);
+    QFETCH(QRect, place);
+    TempDir work;
+    WindowSession session(work);
+    auto* control = session.widget<QWidget>(QTest::currentDataTag());
+    QVERIFY2(control->inherits(kind.toLatin1()), qPrintable(control->metaObject()->className()));
+    QCOMPARE(control->parentWidget(), session.window.get());
+    QCOMPARE(control->geometry(), place);
+}
+
+void WindowLayoutTest::captionsAreTheInitialOnes_data() {
+    QTest::addColumn<QString>("caption");
+    const struct {
+        const char* name;
+        const char16_t* caption;
+    } kCaptions[] = {
+        // Blanks are U+0020 where written; the brackets of Label8 are full-width.
+        {"Command1", u" 削除リストに従い 名前を仮変更する"},
+        {"Command2", u"変更を本決定する"},
+        {"Command3", u"削除リスト保存"},
+        {"Command4", u"終了"},
+        {"Command5", u"←"},
+        {"Command6", u"→"},
+        {"Label2", u"注意 * は6種類の空白を足して処理します"},
+        {"Label3", u"■削除リスト・エディター"},
+        {"Label4", u"仮変更中のファイルリスト"},
+        {"Label5", u"今のファイルリスト"},
+        {"Label6", u"削除後入る文字"},
+        {"Label7", u"削除内容"},
+        {"Label8", u"削除項目（タイトル）"},
+        {"Label9", u"1"},
+        {"Label10", u"削除ナンバー"},
+        {"Label11", u"■ファイル名変更"},
+        {"Label12", u"先頭に限定しない"},
+    };
+    for (const auto& row : kCaptions) {
+        QTest::newRow(row.name) << QString::fromUtf16(row.caption);
+    }
+}
+
+void WindowLayoutTest::captionsAreTheInitialOnes() {
+    QFETCH(QString, caption);
+    TempDir work;
+    WindowSession session(work);
+    auto* control = session.widget<QWidget>(QTest::currentDataTag());
+    if (auto* button = qobject_cast<minamori::WrappingButton*>(control)) {
+        QCOMPARE(button->caption(), caption);
+        return;
+    }
+    QCOMPARE(qobject_cast<QLabel*>(control)->text(), caption);
+}
+
+void WindowLayoutTest::longCaptionsBreakAtTheirBlanks() {
+    TempDir work;
+    WindowSession session(work);
+    using minamori::WrappingButton;
+    QCOMPARE(session.widget<WrappingButton>("Command1")->shownText(),
+             QString::fromUtf16(u" 削除リストに従い\n名前を仮変更する"));
+    QCOMPARE(session.widget<WrappingButton>("Command2")->shownText(),
+             QString::fromUtf16(u"変更を本決定する"));
+}
+
+void WindowLayoutTest::frameIsFixedAndCannotBeMaximised() {
+    TempDir work;
+    WindowSession session(work);
+    MainWindow& window = *session.window;
+    QCOMPARE(window.windowTitle(), QString::fromUtf16(u"ミナモリ。Ver1.1"));
+    // The icon's picture is compiled into the program; an icon that names a missing resource
+    // is not null, but has no size to draw.
+    QVERIFY(QFile::exists(QStringLiteral(":/minamori/minamori.png")));
+    QVERIFY(!window.windowIcon().availableSizes().isEmpty());
+    QCOMPARE(window.size(), QSize(611, 483));
+    QCOMPARE(window.minimumSize(), QSize(611, 483));
+    QCOMPARE(window.maximumSize(), QSize(611, 483));
+    const Qt::WindowFlags flags = window.windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+
+    window.showMaximized();
+    QTRY_VERIFY(!window.isMaximized());
+    QCOMPARE(window.size(), QSize(611, 483));
+    window.resize(800, 600);
+    QCOMPARE(window.size(), QSize(611, 483));
+}
+
+void WindowLayoutTest::coveredControlsAreNotSeen() {
+    TempDir work;
+    WindowSession session(work);
+    const QWidget* window = session.window.get();
+    // List1 lies under Text2, Label1 inside File1's area: what shows there is the cover.
+    const QRect list1 = session.widget<QWidget>("List1")->geometry();
+    QCOMPARE(controlAt(window, list1.center())->objectName(), QStringLiteral("Text2"));
+    QCOMPARE(controlAt(window, list1.bottomLeft() + QPoint(2, -2))->objectName(),
+             QStringLiteral("Text2"));
+    const QRect label1 = session.widget<QWidget>("Label1")->geometry();
+    QCOMPARE(controlAt(window, label1.center())->objectName(), QStringLiteral("File1"));
+}
+
+void WindowLayoutTest::startsWithTheFirstListInHeadMode() {
+    TempDir work;
+    WindowSession session(work);
+    QVERIFY(session.widget<QPlainTextEdit>("Text2")->isVisible());
+    QVERIFY(!session.widget<QCheckBox>("Check1")->isChecked());
+    QCOMPARE(session.widget<QLabel>("Label9")->text(), QStringLiteral("1"));
+    QCOMPARE(session.widget<QLabel>("Label9")->alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+    // Only the box of Check1 shows; its own caption is not drawn.
+    QVERIFY(session.widget<QCheckBox>("Check1")->text().isEmpty());
+}
+
+void WindowLayoutTest::labelsUseTheirOwnJapaneseFace_data() {
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("Label2") << 8.25 << false;
+    QTest::newRow("Label9") << 26.25 << true;
+    QTest::newRow("Label3") << 9.0 << true;
+    QTest::newRow("Label11") << 9.0 << true;
+    QTest::newRow("Label5") << 9.0 << false;  // the window's standard font
+    QTest::newRow("Command1") << 9.0 << false;
+}
+
+void WindowLayoutTest::labelsUseTheirOwnJapaneseFace() {
+    QFETCH(qreal, points);
+    QFETCH(bool, bold);
+    TempDir work;
+    WindowSession session(work);
+    const QFont font = session.widget<QWidget>(QTest::currentDataTag())->font();
+    QCOMPARE(font.family(), QString::fromUtf16(u"ＭＳ Ｐゴシック"));
+    QCOMPARE(font.pointSizeF(), points);
+    QCOMPARE(font.bold(), bold);
+    // Where that face is missing, IPAPGothic (metric-compatible, with Japanese glyphs) is used,
+    // not the desktop's general fallback.
+    const QString used = QFontInfo(font).family();
+    QVERIFY2(used == font.family() || used == QStringLiteral("IPAPGothic"), qPrintable(used));
+    QVERIFY(QFontMetrics(font).inFontUcs4(U'削'));
+}
+
+void WindowLayoutTest::linesAreDrawnOnTheSurface() {
+    TempDir work;
+    WindowSession session(work);
+    const QImage surface = session.window->grab().toImage();
+    const QColor lineColour(191, 205, 219);
+    // Line1 runs down at x = 256 from y = 8 to 232, Line2 along y = 232 to x = 600; each is
+    // 5 pixels wide.
+    for (const QPoint onLine : {QPoint(256, 100), QPoint(255, 100), QPoint(257, 20),
+                                QPoint(400, 232), QPoint(590, 233), QPoint(256, 232)}) {
+        QCOMPARE(surface.pixelColor(onLine), lineColour);
+    }
+    QVERIFY(surface.pixelColor(QPoint(250, 100)) != lineColour);
+    QVERIFY(surface.pixelColor(QPoint(400, 238)) != lineColour);
+}
+
+void WindowLayoutTest::focusStartsOnCommand1AndTabFollowsTheTabIndices() {
+    TempDir work;
+    WindowSession session(work);
+    QApplication::setActiveWindow(session.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(session.window.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), session.widget<QWidget>("Command1"));
+    const QStringList expected{"Command2", "Command4", "Dir1",   "File1", "Text1",
+                               "Command5", "Command6", "Text4",  "Text3", "Command3",
+                               "Text2",    "Drive1",   "Check1", "List1", "Command1"};
+    QCOMPARE(tabRound(static_cast<int>(expected.size())), expected);
+}
+
+void WindowLayoutTest::tabSkipsText2WhileItIsHidden() {
+    TempDir work;
+    WindowSession session(work);
+    QApplication::setActiveWindow(session.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(session.window.get()));
+    session.click("Check1");
+    QTRY_VERIFY(!session.widget<QWidget>("Text2")->isVisible());
+    QVERIFY(session.widget<QWidget>("List1")->isVisible());
+    session.widget<QWidget>("Command3")->setFocus();
+    QCOMPARE(tabRound(2), (QStringList{"Drive1", "Check1"}));
+}
+
+MINAMORI_WINDOW_TEST_MAIN(WindowLayoutTest)
+#include "WindowLayoutTest.moc"
