@@ -297,8 +297,8 @@ private:
     public:
         Session(const BenchFolder& base, const std::string& name, std::size_t lines)
             : directory_(base, name, realisticNames(10)) {
-            BenchFolder::writeFile(directory_.path + "/sakujo01.txt", listOfLongLines(lines));
-            BenchFolder::writeFile(directory_.path + "/sakujo02.txt", listOfLongLines(1));
+            BenchFolder::writeFile(directory_.path + "/sakujo01.txt", listOfLongLines(lines, 'x'));
+            BenchFolder::writeFile(directory_.path + "/sakujo02.txt", listOfLongLines(1, 'y'));
         }
 
         double startUp() {
@@ -348,10 +348,10 @@ private:
         }
 
     private:
-        static std::string listOfLongLines(std::size_t lines) {
+        static std::string listOfLongLines(std::size_t lines, char filler) {
             std::string list = "t\r\n\r\n";
             for (std::size_t i = 0; i < lines; ++i) {
-                list += std::string(kLongestLine - 1, 'x') + static_cast<char>('a' + i % 26);
+                list += std::string(kLongestLine - 1, filler) + static_cast<char>('a' + i % 26);
                 list += "\r\n";
             }
             return list;
