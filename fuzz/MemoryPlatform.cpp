@@ -138,6 +138,21 @@ std::vector<std::u16string> MemoryPlatform::listSubfolders(const std::u16string&
     return names;
 }
 
+std::vector<std::u16string> MemoryPlatform::listAllNames(const std::u16string& folder) {
+    std::vector<std::u16string> names;
+    for (const auto& [bytes, content] : readableFolder(folder).files) {
+        names.push_back(decodeFileName(bytes));
+    }
+    const std::u16string prefix = withTrailingSlash(normalizeFolderPath(folder));
+    for (const auto& [path, unused] : folders_) {
+        if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
+            path.find(u'/', prefix.size()) == std::u16string::npos) {
+            names.push_back(path.substr(prefix.size()));
+        }
+    }
+    return names;
+}
+
 std::string MemoryPlatform::readFile(const std::u16string& path) {
     auto [folder, name] = locate(path, ErrorCode::FileNotFound);
     const auto file = folder->files.find(name);
@@ -176,6 +191,39 @@ void MemoryPlatform::renameWithoutReplacing(const std::u16string& folder,
     std::string content = std::move(source->second);
     files.files.erase(source);
     files.files[targetBytes] = std::move(content);
+}
+
+}  // namespace minamori::fuzzing
+
+namespace minamori::fuzzing {
+namespace {
+
+// Appends to a file's content in memory.
+class MemoryAppendingFile : public AppendingFile {
+public:
+    explicit MemoryAppendingFile(std::string& content) : content_(content) {}
+    void append(std::string_view bytes) override { content_.append(bytes); }
+    void sync() override {}
+
+private:
+    std::string& content_;
+};
+
+}  // namespace
+
+void MemoryPlatform::renameWithoutReplacingVia(const std::u16string& folder,
+                                               const std::u16string& from, const std::u16string& to,
+                                               const std::u16string& /*hopName*/) {
+    renameWithoutReplacing(folder, from, to);
+}
+
+std::unique_ptr<AppendingFile> MemoryPlatform::openForAppending(const std::u16string& path) {
+    auto [folder, name] = locate(path, ErrorCode::FileNotFound);
+    const auto file = folder->files.find(name);
+    if (file == folder->files.end()) {
+        throw PlatformError::fromErrno(ENOENT, ErrnoTarget::File, path, "open");
+    }
+    return std::make_unique<MemoryAppendingFile>(file->second);
 }
 
 }  // namespace minamori::fuzzing

@@ -9,6 +9,7 @@
 #include "handlers/lists/ListFile.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "support/BenchNames.h"
+#include "support/BenchSizes.h"
 #include "support/MemoryPlatform.h"
 #include "support/SilentMessages.h"
 
@@ -78,6 +79,15 @@ void BM_AnywhereModeEveryName(benchmark::State& state) {
     run(state, *setup);
 }
 BENCHMARK(BM_AnywhereModeEveryName)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool kMillionRegistered = registerForAMillion([] {
+    benchmark::RegisterBenchmark("BM_HeadModeFullList", BM_HeadModeFullList)
+        ->Arg(kMillion)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_AnywhereModeEveryName", BM_AnywhereModeEveryName)
+        ->Arg(kMillion)
+        ->Unit(benchmark::kMillisecond);
+});
 
 }  // namespace
 }  // namespace minamori::bench

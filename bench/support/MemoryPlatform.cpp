@@ -54,6 +54,10 @@ std::vector<std::u16string> MemoryPlatform::listSubfolders(const std::u16string&
     return {};
 }
 
+std::vector<std::u16string> MemoryPlatform::listAllNames(const std::u16string& folder) {
+    return listFiles(folder);
+}
+
 std::string MemoryPlatform::readFile(const std::u16string& path) {
     const auto found = contents_.find(path);
     if (found == contents_.end()) {
@@ -73,6 +77,35 @@ void MemoryPlatform::renameWithoutReplacing(const std::u16string& /*folder*/,
         throw PlatformError(ErrorCode::FileNotFound, from, "no such file");
     }
     *source = to;
+}
+
+void MemoryPlatform::renameWithoutReplacingVia(const std::u16string& folder,
+                                               const std::u16string& from, const std::u16string& to,
+                                               const std::u16string& /*hopName*/) {
+    renameWithoutReplacing(folder, from, to);
+}
+
+namespace {
+
+// Appends to a file's content in memory.
+class MemoryAppendingFile : public AppendingFile {
+public:
+    explicit MemoryAppendingFile(std::string& content) : content_(content) {}
+    void append(std::string_view bytes) override { content_.append(bytes); }
+    void sync() override {}
+
+private:
+    std::string& content_;
+};
+
+}  // namespace
+
+std::unique_ptr<AppendingFile> MemoryPlatform::openForAppending(const std::u16string& path) {
+    const auto found = contents_.find(path);
+    if (found == contents_.end()) {
+        throw PlatformError(ErrorCode::FileNotFound, path, "no such file");
+    }
+    return std::make_unique<MemoryAppendingFile>(found->second);
 }
 
 bool MemoryPlatform::anotherInstanceRunning() {

@@ -28,10 +28,15 @@ public:
     std::vector<std::u16string> listFiles(const std::u16string& folder) override;
     std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
+    std::vector<std::u16string> listAllNames(const std::u16string& folder) override;
     std::string readFile(const std::u16string& path) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;
+    void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
+                                   const std::u16string& to,
+                                   const std::u16string& hopName) override;
+    std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override;
     bool anotherInstanceRunning() override;
     void askRunningInstanceToComeForward() override {}
     int comeForwardRequestDescriptor() override { return -1; }

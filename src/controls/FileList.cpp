@@ -38,7 +38,8 @@ void FileList::read(const std::u16string& folder) {
     // Held first: had another folder taken the path between the two steps, the items would be
     // that folder's while the handle is the old one, and the commit refuses such a pair.
     std::shared_ptr<HeldFolder> held = platform_.holdFolder(folder);
-    items_ = shownNames(platform_.listFiles(folder));
+    items_ = std::make_shared<const std::vector<std::u16string>>(
+        shownNames(platform_.listFiles(folder)));
     heldFolder_ = std::move(held);
 }
 
@@ -49,7 +50,7 @@ const std::u16string& FileList::list(int index) const {
     if (index < 0 || index > listCount()) {
         throw std::out_of_range("file list index out of range");
     }
-    return items_[static_cast<std::size_t>(index)];
+    return (*items_)[static_cast<std::size_t>(index)];
 }
 
 }  // namespace minamori

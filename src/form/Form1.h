@@ -14,6 +14,7 @@
 #include "controls/ListBox.h"
 #include "controls/TextBox.h"
 #include "form/UserMessages.h"
+#include "form/WorkProgress.h"
 #include "platform/Platform.h"
 
 namespace minamori {
@@ -34,6 +35,9 @@ public:
 
     Platform& platform;
     UserMessages& messages;
+    // Told of the commit's renames as they go; the window sets its progress dialog here.
+    WorkProgress* progress = &noProgress_;
+    void resetProgress() { progress = &noProgress_; }
 
     // The state record.
     std::u16string BaseDir;  // the working directory at start-up, ending in "/"
@@ -97,6 +101,9 @@ public:
     // Blanking the provisional names: NewNames(0..n) become "" (n the number of files) and
     // Text1 is emptied.
     void blankProvisionalNames();
+
+private:
+    NoProgress noProgress_;
 };
 
 }  // namespace minamori

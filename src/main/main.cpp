@@ -38,6 +38,7 @@ int main(int argc, char* argv[]) {
         QObject::connect(&termination, &minamori::TerminationSignals::terminationRequested, &window,
                          &QWidget::close);
         window.show();
+        window.offerRecoveryAtStart();
         status = QApplication::exec();
     }
     // What the shutdown sequence had to tell (a list that could not be saved) outlives the

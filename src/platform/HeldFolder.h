@@ -50,6 +50,11 @@ public:
     // name of one folder (empty, ".", "..", holding "/", over 255 bytes) fails with 75 before
     // anything touches the disk. from equal to to succeeds at once.
     virtual RenameResult renameFile(const char* from, const char* to) = 0;
+
+    // The same rename, where a change of letter case only, on a volume that takes both
+    // spellings for one name, passes through hopName (a plain hidden name of this folder, in
+    // its bytes, recorded in the journal beforehand) rather than a random one.
+    virtual RenameResult renameFileVia(const char* from, const char* to, const char* hopName) = 0;
 };
 
 }  // namespace minamori

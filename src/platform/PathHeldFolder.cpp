@@ -8,7 +8,7 @@
 
 namespace minamori {
 
-PathHeldFolder::PathHeldFolder(Platform& platform, std::u16string path)
+PathHeldFolder::PathHeldFolder(Platform& platform, const std::u16string& path)
     : platform_(platform), path_(normalizeFolderPath(path)) {}
 
 FolderIdentity PathHeldFolder::identity() const {
@@ -22,6 +22,16 @@ bool PathHeldFolder::isNamedBy(const std::u16string& path) {
 RenameResult PathHeldFolder::renameFile(const char* from, const char* to) {
     try {
         platform_.renameWithoutReplacing(path_, decodeFileName(from), decodeFileName(to));
+    } catch (const PlatformError& error) {
+        return {RenameStatus::Failed, error.code()};
+    }
+    return {RenameStatus::Renamed};
+}
+
+RenameResult PathHeldFolder::renameFileVia(const char* from, const char* to, const char* hopName) {
+    try {
+        platform_.renameWithoutReplacingVia(path_, decodeFileName(from), decodeFileName(to),
+                                            decodeFileName(hopName));
     } catch (const PlatformError& error) {
         return {RenameStatus::Failed, error.code()};
     }

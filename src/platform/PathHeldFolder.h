@@ -13,11 +13,13 @@ namespace minamori {
 // platform of a real file system holds a real handle instead.
 class PathHeldFolder : public HeldFolder {
 public:
-    PathHeldFolder(Platform& platform, std::u16string path);
+    PathHeldFolder(Platform& platform, const std::u16string& path);
 
     FolderIdentity identity() const override;
     bool isNamedBy(const std::u16string& path) override;
     RenameResult renameFile(const char* from, const char* to) override;
+    // Goes to the platform's renameWithoutReplacingVia.
+    RenameResult renameFileVia(const char* from, const char* to, const char* hopName) override;
 
 private:
     Platform& platform_;

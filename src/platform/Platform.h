@@ -11,6 +11,15 @@
 
 namespace minamori {
 
+// A file open for appending (a journal). Appends reach the system at once, so that they
+// outlive the end of the process; sync makes them last through a power cut too.
+class AppendingFile {
+public:
+    virtual ~AppendingFile() = default;
+    virtual void append(std::string_view bytes) = 0;
+    virtual void sync() = 0;
+};
+
 // Everything the program asks of the machine. The core reaches files, folders and the other
 // instances only through this interface, so that tests can hand in fakes that fail on purpose.
 // Failures throw PlatformError with the codes of PlatformError.h.
@@ -43,6 +52,10 @@ public:
     // included, "." and ".." not, in no particular order. Fails as checkFolder.
     virtual std::vector<std::u16string> listSubfolders(const std::u16string& folder) = 0;
 
+    // Every name in a folder exactly as it is on disk: files, folders, hidden names and
+    // anything else, only "." and ".." left out; in no particular order. Fails as checkFolder.
+    virtual std::vector<std::u16string> listAllNames(const std::u16string& folder) = 0;
+
     // The whole content of a file. 53 when it does not exist.
     virtual std::string readFile(const std::u16string& path) = 0;
 
@@ -63,11 +76,24 @@ public:
     virtual void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                         const std::u16string& to) = 0;
 
-    // Removes what crash-safe writes in folder left behind when the program was ended in the
-    // middle of one: its own temporary files, known by their name (HiddenName.h, purpose
-    // "write") and their owner (the user). Nothing else is touched, and a file that cannot be
-    // removed stays. By default nothing is removed.
-    virtual void removeStaleWriteFiles(const std::u16string& folder);
+    // The same rename, where a change of letter case only, on a volume that takes both
+    // spellings for one name, passes through hopName (a hidden name of that folder that the
+    // caller has recorded beforehand) rather than a random one: after a crash between the two
+    // steps the file is found there.
+    virtual void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
+                                           const std::u16string& to,
+                                           const std::u16string& hopName) = 0;
+
+    // Opens an existing file for appending. 53 when it does not exist.
+    virtual std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) = 0;
+
+    // Removes what crash-safe writes of the files named (in folder) left behind when the
+    // program was ended in the middle of one: the temporary file of each, known by its name
+    // (HiddenName.h: hiddenNameFor, purpose "write") and its owner (the user). The folder is
+    // not listed, so the cost does not grow with it. Nothing else is touched, and a file that
+    // cannot be removed stays. By default nothing is removed.
+    virtual void removeStaleWriteFiles(const std::u16string& folder,
+                                       const std::vector<std::u16string>& fileNames);
 
     // The single-instance test: true when another running instance of the program holds the
     // per-user lock. The first call takes the lock when it is free and keeps it for the rest

@@ -78,6 +78,8 @@ std::u16string_view whatFailed(FailedStep step) {
             return u"表示中のフォルダーを設定ファイルに保存できません";
         case FailedStep::FinishAction:
             return u"処理を最後まで行えませんでした";
+        case FailedStep::WriteJournal:
+            return u"変更の記録を書き込めないため、どのファイルの名前も変更しませんでした";
     }
     return u"";  // not reached: every step is listed above
 }
@@ -158,7 +160,76 @@ std::u16string fileReport(std::u16string_view heading, const std::vector<File>& 
     return text;
 }
 
+// The parts one after the other (appended, not added: GCC 12 warns wrongly about
+// literal + string in optimised builds).
+std::u16string joined(std::initializer_list<std::u16string_view> parts) {
+    std::u16string text;
+    for (const std::u16string_view part : parts) {
+        text.append(part);
+    }
+    return text;
+}
+
+std::u16string count(std::size_t number) {
+    return decimal(static_cast<long long>(number));
+}
+
+std::u16string_view workName(JournalKind kind) {
+    return kind == JournalKind::Commit ? u"本決定" : u"元に戻す処理";
+}
+
+std::u16string cancelledText(const WorkCancelled& cancelled) {
+    return joined({workName(cancelled.kind), u"を途中で止めました。", count(cancelled.total),
+                   u" 個のうち ", count(cancelled.done),
+                   u" 個まで処理し、残りのファイルは今の名前のままです。"});
+}
+
+std::u16string recoveryDoneText(const RecoveryDone& done) {
+    std::u16string text = joined(
+        {done.cancelled ? u"途中で止めました。" : u"", u"新しい名前のファイルは ",
+         count(done.underNew), u" 個、元の名前のファイルは ", count(done.underOld), u" 個です。"});
+    if (done.missing > 0) {
+        text.append(joined({u"\n", count(done.missing),
+                            u" 個のファイルは、どちらの名前でも見つかりませんでした。"}));
+    }
+    if (!done.failed.empty()) {
+        text.append(u"\n").append(
+            fileReport(u"次のファイルは名前を変更できませんでした:", done.failed,
+                       [](const FailedRename& file) { return reasonOf(file.code); }));
+    }
+    return text;
+}
+
 }  // namespace
+
+const char16_t kUndoMenuCaption[] = u"最後の本決定を元に戻す";
+const char16_t kUndoButtonCaption[] = u"元に戻す";
+const char16_t kKeepButtonCaption[] = u"戻さない";
+const char16_t kRecoveryFinishCaption[] = u"最後まで変更する";
+const char16_t kRecoveryRollbackCaption[] = u"元の名前に戻す";
+const char16_t kRecoveryLeaveCaption[] = u"このままにする";
+const char16_t kCancelButtonCaption[] = u"中止";
+
+std::u16string undoQuestionText(std::size_t fileCount) {
+    return joined(
+        {u"最後の本決定を元に戻し、", count(fileCount), u" 個のファイルを元の名前に戻しますか？"});
+}
+
+std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder, std::size_t total,
+                                    std::size_t renamed) {
+    return joined({u"前回の", workName(kind), u"は最後まで終わりませんでした。\nフォルダー: ",
+                   readableText(folder), u"\n", count(total), u" 個のうち ", count(renamed),
+                   u" 個のファイルが新しい名前になっています。\n\n"
+                   u"残りも変更しますか、変更した分を元に戻しますか、このままにしますか？"});
+}
+
+std::u16string progressText(JournalKind kind, bool recovery) {
+    if (recovery) {
+        return u"前回の続きを処理しています…";
+    }
+    return kind == JournalKind::Commit ? u"ファイルの名前を変更しています…"
+                                       : u"ファイルを元の名前に戻しています…";
+}
 
 std::u16string messageText(const Notice& notice) {
     struct Wording {
@@ -207,6 +278,25 @@ std::u16string messageText(const Notice& notice) {
         std::u16string operator()(const UnexpectedError& error) const {
             return u"予期しないエラーが発生しました（" + fromUtf8(error.what) + u"）";
         }
+        std::u16string operator()(const WorkCancelled& cancelled) const {
+            return cancelledText(cancelled);
+        }
+        std::u16string operator()(const UndoSkipped& skipped) const {
+            return fileReport(u"次のファイルは本決定の後に変更されたため、元に戻しませんでした:",
+                              skipped.files,
+                              [](const FailedRename& file) { return reasonOf(file.code); });
+        }
+        std::u16string operator()(const NothingLeftToUndo&) const {
+            return u"本決定で名前を変えたファイルは、どれも今はその名前ではないため、元に戻すものが"
+                   u"ありません。";
+        }
+        std::u16string operator()(const RecoveryPostponed& postponed) const {
+            return joined(
+                {u"前回の処理は最後まで終わりませんでしたが、そのフォルダーを今は読めません: ",
+                 readableText(postponed.folder), u"（", reasonOf(postponed.code),
+                 u"）\n次の起動のときにもう一度尋ねます。"});
+        }
+        std::u16string operator()(const RecoveryDone& done) const { return recoveryDoneText(done); }
     };
     return std::visit(Wording{}, notice);
 }

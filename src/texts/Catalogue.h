@@ -25,4 +25,23 @@ namespace minamori {
 // message box, so each becomes the replacement character U+FFFD.
 std::u16string messageText(const Notice& notice);
 
+// The questions and captions of the undo, the recovery and the progress dialog.
+
+// The undo's confirmation: how many files get their old names back.
+std::u16string undoQuestionText(std::size_t fileCount);
+// The start-up question about a commit or an undo that did not finish: its folder, how many
+// files it was to rename and how many of them bear their new names now.
+std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder, std::size_t total,
+                                    std::size_t renamed);
+// The progress dialog's line for a commit, an undo or a recovery.
+std::u16string progressText(JournalKind kind, bool recovery);
+
+extern const char16_t kUndoMenuCaption[];    // the file list's context-menu entry
+extern const char16_t kUndoButtonCaption[];  // the confirmation's buttons
+extern const char16_t kKeepButtonCaption[];
+extern const char16_t kRecoveryFinishCaption[];  // the recovery question's buttons
+extern const char16_t kRecoveryRollbackCaption[];
+extern const char16_t kRecoveryLeaveCaption[];
+extern const char16_t kCancelButtonCaption[];  // the progress dialog's button
+
 }  // namespace minamori

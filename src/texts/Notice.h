@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/PlatformError.h"
+#include "rules/Journal.h"
 #include "rules/RenameTarget.h"
 
 namespace minamori {
@@ -31,6 +32,8 @@ enum class FailedStep {
     RememberShownFolder,  // writing the folder shown to the settings file
     // The window.
     FinishAction,  // a file operation failed that no handler caught
+    // The journal of a commit or an undo, written before the first rename.
+    WriteJournal,  // it could not be written, so nothing was renamed
 };
 
 // A step failed on a file operation.
@@ -113,8 +116,55 @@ struct UnexpectedError {
     friend bool operator==(const UnexpectedError&, const UnexpectedError&) = default;
 };
 
+// The user stopped a commit or an undo: done of total files were handled, the rest keep
+// their names.
+struct WorkCancelled {
+    JournalKind kind;
+    std::size_t done;
+    std::size_t total;
+
+    friend bool operator==(const WorkCancelled&, const WorkCancelled&) = default;
+};
+
+// The undo left these files alone: each changed since the commit (renamed again or deleted,
+// 53, or its old name taken by another file, 58). In the order they were tried.
+struct UndoSkipped {
+    std::vector<FailedRename> files;
+
+    friend bool operator==(const UndoSkipped&, const UndoSkipped&) = default;
+};
+
+// The undo found no file of the last commit under its new name any more.
+struct NothingLeftToUndo {
+    friend bool operator==(const NothingLeftToUndo&, const NothingLeftToUndo&) = default;
+};
+
+// A commit or an undo did not finish, but its folder cannot be read now: the question waits
+// for the next start.
+struct RecoveryPostponed {
+    std::u16string folder;
+    ErrorCode code;
+
+    friend bool operator==(const RecoveryPostponed&, const RecoveryPostponed&) = default;
+};
+
+// What the recovery of unfinished work left: how many files are under their new names, how
+// many under their old ones, how many under neither (gone before), and the renames that
+// failed.
+struct RecoveryDone {
+    RecoveryChoice choice;
+    std::size_t underNew;
+    std::size_t underOld;
+    std::size_t missing;
+    bool cancelled;
+    std::vector<FailedRename> failed;
+
+    friend bool operator==(const RecoveryDone&, const RecoveryDone&) = default;
+};
+
 using Notice = std::variant<StepFailed, TargetsRefused, RenamesFailed, FolderReplaced,
-                            NumberingGaveUp, NamesKept, UnexpectedError>;
+                            NumberingGaveUp, NamesKept, UnexpectedError, WorkCancelled, UndoSkipped,
+                            NothingLeftToUndo, RecoveryPostponed, RecoveryDone>;
 
 // The notice for an exception that escaped a user action: a PlatformError is a StepFailed of
 // FailedStep::FinishAction, anything else an UnexpectedError.

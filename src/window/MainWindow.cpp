@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -18,7 +19,10 @@
 
 #include "handlers/browsing/FolderBrowsing.h"
 #include "handlers/lifecycle/Lifecycle.h"
+#include "handlers/rename/StartupRecovery.h"
+#include "handlers/rename/Undo.h"
 #include "texts/Captions.h"
+#include "texts/Catalogue.h"
 #include "window/ControlBindings.h"
 #include "window/ControlLayout.h"
 #include "window/CutNameToolTips.h"
@@ -27,6 +31,7 @@
 #include "window/ListBoxWidget.h"
 #include "window/MultiLineTextEdit.h"
 #include "window/TextBoxBinding.h"
+#include "window/WidgetText.h"
 #include "window/WindowFonts.h"
 #include "window/WrappingButton.h"
 
@@ -87,7 +92,9 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       form_(form),
       messages_(messages),
-      sync_(messages) {
+      sync_(messages),
+      questions_(this),
+      progress_(this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf16(captions::kWindow));
     static const bool resourcesRegistered = (registerWindowResources(), true);
@@ -98,6 +105,7 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
 
     buildControls();
     setTabOrder();
+    form_.progress = &progress_;
     answerLaterStarts();
     // F5 anywhere in the window, whichever control has the focus.
     auto* reread = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -121,6 +129,7 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
 
 MainWindow::~MainWindow() {
     messages_.setOwner(nullptr);
+    form_.resetProgress();
 }
 
 void MainWindow::buildControls() {
@@ -163,6 +172,7 @@ void MainWindow::buildControls() {
     auto* file1 = placed(new QListView(this), "File1");
     file1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     bindFileList(sync_, form_.File1, file1);
+    buildUndo(file1);
     showCutNamesAsToolTips(file1);
 
     // List1 before Text2: it lies under it and shows only while Text2 is hidden.
@@ -201,6 +211,34 @@ void MainWindow::comeForward() {
     show();
     raise();
     activateWindow();
+}
+
+void MainWindow::buildUndo(QWidget* file1) {
+    file1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(file1, &QWidget::customContextMenuRequested, this, [this, file1](const QPoint& place) {
+        QMenu menu(file1);
+        menu.setObjectName(QStringLiteral("File1Menu"));
+        QAction* undo = menu.addAction(toQString(kUndoMenuCaption));
+        undo->setObjectName(QStringLiteral("undoLastCommit"));
+        undo->setEnabled(undoableFileCount(form_).has_value());
+        if (menu.exec(file1->mapToGlobal(place)) == undo) {
+            undoLastCommitOfFolder();
+        }
+    });
+    // The text boxes keep their own Ctrl+Z (their text undo): they take the key before any
+    // shortcut of the window sees it.
+    auto* shortcut = new QShortcut(QKeySequence::Undo, this);
+    shortcut->setObjectName(QStringLiteral("undoShortcut"));
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] { undoLastCommitOfFolder(); });
+}
+
+void MainWindow::undoLastCommitOfFolder() {
+    sync_.runUserAction([this] { undoLastCommit(form_, questions_); });
+}
+
+void MainWindow::offerRecoveryAtStart() {
+    sync_.runUserAction([this] { offerRecovery(form_, questions_); });
 }
 
 void MainWindow::setTabOrder() {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "form/Form1.h"
+#include "window/JournalDialogs.h"
 #include "window/MessageBoxes.h"
 #include "window/ModelSync.h"
 
@@ -27,6 +28,16 @@ public:
     // nothing runs twice; if the user goes on working, the next close runs it again.
     void commitSessionData();
 
+    // Once the window is shown at start-up: asks about a commit or undo that did not finish.
+    void offerRecoveryAtStart();
+
+    // Undoes the last commit when there is one for the folder shown (Ctrl+Z outside the text
+    // boxes, and the file list's context menu).
+    void undoLastCommitOfFolder();
+
+    // The progress of the core's long work, and the questions (tests reach them here).
+    WindowProgress& progress() { return progress_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -36,6 +47,7 @@ protected:
 
 private:
     void buildControls();
+    void buildUndo(QWidget* file1);
     void setTabOrder();
     void answerLaterStarts();
     void comeForward();
@@ -45,6 +57,8 @@ private:
     Form1& form_;
     MessageBoxes& messages_;
     ModelSync sync_;
+    WindowQuestions questions_;
+    WindowProgress progress_;
     bool shutDown_ = false;
     bool sessionCommitted_ = false;
 };

@@ -54,12 +54,22 @@ public:
         }
         return names;
     }
+    std::vector<std::u16string> listAllNames(const std::u16string&) override {
+        throw std::logic_error("unused");
+    }
     std::string readFile(const std::u16string&) override { throw std::logic_error("unused"); }
     void writeFileAtomically(const std::u16string&, std::string_view) override {
         throw std::logic_error("unused");
     }
     void renameWithoutReplacing(const std::u16string&, const std::u16string&,
                                 const std::u16string&) override {
+        throw std::logic_error("unused");
+    }
+    void renameWithoutReplacingVia(const std::u16string&, const std::u16string&,
+                                   const std::u16string&, const std::u16string&) override {
+        throw std::logic_error("unused");
+    }
+    std::unique_ptr<AppendingFile> openForAppending(const std::u16string&) override {
         throw std::logic_error("unused");
     }
     bool anotherInstanceRunning() override { return false; }

@@ -133,7 +133,7 @@ TEST_F(TextFileTest, LinesCutBetweenPiecesReadAsWhole) {
 }
 
 TEST_F(TextFileTest, TheFirstLineIsReadNoFurtherThanItsEnd) {
-    dir_.createFile("settings.ini", "/home/a\r\n" + std::string(1024 * 1024, 'x'));
+    dir_.createFile("settings.ini", "/home/a\r\n" + std::string(std::size_t{1024} * 1024, 'x'));
     PiecewiseReads pieces(platform_, 16);
     EXPECT_EQ(readFirstTextLine(pieces, dir_.path16Of("settings.ini")), u"/home/a");
     EXPECT_EQ(pieces.bytesHandedOver, 16U);

@@ -22,6 +22,9 @@ public:
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
         return inner_.listSubfolders(folder);
     }
+    std::vector<std::u16string> listAllNames(const std::u16string& folder) override {
+        return inner_.listAllNames(folder);
+    }
     std::string readFile(const std::u16string& path) override { return inner_.readFile(path); }
     void readFileInPieces(const std::u16string& path,
                           const std::function<bool(std::string_view piece)>& take) override {
@@ -34,8 +37,19 @@ public:
                                 const std::u16string& to) override {
         inner_.renameWithoutReplacing(folder, from, to);
     }
-    void removeStaleWriteFiles(const std::u16string& folder) override {
-        inner_.removeStaleWriteFiles(folder);
+    // Goes through this platform's renameWithoutReplacing, so that a fake overriding that one
+    // sees every rename; the hop name is lost on the way, which matters only on a volume that
+    // ignores case. A fake that needs it overrides this one.
+    void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
+                                   const std::u16string& to, const std::u16string&) override {
+        renameWithoutReplacing(folder, from, to);
+    }
+    std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override {
+        return inner_.openForAppending(path);
+    }
+    void removeStaleWriteFiles(const std::u16string& folder,
+                               const std::vector<std::u16string>& fileNames) override {
+        inner_.removeStaleWriteFiles(folder, fileNames);
     }
     bool anotherInstanceRunning() override { return inner_.anotherInstanceRunning(); }
     void askRunningInstanceToComeForward() override { inner_.askRunningInstanceToComeForward(); }

@@ -33,6 +33,11 @@ Form1& RenameTestBed::open(const std::vector<std::u16string>& fileNames, Platfor
         const std::string bytes = encodeFileName(name);
         dir_.createFile("files/" + bytes, bytes);
     }
+    return restart(platform);
+}
+
+Form1& RenameTestBed::restart(Platform* platform) {
+    form_.reset();
     form_ = std::make_unique<Form1>(platform != nullptr ? *platform : *posix_, messages_);
     Form1& form = *form_;
     form.BaseDir = dir_.path16() + u"/";

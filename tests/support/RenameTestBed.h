@@ -22,6 +22,7 @@ public:
     const TempDir& dir() const { return dir_; }
     PosixPlatform& posix() { return *posix_; }
     const Notices& told() const { return messages_.told; }
+    void forgetTold() { messages_.told.clear(); }
 
     // Uses a fake mount table (in /proc/self/mounts format) instead of the system's. Call
     // before open.
@@ -30,6 +31,10 @@ public:
     // Creates the files (content: each file's own name, so that a test can tell which file
     // went where), then the form over platform (the real one when null), and opens "files".
     Form1& open(const std::vector<std::u16string>& fileNames, Platform* platform = nullptr);
+
+    // A new run of the program over the same folders: a fresh form over platform (the real
+    // one when null) showing "files", the files as they are on disk.
+    Form1& restart(Platform* platform = nullptr);
 
     Form1& form() { return *form_; }
     std::u16string folder() const;  // the folder "files"

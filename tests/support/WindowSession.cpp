@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "handlers/lifecycle/Lifecycle.h"
+#include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
 #include "window/FolderListView.h"
 #include "window/WindowFonts.h"
@@ -50,6 +51,20 @@ void WindowTestPlatform::writeFileAtomically(const std::u16string& path, std::st
     ForwardingPlatform::writeFileAtomically(path, bytes);
 }
 
+void WindowTestPlatform::renameWithoutReplacing(const std::u16string& folder,
+                                                const std::u16string& from,
+                                                const std::u16string& to) {
+    if (beforeRename) {
+        beforeRename();
+    }
+    ForwardingPlatform::renameWithoutReplacing(folder, from, to);
+}
+
+std::unique_ptr<HeldFolder> WindowTestPlatform::holdFolder(const std::u16string& folder) {
+    ForwardingPlatform::holdFolder(folder);  // fails as the real one does
+    return std::make_unique<PathHeldFolder>(*this, folder);
+}
+
 int WindowTestPlatform::writesOf(std::u16string_view fileName) const {
     const auto found = writes_.find(fileName);
     return found == writes_.end() ? 0 : found->second;
@@ -66,6 +81,7 @@ WindowSession::WindowSession(const TempDir& workingDirectory)
     if (!QTest::qWaitForWindowExposed(window.get())) {
         qFatal("the window was not shown");
     }
+    window->offerRecoveryAtStart();
 }
 
 WindowSession::~WindowSession() {

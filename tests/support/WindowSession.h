@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,12 +26,18 @@ public:
 
     std::vector<std::u16string> listFiles(const std::u16string& folder) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
+    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
+                                const std::u16string& to) override;
+    // The folder by its path, so that the commit's renames come through renameWithoutReplacing
+    // (and beforeRename).
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
 
     // How often a file of that name (the last component) was written.
     int writesOf(std::u16string_view fileName) const;
 
     std::optional<std::u16string> folderThatCannotBeListed;  // throws std::runtime_error
     std::optional<std::u16string> fileThatCannotBeWritten;   // by name; throws 70
+    std::function<void()> beforeRename;                      // runs before every rename
 
 private:
     std::map<std::u16string, int, std::less<>> writes_;

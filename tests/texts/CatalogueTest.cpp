@@ -34,6 +34,8 @@ TEST(Catalogue, EachFailedStepSaysWhatCouldNotBeDone) {
         {FailedStep::StartLoadList, u"削除リストを読み込めないため起動できません"},
         {FailedStep::RememberShownFolder, u"表示中のフォルダーを設定ファイルに保存できません"},
         {FailedStep::FinishAction, u"処理を最後まで行えませんでした"},
+        {FailedStep::WriteJournal,
+         u"変更の記録を書き込めないため、どのファイルの名前も変更しませんでした"},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(failureText(c.step, ErrorCode::DiskFull),
@@ -193,6 +195,59 @@ TEST(Catalogue, TheOtherNoticesHaveTheirFixedWording) {
               u"\nフォルダーを読み直しました。もう一度仮変更してください。");
     EXPECT_EQ(messageText(UnexpectedError{"bad_alloc 置き場"}),
               u"予期しないエラーが発生しました（bad_alloc 置き場）");
+}
+
+TEST(Catalogue, TheUndoAndRecoveryNoticesSayWhatWasDone) {
+    const struct {
+        const char* label;
+        Notice notice;
+        std::u16string_view text;
+    } kCases[] = {
+        {"commit stopped", WorkCancelled{JournalKind::Commit, 8, 12},
+         u"本決定を途中で止めました。12 個のうち 8 "
+         u"個まで処理し、残りのファイルは今の名前のままです。"},
+        {"undo stopped", WorkCancelled{JournalKind::Undo, 1, 4},
+         u"元に戻す処理を途中で止めました。4 個のうち 1 "
+         u"個まで処理し、残りのファイルは今の名前のままです。"},
+        {"undo skipped files",
+         UndoSkipped{{{u"B.txt", u"b.txt", ErrorCode::FileNotFound},
+                      {u"C.txt", u"c\n.txt", ErrorCode::FileAlreadyExists}}},
+         u"次のファイルは本決定の後に変更されたため、元に戻しませんでした:"
+         u"\nB.txt → b.txt（ファイルが見つかりません）"
+         u"\nC.txt → c\uFFFD.txt（同じ名前のファイルがすでにあります）"},
+        {"nothing left", NothingLeftToUndo{},
+         u"本決定で名前を変えたファイルは、どれも今はその名前ではないため、元に戻すものがありません"
+         u"。"},
+        {"recovery postponed", RecoveryPostponed{u"/mnt/usb/写真", ErrorCode::DeviceUnavailable},
+         u"前回の処理は最後まで終わりませんでしたが、そのフォルダーを今は読めません: "
+         u"/mnt/usb/写真（ドライブの準備ができていません）\n次の起動のときにもう一度尋ねます。"},
+        {"recovery done", RecoveryDone{RecoveryChoice::Finish, 10, 2, 0, false, {}},
+         u"新しい名前のファイルは 10 個、元の名前のファイルは 2 個です。"},
+        {"recovery stopped with a lost file and a failure",
+         RecoveryDone{RecoveryChoice::Rollback,
+                      3,
+                      8,
+                      1,
+                      true,
+                      {{u"x.txt", u"a.txt", ErrorCode::FileAlreadyExists}}},
+         u"途中で止めました。新しい名前のファイルは 3 個、元の名前のファイルは 8 個です。"
+         u"\n1 個のファイルは、どちらの名前でも見つかりませんでした。"
+         u"\n次のファイルは名前を変更できませんでした:\nx.txt → "
+         u"a.txt（同じ名前のファイルがすでにあります）"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(messageText(c.notice), c.text) << c.label;
+    }
+}
+
+TEST(Catalogue, TheUndoAndRecoveryQuestionsNameTheirCounts) {
+    EXPECT_EQ(undoQuestionText(2),
+              u"最後の本決定を元に戻し、2 個のファイルを元の名前に戻しますか？");
+    EXPECT_EQ(recoveryQuestionText(JournalKind::Commit, u"/home/a/写真\n", 12, 5),
+              u"前回の本決定は最後まで終わりませんでした。\nフォルダー: /home/a/写真\uFFFD\n"
+              u"12 個のうち 5 個のファイルが新しい名前になっています。\n\n"
+              u"残りも変更しますか、変更した分を元に戻しますか、このままにしますか？");
+    EXPECT_EQ(std::u16string(kUndoMenuCaption), u"最後の本決定を元に戻す");
 }
 
 TEST(Catalogue, AnEscapedExceptionIsToldByItsKind) {

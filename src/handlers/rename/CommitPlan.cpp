@@ -78,7 +78,10 @@ CommitResult executeCommit(const CommitPlan& plan, const PairObserver& observer)
     result.outcomes.reserve(plan.pairs.size());
     for (std::size_t k = 0; k < plan.pairs.size(); ++k) {
         const CommitPair& pair = plan.pairs[k];
-        result.outcomes.push_back(folder.renameFile(plan.fromName(pair), plan.toName(pair)));
+        result.outcomes.push_back(plan.hopName.empty()
+                                      ? folder.renameFile(plan.fromName(pair), plan.toName(pair))
+                                      : folder.renameFileVia(plan.fromName(pair), plan.toName(pair),
+                                                             plan.hopName.c_str()));
         if (observer && !observer(k, result.outcomes.back())) {
             result.stopped = k + 1 < plan.pairs.size();
             break;

@@ -51,6 +51,9 @@ struct CommitPlan {
     std::vector<CommitPair> pairs;
     std::string nativeNames;  // every pair's two names, back to back
     std::vector<CommitRefusal> refusedTargets;
+    // The hidden name a change of letter case only passes through, in its bytes, as the
+    // journal recorded it before the first rename; empty for a random one.
+    std::string hopName;
 
     const char* fromName(const CommitPair& pair) const { return nativeNames.data() + pair.from; }
     const char* toName(const CommitPair& pair) const { return nativeNames.data() + pair.to; }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdio.h>  // renameat2, RENAME_NOREPLACE (with _GNU_SOURCE)
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,11 +46,11 @@ void requirePlainName(const std::u16string& folder, const std::u16string& name) 
 // The same test on the bytes of a name: what the core has checked already, checked again
 // where it costs next to nothing, so that no name can ever reach out of the folder.
 bool isPlainNativeName(const char* name) {
-    const std::size_t length = std::strlen(name);
-    if (length == 0 || length > kMaxNameBytes || std::memchr(name, '/', length) != nullptr) {
+    const std::string_view view(name);
+    if (view.empty() || view.size() > kMaxNameBytes || view.find('/') != std::string_view::npos) {
         return false;
     }
-    return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+    return view != "." && view != "..";
 }
 
 bool existsIn(int folder, const char* name) {
@@ -127,8 +128,8 @@ bool isSourceUnderAnotherSpelling(int folder, const char* source, const char* ta
 // Changes only the spelling of a name: the volume takes both for one name, so the file goes
 // to a hidden name first and from there to its new spelling. Should the second step fail,
 // the file goes back to its old name.
-int respell(int folder, const char* source, const char* target) {
-    const std::string hidden = hiddenName("rename");
+int respell(int folder, const char* source, const char* target, const char* hopName) {
+    const std::string hidden = hopName != nullptr ? std::string(hopName) : hiddenName("rename");
     if (const int error = moveWithoutReplacing(folder, source, hidden.c_str()); error != 0) {
         return error;
     }
@@ -181,7 +182,12 @@ bool PosixHeldFolder::isNamedBy(const std::u16string& path) {
 }
 
 RenameResult PosixHeldFolder::renameFile(const char* from, const char* to) {
-    if (!isPlainNativeName(from) || !isPlainNativeName(to)) {
+    return renameFileVia(from, to, nullptr);
+}
+
+RenameResult PosixHeldFolder::renameFileVia(const char* from, const char* to, const char* hopName) {
+    if (!isPlainNativeName(from) || !isPlainNativeName(to) ||
+        (hopName != nullptr && !isPlainNativeName(hopName))) {
         return {RenameStatus::Failed, ErrorCode::PathFileAccessError};
     }
     if (std::strcmp(from, to) == 0) {
@@ -199,7 +205,7 @@ RenameResult PosixHeldFolder::renameFile(const char* from, const char* to) {
     }
     error = moveWithoutReplacing(folder, from, to);
     if (error == EEXIST && isSourceUnderAnotherSpelling(folder, from, to)) {
-        error = respell(folder, from, to);
+        error = respell(folder, from, to, hopName);
     }
     if (error != 0) {
         return failed(error);
@@ -208,9 +214,12 @@ RenameResult PosixHeldFolder::renameFile(const char* from, const char* to) {
 }
 
 void renameWithoutReplacingIn(const std::u16string& folder, const std::u16string& from,
-                              const std::u16string& to) {
+                              const std::u16string& to, const std::u16string& hopName) {
     requirePlainName(folder, from);
     requirePlainName(folder, to);
+    if (!hopName.empty()) {
+        requirePlainName(folder, hopName);
+    }
     if (from == to) {
         return;
     }
@@ -225,7 +234,8 @@ void renameWithoutReplacingIn(const std::u16string& folder, const std::u16string
     }
     PosixHeldFolder held(std::move(fd), {});
     const RenameResult result =
-        held.renameFile(encodeFileName(from).c_str(), encodeFileName(to).c_str());
+        held.renameFileVia(encodeFileName(from).c_str(), encodeFileName(to).c_str(),
+                           hopName.empty() ? nullptr : encodeFileName(hopName).c_str());
     switch (result.status) {
         case RenameStatus::Renamed:
             return;

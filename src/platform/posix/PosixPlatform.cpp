@@ -234,6 +234,25 @@ std::vector<std::u16string> PosixPlatform::listSubfolders(const std::u16string& 
     return listEntries(folder, EntryKind::Folder, options_.mountTablePath);
 }
 
+std::vector<std::u16string> PosixPlatform::listAllNames(const std::u16string& folder) {
+    const FolderHandle handle = openFolder(folder, options_.mountTablePath);
+    std::vector<std::u16string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(handle.get());
+        if (entry == nullptr) {
+            if (errno != 0) {
+                throw folderFailure(errno, folder, "readdir", options_.mountTablePath);
+            }
+            return names;
+        }
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(decodeFileName(name));
+        }
+    }
+}
+
 std::string PosixPlatform::readFile(const std::u16string& path) {
     return readWholeFile(nativePath(path, ErrorCode::FileNotFound), path);
 }
@@ -266,26 +285,66 @@ void PosixPlatform::renameWithoutReplacing(const std::u16string& folder, const s
     renameWithoutReplacingIn(folder, from, to);
 }
 
-void PosixPlatform::removeStaleWriteFiles(const std::u16string& folder) {
+void PosixPlatform::renameWithoutReplacingVia(const std::u16string& folder,
+                                              const std::u16string& from, const std::u16string& to,
+                                              const std::u16string& hopName) {
+    renameWithoutReplacingIn(folder, from, to, hopName);
+}
+
+namespace {
+
+class PosixAppendingFile : public AppendingFile {
+public:
+    PosixAppendingFile(FileDescriptor fd, std::u16string path)
+        : fd_(std::move(fd)), path_(std::move(path)) {}
+
+    void append(std::string_view bytes) override {
+        if (const int error = writeAll(fd_.get(), bytes); error != 0) {
+            throw PlatformError::fromErrno(error, ErrnoTarget::File, path_, "write");
+        }
+    }
+
+    void sync() override {
+        if (::fdatasync(fd_.get()) != 0) {
+            throw PlatformError::fromErrno(errno, ErrnoTarget::File, path_, "fdatasync");
+        }
+    }
+
+private:
+    FileDescriptor fd_;
+    std::u16string path_;
+};
+
+}  // namespace
+
+std::unique_ptr<AppendingFile> PosixPlatform::openForAppending(const std::u16string& path) {
+    const std::string native = nativePath(path, ErrorCode::FileNotFound);
+    FileDescriptor fd(::open(native.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd.isOpen()) {
+        throw PlatformError::fromErrno(errno, ErrnoTarget::File, path, "open");
+    }
+    return std::make_unique<PosixAppendingFile>(std::move(fd), path);
+}
+
+void PosixPlatform::removeStaleWriteFiles(const std::u16string& folder,
+                                          const std::vector<std::u16string>& fileNames) {
     if (!isEncodableFileName(folder)) {
         return;
     }
-    const FolderHandle handle(::opendir(encodeFileName(folder).c_str()));
-    if (!handle) {
+    const FileDescriptor folderFd(
+        ::open(encodeFileName(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.isOpen()) {
         return;
     }
-    const int folderFd = ::dirfd(handle.get());
     const uid_t user = ::geteuid();
-    while (const dirent* entry = ::readdir(handle.get())) {
-        if (!isHiddenName(entry->d_name, kWriteFilePurpose)) {
-            continue;
-        }
+    for (const std::u16string& fileName : fileNames) {
+        const std::string stale = hiddenNameFor(kWriteFilePurpose, encodeFileName(fileName));
         // Only a plain file of the user's own: never a link, and never what another user's
         // instance is writing in a shared folder.
         struct stat status {};
-        if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (::fstatat(folderFd.get(), stale.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(status.st_mode) && status.st_uid == user) {
-            ::unlinkat(folderFd, entry->d_name, 0);
+            ::unlinkat(folderFd.get(), stale.c_str(), 0);
         }
     }
 }

@@ -38,13 +38,19 @@ public:
     std::vector<std::u16string> listFiles(const std::u16string& folder) override;
     std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
+    std::vector<std::u16string> listAllNames(const std::u16string& folder) override;
     std::string readFile(const std::u16string& path) override;
     void readFileInPieces(const std::u16string& path,
                           const std::function<bool(std::string_view piece)>& take) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;
-    void removeStaleWriteFiles(const std::u16string& folder) override;
+    void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
+                                   const std::u16string& to,
+                                   const std::u16string& hopName) override;
+    std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override;
+    void removeStaleWriteFiles(const std::u16string& folder,
+                               const std::vector<std::u16string>& fileNames) override;
     bool anotherInstanceRunning() override;
     void askRunningInstanceToComeForward() override;
     int comeForwardRequestDescriptor() override;

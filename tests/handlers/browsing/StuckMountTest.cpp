@@ -64,8 +64,10 @@ TEST(StuckMountTest, AStuckVolumeIsTouchedOnlyWhenChosen) {
     ASSERT_EQ(runStartup(form), StartupOutcome::ShowWindow);
     form.Command1.click();
     form.Command2.click();
-    EXPECT_EQ(bench.tmp.entries(AppBench::kBase),
-              (std::vector<std::string>{"sakujo01.txt", "tel-oru.ini", "x.txt"}));
+    // The commit's journal lies beside the lists.
+    EXPECT_EQ(
+        bench.tmp.entries(AppBench::kBase),
+        (std::vector<std::string>{"minamori-journal.txt", "sakujo01.txt", "tel-oru.ini", "x.txt"}));
     form.Drive1.setDrive(bench.volumeAt("vol"));
     EXPECT_EQ(form.Dir1.path(), bench.path("vol"));
     EXPECT_EQ(platform.looks, 0);

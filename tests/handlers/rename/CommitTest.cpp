@@ -10,6 +10,7 @@
 #include "platform/FileNameCodec.h"
 #include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
+#include "rules/Journal.h"
 #include "support/ForwardingPlatform.h"
 #include "support/RenameTestBed.h"
 
@@ -192,6 +193,7 @@ TEST(Commit, WithoutAPendingRenameOnlyBlanksAndReadsTheFolderAgain) {
 }
 
 // The refresh must leave the file list showing the disk wherever the folder and BaseDir lie.
+// Where BaseDir is gone the journal cannot be written, so nothing is renamed.
 TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
     enum class Mounts { System, FolderIsDriveRoot };
     const struct {
@@ -205,6 +207,9 @@ TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
         {"drive root that is also BaseDir", Mounts::FolderIsDriveRoot, "files"},
         {"drive root, BaseDir on another drive", Mounts::FolderIsDriveRoot, ""},
     };
+    const Names renamed{u"a.txt", u"b.txt"};
+    const Names renamedBesideJournal{u"a.txt", u"b.txt", std::u16string(kJournalFileName)};
+    const Names notRenamed{u"b.txt", u"【A】a.txt"};
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
         RenameTestBed bed;
@@ -221,11 +226,14 @@ TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
 
         onCommand2Click(form);
 
-        EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt"}));
+        const bool baseDirGone = row.baseDir == "gone";
+        EXPECT_EQ(bed.namesOnDisk(), baseDirGone              ? notRenamed
+                                     : row.baseDir == "files" ? renamedBesideJournal
+                                                              : renamed);
         EXPECT_EQ(sorted(form.File1.items()), bed.namesOnDisk());
         EXPECT_EQ(form.Dir1.path(), bed.folder());
         EXPECT_EQ(form.File1.path(), bed.folder());
-        EXPECT_TRUE(bed.told().empty());
+        EXPECT_EQ(bed.told().size(), baseDirGone ? 1u : 0u);
     }
 }
 

@@ -42,11 +42,9 @@ TEST(OwnFilesTest, TheProgramsOwnFilesInTheWorkingDirectoryAreNeverRenamed) {
               u"【A】sakujo05.txt\r\n");
     form.Command2.click();
     EXPECT_EQ(bench.tmp.entries(AppBench::kBase),
-              (std::vector<std::string>{"-notes.txt", "sakujo01.txt", "sakujo02.txt", "sub",
-                                        "tel-oru.ini",
-                                        "\xE3\x80\x90"
-                                        "A\xE3\x80\x91"
-                                        "sakujo05.txt"}));
+              (std::vector<std::string>{"-notes.txt", "minamori-journal.txt", "sakujo01.txt",
+                                        "sakujo02.txt", "sub", "tel-oru.ini",
+                                        "\xE3\x80\x90\x41\xE3\x80\x91sakujo05.txt"}));
     form.ListNumber = 2;
     LoadList(form);
     EXPECT_EQ(form.ListTitle, u"two");
@@ -66,10 +64,13 @@ TEST(OwnFilesTest, OwnFileNamesAreTheListsAndTheSettingsFile) {
         std::u16string_view name;
         bool own;
     } kCases[] = {
-        {u"sakujo00.txt", true},     {u"sakujo01.txt", true},  {u"sakujo20.txt", true},
-        {u"sakujo21.txt", false},    {u"sakujo1.txt", false},  {u"Sakujo01.txt", false},
-        {u"sakujo01.TXT", false},    {u"sakujo0a.txt", false}, {u"tel-oru.ini", true},
-        {u"tel-oru.ini.bak", false},
+        {u"sakujo00.txt", true},          {u"sakujo01.txt", true},
+        {u"sakujo20.txt", true},          {u"sakujo21.txt", false},
+        {u"sakujo1.txt", false},          {u"Sakujo01.txt", false},
+        {u"sakujo01.TXT", false},         {u"sakujo0a.txt", false},
+        {u"tel-oru.ini", true},           {u"tel-oru.ini.bak", false},
+        {u"minamori-journal.txt", true},  {u"minamori-undo-journal.txt", true},
+        {u"Minamori-journal.txt", false},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(isOwnFileName(c.name), c.own) << std::string(c.name.begin(), c.name.end());

@@ -12,6 +12,7 @@
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
+#include "rules/Journal.h"
 #include "support/RenameTestBed.h"
 
 namespace minamori {
@@ -123,7 +124,12 @@ TEST(ReliabilityNames, UnusualNamesAreRenamedByteForByteOrRefusedWithNothingMove
         filesAndSub.push_back(u"sub");
         EXPECT_EQ(bed.namesOnDisk(), sorted(filesAndSub));
         EXPECT_TRUE(bed.dir().entries("files/sub").empty());
-        EXPECT_EQ(bed.dir().entries(), (std::vector<std::string>{"files", "sakujo01.txt"}));
+        // Beside the list file, the journal of the commit when it renamed anything.
+        std::vector<std::string> baseDirEntries{"files", "sakujo01.txt"};
+        if (!row.refusal) {
+            baseDirEntries.insert(baseDirEntries.begin() + 1, encodeFileName(kJournalFileName));
+        }
+        EXPECT_EQ(bed.dir().entries(), baseDirEntries);
         for (std::size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(bed.contentOf(expected[i]), encodeFileName(before[i]));
         }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "rules/Journal.h"
+
+namespace minamori {
+
+// A batch of renames that did not finish, as the user is asked about it at start-up.
+struct UnfinishedWork {
+    JournalKind kind = JournalKind::Commit;
+    std::u16string folder;
+    std::size_t total = 0;    // files the work was to rename
+    std::size_t renamed = 0;  // of them under their new name now (a file between the two
+                              // steps of a case-only rename counts as not renamed)
+};
+
+// The questions the core asks the user. The Qt window words them with the catalogue and asks
+// in a message box; tests answer them as scripted.
+class UserQuestions {
+public:
+    virtual ~UserQuestions() = default;
+    // Undo the last commit, which gives fileCount files their old names back? The default
+    // answer (Enter) is yes.
+    virtual bool confirmUndo(std::size_t fileCount) = 0;
+    // What to do with work that did not finish.
+    virtual RecoveryChoice askRecovery(const UnfinishedWork& work) = 0;
+};
+
+}  // namespace minamori

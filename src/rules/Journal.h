@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace minamori {
+
+// The journal of a batch of renames in one folder (a commit, or the undo of one), kept in the
+// working directory. The program writes its head (what it is about to rename) crash-safely
+// before the first rename and appends the outcomes as they come, so that after a crash the
+// next start finds what was meant, and after a finished commit the undo finds what was done.
+//
+// The file is UTF-8 text a person can read, one record per line (CR LF), fields apart by a tab:
+//
+//   minamori-journal	1
+//   kind	commit                      (or undo)
+//   id	3f9a0c27d41e88b2                (this journal's own; an undo names the one it undoes)
+//   undoes	-                           (for an undo: the id of the commit it undoes)
+//   folder	/home/a/photos
+//   hop	.minamori-hop-3f9a0c27d41e88b2  (the hidden name a case-only rename passes through)
+//   pairs	2
+//   pair	IMG_0001.jpg	0001.jpg        (current name, new name; in the order of the
+//   renames) pair	IMG_0002.jpg	0002.jpg begin                               (the head ends
+//   here; it is written whole or not at all) renamed	0                         (outcomes by pair
+//   index, appended as they come)
+//   failed	1	58	rename: File exists   (the code of the failure and the system's
+//   words) skipped	1	53                      (an undo left the file alone: it changed
+//   since) cancelled	1                       (the user stopped before pair 1; later pairs
+//   untouched) recovery	finish                  (after a crash: finish, rollback or leave,
+//   then outcomes) finished
+//
+// Names and the folder are written with escapes, so that every name comes back exactly: "\\"
+// for a backslash, "\xHH" for a character below U+0020 or U+007F (tab and line ends among them)
+// and for a byte that is not UTF-8 (the core's U+DC80..U+DCFF), "\uHHHH" for any other lone
+// surrogate. Everything else is the name's own UTF-8. A last line without its line end (a crash
+// in the middle of an append) is ignored.
+
+inline constexpr std::u16string_view kJournalFileName = u"minamori-journal.txt";
+inline constexpr std::u16string_view kUndoJournalFileName = u"minamori-undo-journal.txt";
+
+// The program's journal files in its working directory, for the set of its own files there.
+inline constexpr std::u16string_view kJournalFileNames[] = {kJournalFileName, kUndoJournalFileName};
+
+enum class JournalKind { Commit, Undo };
+
+struct RenamePair {
+    std::u16string from;
+    std::u16string to;
+
+    friend bool operator==(const RenamePair&, const RenamePair&) = default;
+};
+
+// What became of one pair, as far as the journal knows.
+enum class PairOutcome {
+    Unknown,     // no outcome was recorded (not reached yet, or the record was lost in a crash)
+    Renamed,     // the file bears its new name
+    Failed,      // the rename failed; the file kept its name
+    Skipped,     // left alone on purpose (an undo found the file changed since)
+    NotReached,  // the work was cancelled before this pair
+};
+
+struct PairResult {
+    PairOutcome outcome = PairOutcome::Unknown;
+    int code = 0;        // the platform's code of a failure or a skip
+    std::string reason;  // the system's words for a failure, UTF-8
+
+    friend bool operator==(const PairResult&, const PairResult&) = default;
+};
+
+enum class RecoveryChoice { Finish, Rollback, Leave };
+
+// The head of a journal: everything written before the first rename.
+struct JournalHead {
+    JournalKind kind = JournalKind::Commit;
+    std::string id;      // 16 hex digits
+    std::string undoes;  // for an undo, the id of the commit it undoes; "" otherwise
+    std::u16string folder;
+    std::u16string hopName;
+    std::vector<RenamePair> pairs;
+
+    friend bool operator==(const JournalHead&, const JournalHead&) = default;
+};
+
+struct Journal {
+    JournalHead head;
+    std::vector<PairResult> results;  // one per pair; a later record of a pair wins
+    bool cancelled = false;
+    std::optional<RecoveryChoice> recovery;  // the last recovery recorded
+    bool finished = false;
+
+    // The pairs recorded as renamed.
+    std::size_t renamedCount() const;
+};
+
+// The whole text of the head, up to and including "begin".
+std::string journalHeadText(const JournalHead& head);
+
+// Records to append.
+std::string outcomeRecord(std::size_t pairIndex, const PairResult& result);
+void appendOutcomeRecord(std::string& out, std::size_t pairIndex, const PairResult& result);
+std::string cancelledRecord(std::size_t firstNotReached);
+std::string recoveryRecord(RecoveryChoice choice);
+std::string finishedRecord();
+
+// The journal in text, or nothing when the text is no journal or its head is incomplete
+// (a head is written whole, so such a text was never a journal of this program).
+std::optional<Journal> parseJournal(std::string_view text);
+
+// One name or path in the journal's escaped form, and back (nothing for a malformed escape).
+std::string escapeJournalName(std::u16string_view name);
+std::optional<std::u16string> unescapeJournalName(std::string_view text);
+
+}  // namespace minamori

@@ -1,0 +1,39 @@
+#include "rules/PairsOnDisk.h"
+
+#include <algorithm>
+
+namespace minamori {
+
+std::vector<PairPlace> placesOnDisk(const JournalHead& head,
+                                    const std::unordered_set<std::u16string>& names) {
+    const std::vector<RenamePair>& pairs = head.pairs;
+    std::vector<PairPlace> places(pairs.size(), PairPlace::Missing);
+    std::unordered_set<std::u16string> takenByLaterPairs;
+    bool hopPresent = !head.hopName.empty() && names.contains(head.hopName);
+    for (std::size_t i = pairs.size(); i-- > 0;) {
+        const RenamePair& pair = pairs[i];
+        if (pair.from == pair.to) {
+            places[i] = PairPlace::Unchanged;
+            continue;
+        }
+        const bool underNew = names.contains(pair.to);
+        const bool underOld = names.contains(pair.from) && !takenByLaterPairs.contains(pair.from);
+        if (underOld) {
+            // Also when the new name exists: that is another file, and this one waits or failed.
+            places[i] = PairPlace::Old;
+        } else if (underNew) {
+            places[i] = PairPlace::New;
+            takenByLaterPairs.insert(pair.to);
+        } else if (hopPresent) {
+            places[i] = PairPlace::Hop;
+            hopPresent = false;
+        }
+    }
+    return places;
+}
+
+std::size_t countPlaces(const std::vector<PairPlace>& places, PairPlace place) {
+    return static_cast<std::size_t>(std::count(places.begin(), places.end(), place));
+}
+
+}  // namespace minamori

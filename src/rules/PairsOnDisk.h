@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "rules/Journal.h"
+
+namespace minamori {
+
+// Where the file of one pair is, decided from the names on disk.
+enum class PairPlace {
+    Unchanged,  // the pair renames nothing (its two names are one)
+    Old,        // under its current name: not renamed
+    New,        // under its new name: renamed
+    Hop,        // under the journal's hidden hop name, between the two steps of a case-only rename
+    Missing,    // under neither name: deleted or moved by something else
+};
+
+// The place of every pair of a journal whose renames ran in pair order and may have stopped
+// anywhere. names holds every name of the folder exactly. Pairs are read from the last to the
+// first, so that a name that a later pair took over (a new name that is an earlier pair's
+// current name) is not taken for the earlier file: a later pair's file under its new name
+// means that the earlier file had given that name up already. The hop name is given to at
+// most one pair, the last one under neither name.
+std::vector<PairPlace> placesOnDisk(const JournalHead& head,
+                                    const std::unordered_set<std::u16string>& names);
+
+std::size_t countPlaces(const std::vector<PairPlace>& places, PairPlace place);
+
+}  // namespace minamori

@@ -1,0 +1,111 @@
+#include "window/JournalDialogs.h"
+
+#include <algorithm>
+#include <climits>
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include "texts/Captions.h"
+#include "texts/Catalogue.h"
+#include "window/WidgetText.h"
+
+namespace minamori {
+namespace {
+
+QString progressLabel(WorkKind kind) {
+    return toQString(progressText(kind == WorkKind::Undo ? JournalKind::Undo : JournalKind::Commit,
+                                  kind == WorkKind::Recovery));
+}
+
+}  // namespace
+
+bool WindowQuestions::confirmUndo(std::size_t fileCount) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf16(captions::kWindow),
+                    toQString(undoQuestionText(fileCount)), QMessageBox::NoButton, owner_);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* undo = box.addButton(toQString(kUndoButtonCaption), QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton(toQString(kKeepButtonCaption), QMessageBox::RejectRole);
+    box.setDefaultButton(undo);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == undo;
+}
+
+RecoveryChoice WindowQuestions::askRecovery(const UnfinishedWork& work) {
+    QMessageBox box(
+        QMessageBox::Warning, QString::fromUtf16(captions::kWindow),
+        toQString(recoveryQuestionText(work.kind, work.folder, work.total, work.renamed)),
+        QMessageBox::NoButton, owner_);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* finish = box.addButton(toQString(kRecoveryFinishCaption), QMessageBox::AcceptRole);
+    QPushButton* rollback =
+        box.addButton(toQString(kRecoveryRollbackCaption), QMessageBox::DestructiveRole);
+    QPushButton* leave = box.addButton(toQString(kRecoveryLeaveCaption), QMessageBox::RejectRole);
+    box.setDefaultButton(leave);
+    box.setEscapeButton(leave);
+    box.exec();
+    if (box.clickedButton() == finish) {
+        return RecoveryChoice::Finish;
+    }
+    if (box.clickedButton() == rollback) {
+        return RecoveryChoice::Rollback;
+    }
+    return RecoveryChoice::Leave;
+}
+
+WindowProgress::WindowProgress(QWidget* owner, std::function<Clock::time_point()> now)
+    : owner_(owner), now_(std::move(now)) {}
+
+WindowProgress::~WindowProgress() = default;
+
+void WindowProgress::begin(WorkKind kind, std::size_t total) {
+    kind_ = kind;
+    total_ = total;
+    started_ = now_();
+    running_ = true;
+}
+
+bool WindowProgress::advance(std::size_t done) {
+    if (!running_) {
+        return false;
+    }
+    const Clock::time_point now = now_();
+    if (!dialog_) {
+        if (now - started_ < kThreshold) {
+            return false;
+        }
+        showDialog();
+        lastRepaint_ = now - kRepaintEvery;
+    }
+    if (now - lastRepaint_ >= kRepaintEvery || done == total_) {
+        lastRepaint_ = now;
+        dialog_->setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
+        QCoreApplication::processEvents();
+    }
+    return dialog_->wasCanceled();
+}
+
+void WindowProgress::end() {
+    running_ = false;
+    dialog_.reset();
+}
+
+void WindowProgress::showDialog() {
+    dialog_ = std::make_unique<QProgressDialog>(
+        progressLabel(kind_), toQString(kCancelButtonCaption), 0,
+        static_cast<int>(std::min<std::size_t>(total_, INT_MAX)), owner_);
+    dialog_->setObjectName(QStringLiteral("progressDialog"));
+    dialog_->setWindowTitle(QString::fromUtf16(captions::kWindow));
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setMinimumDuration(0);
+    dialog_->setAutoReset(false);
+    dialog_->setAutoClose(false);
+    dialog_->show();
+    ++dialogsShown_;
+    QCoreApplication::processEvents();
+}
+
+}  // namespace minamori

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "form/UserQuestions.h"
+#include "form/WorkProgress.h"
+
+class QProgressDialog;
+
+namespace minamori {
+
+// The undo's confirmation and the start-up recovery question, as modal message boxes of the
+// window.
+class WindowQuestions : public UserQuestions {
+public:
+    explicit WindowQuestions(QWidget* owner) : owner_(owner) {}
+
+    // Its default button (Enter) undoes; Escape does nothing.
+    bool confirmUndo(std::size_t fileCount) override;
+    // Three buttons; the default (Enter) and Escape leave the files as they are.
+    RecoveryChoice askRecovery(const UnfinishedWork& work) override;
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+// A modal progress dialog with a Cancel button for long work of the core. It appears only once
+// the work has run for kThreshold; until then nothing is shown. While it shows, the window
+// keeps being painted: the events waiting are handled between two renames, at most every
+// kRepaintEvery, and the modal dialog keeps the user's input away from the window.
+class WindowProgress : public WorkProgress {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kThreshold{500};
+    static constexpr std::chrono::milliseconds kRepaintEvery{30};
+
+    // now is the clock; tests hand in one that a slow fake platform moves on.
+    explicit WindowProgress(QWidget* owner, std::function<Clock::time_point()> now = Clock::now);
+    ~WindowProgress() override;
+    WindowProgress(const WindowProgress&) = delete;
+    WindowProgress& operator=(const WindowProgress&) = delete;
+
+    void begin(WorkKind kind, std::size_t total) override;
+    bool advance(std::size_t done) override;
+    void end() override;
+
+    // The dialogs shown so far (for tests).
+    int dialogsShown() const { return dialogsShown_; }
+
+private:
+    void showDialog();
+
+    QPointer<QWidget> owner_;
+    std::function<Clock::time_point()> now_;
+    std::unique_ptr<QProgressDialog> dialog_;
+    WorkKind kind_ = WorkKind::Commit;
+    std::size_t total_ = 0;
+    Clock::time_point started_;
+    Clock::time_point lastRepaint_;
+    bool running_ = false;
+    int dialogsShown_ = 0;
+};
+
+}  // namespace minamori

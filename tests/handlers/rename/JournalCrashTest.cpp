@@ -1,0 +1,259 @@
+// The process ending in the middle of a commit or an undo, at every position, and the next
+// start's recovery with each choice: every file is then on disk exactly once, with its
+// content, under its old or its new name, and the journal says what was done.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "handlers/rename/Commit.h"
+#include "handlers/rename/StartupRecovery.h"
+#include "handlers/rename/Undo.h"
+#include "platform/FileNameCodec.h"
+#include "platform/PathHeldFolder.h"
+#include "rules/Journal.h"
+#include "support/ForwardingPlatform.h"
+#include "support/RenameTestBed.h"
+#include "support/ScriptedQuestions.h"
+
+namespace minamori {
+namespace {
+
+using testing::RenameTestBed;
+using testing::ScriptedQuestions;
+using Names = std::vector<std::u16string>;
+
+// Thrown where the process would have been killed: nothing after it runs, no handler
+// catches it.
+struct ProcessEnded {};
+
+enum class CrashPoint {
+    BeforeRename,  // the rename was not made
+    AfterRename,   // the rename was made, its outcome not recorded
+    InHop,         // between the two steps of a case-only rename: the file under the hop name
+};
+
+const char* labelOf(CrashPoint point) {
+    switch (point) {
+        case CrashPoint::BeforeRename:
+            return "before the rename";
+        case CrashPoint::AfterRename:
+            return "after the rename";
+        case CrashPoint::InHop:
+            return "in the hop";
+    }
+    return "";
+}
+
+// Ends the process at the crashAt-th rename (counted from 0).
+class CrashingPlatform : public testing::ForwardingPlatform {
+public:
+    CrashingPlatform(Platform& inner, std::size_t crashAt, CrashPoint point)
+        : ForwardingPlatform(inner), crashAt_(crashAt), point_(point) {}
+
+    // The commit's renames come through this platform too.
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
+        inner_.holdFolder(folder);  // fails as the real one does
+        return std::make_unique<PathHeldFolder>(*this, folder);
+    }
+
+    void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
+                                   const std::u16string& to,
+                                   const std::u16string& hopName) override {
+        if (calls_++ != crashAt_) {
+            inner_.renameWithoutReplacingVia(folder, from, to, hopName);
+            return;
+        }
+        if (point_ == CrashPoint::AfterRename) {
+            inner_.renameWithoutReplacingVia(folder, from, to, hopName);
+        } else if (point_ == CrashPoint::InHop) {
+            inner_.renameWithoutReplacing(folder, from, hopName);
+        }
+        throw ProcessEnded{};
+    }
+
+private:
+    std::size_t crashAt_;
+    CrashPoint point_;
+    std::size_t calls_ = 0;
+};
+
+constexpr std::size_t kFileCount = 12;
+
+std::u16string numbered(char16_t letter, std::size_t i) {
+    return {letter,
+            static_cast<char16_t>(u'0' + i / 10),
+            static_cast<char16_t>(u'0' + i % 10),
+            u'.',
+            u't',
+            u'x',
+            u't'};
+}
+
+// f00.txt .. f11.txt. The even ones get fresh names, each odd one takes the name the file
+// before it gives up, so that the order of the renames matters.
+Names oldNames() {
+    Names names;
+    for (std::size_t i = 0; i < kFileCount; ++i) {
+        names.push_back(numbered(u'f', i));
+    }
+    return names;
+}
+
+Names newNames() {
+    Names names;
+    for (std::size_t i = 0; i < kFileCount; ++i) {
+        names.push_back(i % 2 == 0 ? numbered(u'g', i) : numbered(u'f', i - 1));
+    }
+    return names;
+}
+
+void commitAll(Form1& form) {
+    form.NewNames = newNames();
+    form.NewNames.emplace_back();
+    form.PendingRename = 1;
+    onCommand2Click(form);
+}
+
+// Every file once, with its content (its old name), under the name expected of it.
+void expectFilesUnder(const RenameTestBed& bed, const std::vector<bool>& underNewName) {
+    const Names onDisk = bed.namesOnDisk();
+    ASSERT_EQ(onDisk.size(), kFileCount) << "a file is lost, doubled or left hidden";
+    std::map<std::string, std::u16string> nameByContent;
+    for (const auto& name : onDisk) {
+        ASSERT_TRUE(nameByContent.emplace(bed.contentOf(name), name).second);
+    }
+    const Names olds = oldNames();
+    const Names news = newNames();
+    for (std::size_t i = 0; i < kFileCount; ++i) {
+        const auto found = nameByContent.find(encodeFileName(olds[i]));
+        ASSERT_NE(found, nameByContent.end()) << encodeFileName(olds[i]) << " is lost";
+        EXPECT_EQ(found->second, underNewName[i] ? news[i] : olds[i]) << encodeFileName(olds[i]);
+    }
+}
+
+Journal journalAt(const RenameTestBed& bed, std::u16string_view name) {
+    const auto journal = parseJournal(bed.dir().readFile(encodeFileName(name)));
+    if (!journal) {
+        ADD_FAILURE() << "no journal";
+        return {};
+    }
+    return *journal;
+}
+
+// The journal after the recovery: finished, with the choice and every file's place.
+void expectJournalRecorded(const Journal& journal, RecoveryChoice choice,
+                           const std::vector<bool>& underNewName) {
+    EXPECT_TRUE(journal.finished);
+    EXPECT_EQ(journal.recovery, choice);
+    ASSERT_EQ(journal.results.size(), kFileCount);
+    for (std::size_t i = 0; i < kFileCount; ++i) {
+        EXPECT_EQ(journal.results[i].outcome == PairOutcome::Renamed, underNewName[i]) << i;
+    }
+}
+
+constexpr RecoveryChoice kChoices[] = {RecoveryChoice::Finish, RecoveryChoice::Rollback,
+                                       RecoveryChoice::Leave};
+constexpr CrashPoint kPoints[] = {CrashPoint::BeforeRename, CrashPoint::AfterRename,
+                                  CrashPoint::InHop};
+
+const char* labelOf(RecoveryChoice choice) {
+    return choice == RecoveryChoice::Finish     ? "finish"
+           : choice == RecoveryChoice::Rollback ? "roll back"
+                                                : "leave";
+}
+
+TEST(JournalCrash, ACommitEndedAtAnyPositionIsRecoveredByEachChoice) {
+    for (std::size_t crashAt = 0; crashAt < kFileCount; ++crashAt) {
+        for (const CrashPoint point : kPoints) {
+            for (const RecoveryChoice choice : kChoices) {
+                SCOPED_TRACE(std::to_string(crashAt) + " " + labelOf(point) + ", " +
+                             labelOf(choice));
+                RenameTestBed bed;
+                CrashingPlatform crashing(bed.posix(), crashAt, point);
+                Form1& form = bed.open(oldNames(), &crashing);
+                EXPECT_THROW(commitAll(form), ProcessEnded);
+                EXPECT_FALSE(journalAt(bed, kJournalFileName).finished);
+
+                Form1& restarted = bed.restart();
+                ScriptedQuestions questions;
+                questions.recoveryAnswer = choice;
+                offerRecovery(restarted, questions);
+
+                const std::size_t renamedBefore = crashAt + (point == CrashPoint::AfterRename);
+                ASSERT_EQ(questions.recoveries.size(), 1u);
+                EXPECT_EQ(questions.recoveries[0].kind, JournalKind::Commit);
+                EXPECT_EQ(questions.recoveries[0].folder, bed.folder());
+                EXPECT_EQ(questions.recoveries[0].total, kFileCount);
+                EXPECT_EQ(questions.recoveries[0].renamed, renamedBefore);
+                std::vector<bool> underNew(kFileCount);
+                for (std::size_t i = 0; i < kFileCount; ++i) {
+                    underNew[i] = choice == RecoveryChoice::Finish ||
+                                  (choice == RecoveryChoice::Leave && i < renamedBefore);
+                }
+                expectFilesUnder(bed, underNew);
+                expectJournalRecorded(journalAt(bed, kJournalFileName), choice, underNew);
+                const auto renamedNow =
+                    static_cast<std::size_t>(std::count(underNew.begin(), underNew.end(), true));
+                EXPECT_EQ(bed.told(),
+                          (testing::Notices{RecoveryDone{
+                              choice, renamedNow, kFileCount - renamedNow, 0, false, {}}}));
+                Names shown = restarted.File1.items();
+                std::sort(shown.begin(), shown.end());
+                EXPECT_EQ(shown, bed.namesOnDisk());
+
+                // Asked once only.
+                offerRecovery(bed.restart(), questions);
+                EXPECT_EQ(questions.recoveries.size(), 1u);
+            }
+        }
+    }
+}
+
+TEST(JournalCrash, AnUndoEndedAtAnyPositionIsRecoveredByEachChoice) {
+    for (std::size_t crashAt = 0; crashAt < kFileCount; ++crashAt) {
+        for (const CrashPoint point : kPoints) {
+            for (const RecoveryChoice choice : kChoices) {
+                SCOPED_TRACE(std::to_string(crashAt) + " " + labelOf(point) + ", " +
+                             labelOf(choice));
+                RenameTestBed bed;
+                commitAll(bed.open(oldNames()));
+                CrashingPlatform crashing(bed.posix(), crashAt, point);
+                ScriptedQuestions questions;
+                EXPECT_THROW(undoLastCommit(bed.restart(&crashing), questions), ProcessEnded);
+
+                Form1& restarted = bed.restart();
+                questions.recoveryAnswer = choice;
+                offerRecovery(restarted, questions);
+
+                // The undo runs in reverse order: its pair j is file 11 - j.
+                const std::size_t undoneBefore = crashAt + (point == CrashPoint::AfterRename);
+                ASSERT_EQ(questions.recoveries.size(), 1u);
+                EXPECT_EQ(questions.recoveries[0].kind, JournalKind::Undo);
+                EXPECT_EQ(questions.recoveries[0].renamed, undoneBefore);
+                std::vector<bool> underNew(kFileCount);
+                std::vector<bool> undoPairRenamed(kFileCount);
+                for (std::size_t j = 0; j < kFileCount; ++j) {
+                    undoPairRenamed[j] = choice == RecoveryChoice::Finish ||
+                                         (choice == RecoveryChoice::Leave && j < undoneBefore);
+                    underNew[kFileCount - 1 - j] = !undoPairRenamed[j];
+                }
+                expectFilesUnder(bed, underNew);
+                expectJournalRecorded(journalAt(bed, kUndoJournalFileName), choice,
+                                      undoPairRenamed);
+                // A rolled back undo leaves the commit to undo again; any other has used it.
+                const auto count = undoableFileCount(restarted);
+                if (choice == RecoveryChoice::Rollback) {
+                    EXPECT_EQ(count, kFileCount);
+                } else {
+                    EXPECT_EQ(count, std::nullopt);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace minamori

@@ -1,0 +1,266 @@
+// The commit's journal, the undo of the last commit, and stopping either in the middle.
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "handlers/rename/Commit.h"
+#include "handlers/rename/Undo.h"
+#include "platform/FileNameCodec.h"
+#include "platform/Path.h"
+#include "platform/PathHeldFolder.h"
+#include "platform/PlatformError.h"
+#include "rules/Journal.h"
+#include "support/ForwardingPlatform.h"
+#include "support/RenameTestBed.h"
+#include "support/ScriptedQuestions.h"
+
+namespace minamori {
+namespace {
+
+using testing::RenameTestBed;
+using testing::ScriptedQuestions;
+using testing::StoppingProgress;
+using Names = std::vector<std::u16string>;
+
+Names sorted(Names names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void commit(Form1& form, Names targets) {
+    targets.emplace_back();
+    form.NewNames = std::move(targets);
+    form.PendingRename = 1;
+    onCommand2Click(form);
+}
+
+Journal journalAt(const RenameTestBed& bed, std::u16string_view name) {
+    const auto journal = parseJournal(bed.dir().readFile(encodeFileName(name)));
+    if (!journal) {
+        ADD_FAILURE() << "no journal";
+        return {};
+    }
+    return *journal;
+}
+
+// Refuses the renames from the chosen names (whichever way they run).
+class RefusingRenames : public testing::ForwardingPlatform {
+public:
+    RefusingRenames(Platform& inner, std::set<std::u16string> refused)
+        : ForwardingPlatform(inner), refused_(std::move(refused)) {}
+
+    // The commit's renames come through this platform too.
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
+        inner_.holdFolder(folder);  // fails as the real one does
+        return std::make_unique<PathHeldFolder>(*this, folder);
+    }
+
+    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
+                                const std::u16string& to) override {
+        if (refused_.contains(from)) {
+            throw PlatformError(ErrorCode::PermissionDenied, joinPath(folder, from), "injected");
+        }
+        inner_.renameWithoutReplacing(folder, from, to);
+    }
+
+private:
+    std::set<std::u16string> refused_;
+};
+
+const Names kOld{u"a.txt", u"b.txt", u"c.txt", u"d.txt"};
+// b keeps its name; d takes the name that a gives up.
+const Names kNew{u"x.txt", u"b.txt", u"y.txt", u"a.txt"};
+
+TEST(CommitJournal, HoldsThePairsThatRenameAndTheirOutcomes) {
+    RenameTestBed bed;
+    RefusingRenames platform(bed.posix(), {u"c.txt"});
+    commit(bed.open(kOld, &platform), kNew);
+
+    const Journal journal = journalAt(bed, kJournalFileName);
+    EXPECT_EQ(journal.head.kind, JournalKind::Commit);
+    EXPECT_EQ(journal.head.folder, bed.folder());
+    EXPECT_EQ(journal.head.pairs,
+              (std::vector<RenamePair>{
+                  {u"a.txt", u"x.txt"}, {u"c.txt", u"y.txt"}, {u"d.txt", u"a.txt"}}));
+    ASSERT_EQ(journal.results.size(), 3u);
+    EXPECT_EQ(journal.results[0].outcome, PairOutcome::Renamed);
+    EXPECT_EQ(journal.results[1].outcome, PairOutcome::Failed);
+    EXPECT_EQ(journal.results[1].code, 70);
+    EXPECT_EQ(journal.results[2].outcome, PairOutcome::Renamed);
+    EXPECT_TRUE(journal.finished);
+    EXPECT_FALSE(journal.cancelled);
+    // The hop name is hidden, so that the file list never shows a file caught in it.
+    EXPECT_EQ(journal.head.hopName.front(), u'.');
+}
+
+TEST(Undo, GivesTheRenamedFilesTheirOldNamesBackAndLeavesTheFailedOnes) {
+    RenameTestBed bed;
+    RefusingRenames platform(bed.posix(), {u"c.txt"});
+    commit(bed.open(kOld, &platform), kNew);
+    ASSERT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"c.txt", u"x.txt"}));
+    bed.forgetTold();
+    Form1& form = bed.form();
+    EXPECT_EQ(undoableFileCount(form), 2u);
+
+    form.NewNames[0] = u"pending";
+    form.Text1.setText(u"pending\r\n");
+    form.PendingRename = 1;
+    ScriptedQuestions questions;
+    undoLastCommit(form, questions);
+
+    EXPECT_EQ(questions.undoCounts, std::vector<std::size_t>{2});
+    EXPECT_EQ(bed.namesOnDisk(), kOld);
+    for (const auto& name : kOld) {
+        EXPECT_EQ(bed.contentOf(name), encodeFileName(name));
+    }
+    EXPECT_EQ(sorted(form.File1.items()), kOld);
+    EXPECT_EQ(form.PendingRename, 0);
+    EXPECT_EQ(form.Text1.text(), u"");
+    EXPECT_TRUE(bed.told().empty());
+
+    const Journal undo = journalAt(bed, kUndoJournalFileName);
+    EXPECT_EQ(undo.head.kind, JournalKind::Undo);
+    EXPECT_EQ(undo.head.undoes, journalAt(bed, kJournalFileName).head.id);
+    EXPECT_EQ(undo.head.pairs,
+              (std::vector<RenamePair>{{u"a.txt", u"d.txt"}, {u"x.txt", u"a.txt"}}));
+    EXPECT_EQ(undo.renamedCount(), 2u);
+    EXPECT_TRUE(undo.finished);
+
+    // One level: the undo itself is not undone.
+    EXPECT_EQ(undoableFileCount(form), std::nullopt);
+    undoLastCommit(form, questions);
+    EXPECT_EQ(questions.undoCounts.size(), 1u);
+    EXPECT_EQ(bed.namesOnDisk(), kOld);
+}
+
+TEST(Undo, SkipsAndReportsTheFilesThatChangedSince) {
+    RenameTestBed bed;
+    const Names old{u"a.txt", u"b.txt", u"c.txt", u"d.txt"};
+    commit(bed.open(old), {u"A.txt", u"B.txt", u"C.txt", u"D.txt"});
+    // Another program renames A again, deletes B, and puts a new file under c's old name.
+    std::filesystem::rename(bed.dir().pathOf("files/A.txt"), bed.dir().pathOf("files/moved.txt"));
+    std::filesystem::remove(bed.dir().pathOf("files/B.txt"));
+    bed.dir().createFile("files/c.txt", "newcomer");
+
+    ScriptedQuestions questions;
+    undoLastCommit(bed.form(), questions);
+
+    EXPECT_EQ(questions.undoCounts, std::vector<std::size_t>{2});  // C and D still bear them
+    EXPECT_EQ(bed.namesOnDisk(), (Names{u"C.txt", u"c.txt", u"d.txt", u"moved.txt"}));
+    EXPECT_EQ(bed.contentOf(u"c.txt"), "newcomer");
+    EXPECT_EQ(bed.contentOf(u"C.txt"), "c.txt");
+    EXPECT_EQ(bed.contentOf(u"d.txt"), "d.txt");
+    // In the order tried: D went back first.
+    EXPECT_EQ(bed.told(), (testing::Notices{UndoSkipped{{
+                              {u"C.txt", u"c.txt", ErrorCode::FileAlreadyExists},
+                              {u"B.txt", u"b.txt", ErrorCode::FileNotFound},
+                              {u"A.txt", u"a.txt", ErrorCode::FileNotFound},
+                          }}}));
+    const Journal undo = journalAt(bed, kUndoJournalFileName);
+    EXPECT_EQ(undo.results[0].outcome, PairOutcome::Renamed);  // D, undone first
+    EXPECT_EQ(undo.results[1], (PairResult{PairOutcome::Skipped, 58, undo.results[1].reason}));
+    EXPECT_EQ(undo.results[2].outcome, PairOutcome::Skipped);  // B, gone
+    EXPECT_EQ(undo.results[2].code, 53);
+}
+
+TEST(Undo, WorksAfterARestartAndOnlyForTheFolderOfTheCommit) {
+    RenameTestBed bed;
+    bed.dir().createFolder("other");
+    commit(bed.open({u"a.txt"}), {u"b.txt"});
+
+    Form1& restarted = bed.restart();
+    restarted.Dir1.setPath(bed.dir().path16Of("other"));
+    ScriptedQuestions questions;
+    EXPECT_EQ(undoableFileCount(restarted), std::nullopt);
+    undoLastCommit(restarted, questions);
+    EXPECT_TRUE(questions.undoCounts.empty());
+
+    restarted.Dir1.setPath(bed.folder());
+    EXPECT_EQ(undoableFileCount(restarted), 1u);
+    undoLastCommit(restarted, questions);
+    EXPECT_EQ(bed.namesOnDisk(), Names{u"a.txt"});
+}
+
+TEST(Undo, NothingToUndoWithoutACommitThatRenamedAnything) {
+    const struct {
+        const char* label;
+        Names targets;
+        std::set<std::u16string> refused;
+    } kCases[] = {
+        {"every rename failed", {u"x.txt"}, {u"a.txt"}},
+        {"no name was rewritten", {u"a.txt"}, {}},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        RenameTestBed bed;
+        RefusingRenames platform(bed.posix(), row.refused);
+        commit(bed.open({u"a.txt"}, &platform), row.targets);
+        EXPECT_EQ(undoableFileCount(bed.form()), std::nullopt);
+    }
+    RenameTestBed fresh;
+    EXPECT_EQ(undoableFileCount(fresh.open({u"a.txt"})), std::nullopt);
+}
+
+TEST(Undo, DeclinedRenamesNothing) {
+    RenameTestBed bed;
+    commit(bed.open({u"a.txt"}), {u"b.txt"});
+    ScriptedQuestions questions;
+    questions.undoAnswer = false;
+    undoLastCommit(bed.form(), questions);
+    EXPECT_EQ(bed.namesOnDisk(), Names{u"b.txt"});
+    EXPECT_FALSE(bed.dir().exists(encodeFileName(kUndoJournalFileName)));
+    EXPECT_EQ(undoableFileCount(bed.form()), 1u);
+}
+
+// Stopped after 2 of 4 renames: the rest keep their names, the journal and the report say so,
+// and the undo takes back what was done.
+TEST(Cancel, ACommitStoppedInTheMiddleKeepsTheRestAndCanBeUndone) {
+    RenameTestBed bed;
+    Form1& form = bed.open(kOld);
+    StoppingProgress progress(2);
+    WorkProgress* const none = form.progress;
+    form.progress = &progress;
+    commit(form, {u"w.txt", u"x.txt", u"y.txt", u"z.txt"});
+
+    EXPECT_EQ(progress.kinds, std::vector<WorkKind>{WorkKind::Commit});
+    EXPECT_EQ(progress.totals, std::vector<std::size_t>{4});
+    EXPECT_EQ(progress.ended, 1);
+    EXPECT_EQ(bed.namesOnDisk(), (Names{u"c.txt", u"d.txt", u"w.txt", u"x.txt"}));
+    const Journal journal = journalAt(bed, kJournalFileName);
+    EXPECT_TRUE(journal.cancelled);
+    EXPECT_TRUE(journal.finished);
+    EXPECT_EQ(journal.results[2].outcome, PairOutcome::NotReached);
+    EXPECT_EQ(bed.told(), (testing::Notices{WorkCancelled{JournalKind::Commit, 2, 4}}));
+
+    form.progress = none;
+    ScriptedQuestions questions;
+    undoLastCommit(form, questions);
+    EXPECT_EQ(questions.undoCounts, std::vector<std::size_t>{2});
+    EXPECT_EQ(bed.namesOnDisk(), kOld);
+}
+
+TEST(Cancel, AnUndoStoppedInTheMiddleCanBeUndoneOnceMore) {
+    RenameTestBed bed;
+    Form1& form = bed.open(kOld);
+    commit(form, {u"w.txt", u"x.txt", u"y.txt", u"z.txt"});
+    StoppingProgress progress(1);
+    WorkProgress* const none = form.progress;
+    form.progress = &progress;
+    ScriptedQuestions questions;
+    undoLastCommit(form, questions);
+    EXPECT_EQ(bed.namesOnDisk(), (Names{u"d.txt", u"w.txt", u"x.txt", u"y.txt"}));
+    EXPECT_TRUE(journalAt(bed, kUndoJournalFileName).cancelled);
+    EXPECT_EQ(bed.told(), (testing::Notices{WorkCancelled{JournalKind::Undo, 1, 4}}));
+
+    form.progress = none;
+    EXPECT_EQ(undoableFileCount(form), 3u);
+    undoLastCommit(form, questions);
+    EXPECT_EQ(bed.namesOnDisk(), kOld);
+}
+
+}  // namespace
+}  // namespace minamori

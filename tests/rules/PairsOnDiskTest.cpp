@@ -1,0 +1,60 @@
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "rules/PairsOnDisk.h"
+
+namespace minamori {
+namespace {
+
+using P = PairPlace;
+
+struct PlacesCase {
+    const char* label;
+    std::vector<RenamePair> pairs;
+    std::unordered_set<std::u16string> names;  // on disk
+    std::vector<PairPlace> places;
+};
+
+// The pairs' renames ran in order and stopped somewhere; the names on disk tell where.
+const PlacesCase kCases[] = {
+    {"none renamed", {{u"a", u"x"}, {u"b", u"y"}}, {u"a", u"b"}, {P::Old, P::Old}},
+    {"first renamed", {{u"a", u"x"}, {u"b", u"y"}}, {u"x", u"b"}, {P::New, P::Old}},
+    {"a later file took the first one's name, both renamed",
+     {{u"a", u"b"}, {u"c", u"a"}},
+     {u"a", u"b"},
+     {P::New, P::New}},
+    {"a later file took the first one's name, only the first renamed",
+     {{u"a", u"b"}, {u"c", u"a"}},
+     {u"b", u"c"},
+     {P::New, P::Old}},
+    {"the new name held by a file of another program", {{u"a", u"x"}}, {u"a", u"x"}, {P::Old}},
+    {"a pair that renames nothing",
+     {{u"a", u"a"}, {u"b", u"y"}},
+     {u"a", u"y"},
+     {P::Unchanged, P::New}},
+    {"gone under both names", {{u"a", u"x"}, {u"b", u"y"}}, {u"b"}, {P::Missing, P::Old}},
+    {"between the two steps of a case-only rename",
+     {{u"a", u"A"}, {u"b", u"B"}, {u"c", u"C"}},
+     {u"A", u".hop", u"c"},
+     {P::New, P::Hop, P::Old}},
+    {"the hop name goes to one file only, the last one missing",
+     {{u"a", u"A"}, {u"b", u"B"}},
+     {u".hop"},
+     {P::Missing, P::Hop}},
+};
+
+TEST(PairsOnDiskTest, EachPairIsPlacedFromTheNamesOnDisk) {
+    for (const PlacesCase& c : kCases) {
+        SCOPED_TRACE(c.label);
+        JournalHead head;
+        head.hopName = u".hop";
+        head.pairs = c.pairs;
+        EXPECT_EQ(placesOnDisk(head, c.names), c.places);
+    }
+}
+
+}  // namespace
+}  // namespace minamori

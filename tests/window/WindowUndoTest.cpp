@@ -1,0 +1,282 @@
+// The undo of the last commit, the start-up recovery and the progress dialog, through the real
+// window: Ctrl+Z, the file list's context menu, the message boxes and the dialog.
+
+#include <chrono>
+#include <functional>
+
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/FileNameCodec.h"
+#include "rules/Journal.h"
+#include "support/WindowSession.h"
+#include "window/JournalDialogs.h"
+
+using minamori::testing::TempDir;
+using minamori::testing::WindowSession;
+
+class WindowUndoTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void ctrlZUndoesOutsideTheTextBoxesOnly();
+    void contextMenuEntryFollowsWhetherThereIsSomethingToUndo();
+    void progressDialogAppearsOnlyPastTheThreshold_data();
+    void progressDialogAppearsOnlyPastTheThreshold();
+    void cancelStopsAfterTheRenameInProgress();
+    void startUpAsksAboutAnUnfinishedCommit();
+};
+
+namespace {
+
+using minamori::testing::messageBoxTexts;
+using minamori::testing::rowTexts;
+using Files = std::vector<std::string>;
+
+// Answers the next modal message box as the user would, keeping its text: Enter takes the
+// default button, or the button with the given caption is clicked.
+class BoxAnswer {
+public:
+    explicit BoxAnswer(QString caption = {}) : caption_(std::move(caption)) { connect(); }
+
+    QStringList texts;
+
+private:
+    void connect() {
+        QTimer::singleShot(10, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                connect();
+                return;
+            }
+            texts.append(box->text());
+            if (caption_.isEmpty()) {
+                QTest::keyClick(box, Qt::Key_Return);
+                return;
+            }
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == caption_) {
+                    button->click();
+                }
+            }
+        });
+    }
+
+    QString caption_;
+};
+
+// A session over work/files holding the files, showing that folder.
+std::unique_ptr<WindowSession> openSession(TempDir& work, const Files& files) {
+    work.createFolder("files");
+    for (const auto& file : files) {
+        work.createFile("files/" + file, file);
+    }
+    auto session = std::make_unique<WindowSession>(work);
+    session->openFolderRow(QStringLiteral("files"));
+    return session;
+}
+
+// A provisional renaming by a head list of one entry, and its commit, by clicks.
+void commitWithHead(WindowSession& session, const QString& head) {
+    auto* text2 = session.widget<QPlainTextEdit>("Text2");
+    minamori::testing::typeText(text2, head);
+    session.click("Command1");
+    session.click("Command2");
+}
+
+Files numberedFiles(const char* prefix, int count) {
+    Files files;
+    for (int i = 0; i < count; ++i) {
+        files.push_back(prefix + std::to_string(10 + i) + ".txt");
+    }
+    return files;
+}
+
+}  // namespace
+
+void WindowUndoTest::ctrlZUndoesOutsideTheTextBoxesOnly() {
+    TempDir work;
+    auto session = openSession(work, {"【A】a.txt", "【A】b.txt"});
+    commitWithHead(*session, QString::fromUtf16(u"【A】"));
+    QCOMPARE(work.entries("files"), (Files{"a.txt", "b.txt"}));
+
+    // In a text box Ctrl+Z is the box's own text undo.
+    auto* text3 = session->widget<QLineEdit>("Text3");
+    text3->setFocus();
+    QTest::keyClick(text3, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(work.entries("files"), (Files{"a.txt", "b.txt"}));
+
+    auto* file1 = session->widget<QListView>("File1");
+    file1->setFocus();
+    BoxAnswer enter;
+    QTest::keyClick(file1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(enter.texts.size(), 1);
+    QVERIFY(enter.texts[0].contains(QStringLiteral("2 個のファイルを元の名前に戻しますか")));
+    QCOMPARE(work.entries("files"), (Files{"【A】a.txt", "【A】b.txt"}));
+    QCOMPARE(rowTexts(file1), (QStringList{"【A】a.txt", "【A】b.txt"}));
+
+    // One level: nothing is left to undo, and Ctrl+Z asks nothing.
+    QTest::keyClick(file1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(50);  // room for a box that must not come
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(work.entries("files"), (Files{"【A】a.txt", "【A】b.txt"}));
+}
+
+void WindowUndoTest::contextMenuEntryFollowsWhetherThereIsSomethingToUndo() {
+    TempDir work;
+    auto session = openSession(work, {"【A】a.txt"});
+    auto* file1 = session->widget<QListView>("File1");
+
+    // Opens the context menu, and takes its entry when it is enabled; whether it was.
+    const auto useMenu = [&] {
+        bool enabled = false;
+        QTimer::singleShot(10, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            QAction* undo = menu->findChild<QAction*>(QStringLiteral("undoLastCommit"));
+            QVERIFY(undo != nullptr);
+            QCOMPARE(undo->text(), QString::fromUtf16(u"最後の本決定を元に戻す"));
+            enabled = undo->isEnabled();
+            if (enabled) {
+                menu->setActiveAction(undo);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                menu->close();
+            }
+        });
+        Q_EMIT file1->customContextMenuRequested(QPoint(5, 5));
+        return enabled;
+    };
+
+    QVERIFY(!useMenu());
+    commitWithHead(*session, QString::fromUtf16(u"【A】"));
+    QCOMPARE(work.entries("files"), (Files{"a.txt"}));
+
+    // Another folder has nothing to undo.
+    work.createFolder("other");
+    session->form.Dir1.setPath(work.path16Of("other"));
+    QVERIFY(!useMenu());
+    session->form.Dir1.setPath(work.path16Of("files"));
+
+    BoxAnswer enter;
+    QVERIFY(useMenu());
+    QCOMPARE(enter.texts.size(), 1);
+    QCOMPARE(work.entries("files"), (Files{"【A】a.txt"}));
+    QVERIFY(!useMenu());
+}
+
+// A slow platform: each rename moves the progress dialog's clock on by msPerRename.
+void WindowUndoTest::progressDialogAppearsOnlyPastTheThreshold_data() {
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("msPerRename");
+    QTest::addColumn<int>("shownAfter");  // renames done when the dialog shows; 0: never
+
+    QTest::newRow("short work shows nothing") << 4 << 100 << 0;
+    QTest::newRow("just below the threshold") << 5 << 99 << 0;
+    QTest::newRow("past the threshold") << 12 << 100 << 5;
+}
+
+void WindowUndoTest::progressDialogAppearsOnlyPastTheThreshold() {
+    QFETCH(int, files);
+    QFETCH(int, msPerRename);
+    QFETCH(int, shownAfter);
+    TempDir work;
+    auto session = openSession(work, numberedFiles("x", files));
+    auto now = minamori::WindowProgress::Clock::time_point();
+    minamori::WindowProgress progress(session->window.get(), [&now] { return now; });
+    session->form.progress = &progress;
+    int renames = 0;
+    int firstSeenAt = 0;
+    bool eventsHandled = false;
+    QTimer::singleShot(0, [&eventsHandled] { eventsHandled = true; });
+    session->platform.beforeRename = [&] {
+        const auto* dialog = session->window->findChild<QProgressDialog*>();
+        if (firstSeenAt == 0 && dialog != nullptr && dialog->isVisible()) {
+            firstSeenAt = renames;
+            QVERIFY(dialog->isModal() || dialog->windowModality() != Qt::NonModal);
+            QVERIFY(eventsHandled);  // the window's events run while the dialog shows
+        }
+        ++renames;
+        now += std::chrono::milliseconds(msPerRename);
+    };
+
+    commitWithHead(*session, QStringLiteral("x"));
+
+    QCOMPARE(renames, files);
+    QCOMPARE(firstSeenAt, shownAfter);
+    QCOMPARE(progress.dialogsShown(), shownAfter == 0 ? 0 : 1);
+    QVERIFY(session->window->findChild<QProgressDialog*>() == nullptr);  // gone at the end
+    session->form.resetProgress();
+}
+
+void WindowUndoTest::cancelStopsAfterTheRenameInProgress() {
+    TempDir work;
+    auto session = openSession(work, numberedFiles("x", 12));
+    auto now = minamori::WindowProgress::Clock::time_point();
+    minamori::WindowProgress progress(session->window.get(), [&now] { return now; });
+    session->form.progress = &progress;
+    int renames = 0;
+    session->platform.beforeRename = [&] {
+        if (++renames == 8) {
+            auto* dialog = session->window->findChild<QProgressDialog*>();
+            QVERIFY(dialog != nullptr);
+            dialog->findChild<QPushButton*>()->click();  // Cancel, while the 8th rename runs
+        }
+        now += std::chrono::milliseconds(100);
+    };
+
+    commitWithHead(*session, QStringLiteral("x"));
+
+    QCOMPARE(renames, 8);
+    Files expected;
+    for (int i = 0; i < 12; ++i) {
+        expected.push_back((i < 8 ? "" : "x") + std::to_string(10 + i) + ".txt");
+    }
+    QCOMPARE(work.entries("files"), expected);
+    QTRY_COMPARE(messageBoxTexts(session->window.get()).size(), 1);
+    QVERIFY(messageBoxTexts(session->window.get())[0].contains(QStringLiteral("12 個のうち 8 個")));
+    const auto journal =
+        minamori::parseJournal(work.readFile(minamori::encodeFileName(minamori::kJournalFileName)));
+    QVERIFY(journal.has_value());
+    QVERIFY(journal->cancelled);
+    QCOMPARE(journal->renamedCount(), std::size_t{8});
+    session->form.resetProgress();
+}
+
+void WindowUndoTest::startUpAsksAboutAnUnfinishedCommit() {
+    TempDir work;
+    work.createFolder("files");
+    work.createFile("files/new-a.txt", "a");  // a was renamed, b not yet
+    work.createFile("files/b.txt", "b");
+    minamori::JournalHead head;
+    head.id = "0123456789abcdef";
+    head.folder = work.path16Of("files");
+    head.hopName = u".minamori-hop-0123456789abcdef";
+    head.pairs = {{u"a.txt", u"new-a.txt"}, {u"b.txt", u"new-b.txt"}};
+    work.createFile(minamori::encodeFileName(minamori::kJournalFileName),
+                    minamori::journalHeadText(head));
+
+    BoxAnswer rollback(QString::fromUtf16(u"元の名前に戻す"));
+    WindowSession session(work);
+
+    QCOMPARE(rollback.texts.size(), 1);
+    QVERIFY(rollback.texts[0].contains(QStringLiteral("2 個のうち 1 個")));
+    QCOMPARE(work.entries("files"), (Files{"a.txt", "b.txt"}));
+    QCOMPARE(work.readFile("files/a.txt"), std::string("a"));
+    QTRY_COMPARE(messageBoxTexts(session.window.get()).size(), 1);
+    const auto journal =
+        minamori::parseJournal(work.readFile(minamori::encodeFileName(minamori::kJournalFileName)));
+    QVERIFY(journal.has_value());
+    QVERIFY(journal->finished);
+    QCOMPARE(journal->recovery, minamori::RecoveryChoice::Rollback);
+}
+
+MINAMORI_WINDOW_TEST_MAIN(WindowUndoTest)
+#include "WindowUndoTest.moc"
