@@ -55,17 +55,21 @@ row "Figure" "10,000" "100,000" "Ratio / target"
 row "---" "---:" "---:" "---"
 
 h10=$(ms BM_HeadModeFullList/10000); h100=$(ms BM_HeadModeFullList/100000)
+h300=$(ms BM_HeadModeFullList/300000)
+g10=$(ms BM_HeadModeCollisions/10000); g100=$(ms BM_HeadModeCollisions/100000)
+g300=$(ms BM_HeadModeCollisions/300000)
 r10=$(ms BM_ReadFolderIntoFileList/10000); r100=$(ms BM_ReadFolderIntoFileList/100000)
 b10=$(ms BM_BareReaddirStat/10000); b100=$(ms BM_BareReaddirStat/100000)
-row "1 Provisional, head mode, 997 entries (ms; 2,000: $(ms BM_HeadModeFullList/2000))" \
+row "1 Provisional, head mode, 997 entries (ms; 300,000: $h300)" \
     "$h10" "$h100" "$(ratio "$h100" "$b100") of bare read (≤ 1)"
-row "1 Provisional, 100 names per clash group (ms; 100: $(ms BM_HeadModeCollisions/100))" \
-    "$(ms BM_HeadModeCollisions/10000)" "$(ms BM_HeadModeCollisions/100000)" \
-    "×$(ratio "$(ms BM_HeadModeCollisions/100000)" "$(ms BM_HeadModeCollisions/10000)") for ×10 files"
+row "1 Provisional, 100 names per clash group (ms; 300,000: $g300)" "$g10" "$g100" \
+    "×$(ratio "$g100" "$g10") for ×10 files (100,000: ≤ 300 ms)"
 row "1 Provisional, anywhere mode, every name matches (ms)" \
     "$(ms BM_AnywhereModeEveryName/10000)" "$(ms BM_AnywhereModeEveryName/100000)" \
     "×$(ratio "$(ms BM_AnywhereModeEveryName/100000)" "$(ms BM_AnywhereModeEveryName/10000)") for ×10 files"
-row "1 Provisional, head mode: scaling" "" "" "×$(ratio "$h100" "$h10") for ×10 files"
+row "1 Provisional, head mode: scaling" "" "" "×$(ratio "$h100" "$h10") for ×10 files (≤ ×12)"
+row "1 Provisional, head mode: scaling to 300,000" "" "" \
+    "×$(ratio "$h300" "$h100") for ×3 files (≤ ×3.5)"
 row "2 LoadList, 997-entry list (ms)" "" "$(ms BM_LoadListFull)" ""
 row "2 LoadList, list file of N pattern lines (ms)" \
     "$(ms BM_LoadListLongFile/10000)" "$(ms BM_LoadListLongFile/100000)" \

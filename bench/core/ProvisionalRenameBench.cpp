@@ -64,14 +64,18 @@ void BM_HeadModeFullList(benchmark::State& state) {
     }
     run(state, *setup);
 }
-BENCHMARK(BM_HeadModeFullList)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadModeFullList)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 void BM_HeadModeCollisions(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const auto setup = setUp(collidingNames(count), collidingListLines(), Mode::Head);
     run(state, *setup);
 }
-BENCHMARK(BM_HeadModeCollisions)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadModeCollisions)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AnywhereModeEveryName(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));

@@ -221,13 +221,12 @@ std::unique_ptr<HeldFolder> PosixPlatform::holdFolder(const std::u16string& fold
     if (!fd.isOpen()) {
         throw folderFailure(errno, folder, "open", options_.mountTablePath);
     }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
-        throw folderFailure(errno, folder, "fstat", options_.mountTablePath);
+    int error = 0;
+    std::unique_ptr<PosixHeldFolder> held = PosixHeldFolder::hold(std::move(fd), error);
+    if (held == nullptr) {
+        throw folderFailure(error, folder, "fstat", options_.mountTablePath);
     }
-    const FolderIdentity identity{static_cast<std::uint64_t>(status.st_dev),
-                                  static_cast<std::uint64_t>(status.st_ino)};
-    return std::make_unique<PosixHeldFolder>(std::move(fd), identity);
+    return held;
 }
 
 std::vector<std::u16string> PosixPlatform::listSubfolders(const std::u16string& folder) {
