@@ -120,7 +120,7 @@ done
 [ "$million" -eq 1 ] || exit 0
 
 echo "== a million files: core benchmarks" >&2
-MINAMORI_BENCH_MILLION=1 build/bench/bench/minamori_bench --benchmark_filter='/1000000' \
+MINAMORI_BENCH_MILLION=1 build/bench/bench/minamori_bench --benchmark_filter='1000000' \
     --benchmark_out="$results/core-million.json" --benchmark_out_format=json >&2
 jq -r '.benchmarks[]
     | select((.run_type == "iteration" and (.repetitions // 1) <= 1)
