@@ -66,11 +66,15 @@ void WindowProgress::begin(WorkKind kind, std::size_t total) {
     total_ = total;
     started_ = now_();
     running_ = true;
+    stopRequested_ = false;
 }
 
 bool WindowProgress::advance(std::size_t done) {
     if (!running_) {
         return false;
+    }
+    if (stopRequested_) {
+        return true;
     }
     const Clock::time_point now = now_();
     if (!dialog_) {
@@ -85,7 +89,7 @@ bool WindowProgress::advance(std::size_t done) {
         dialog_->setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
         QCoreApplication::processEvents();
     }
-    return dialog_->wasCanceled();
+    return stopRequested_ || dialog_->wasCanceled();
 }
 
 void WindowProgress::end() {
