@@ -59,6 +59,15 @@ std::vector<std::u16string> AppTestPlatform::listFiles(const std::u16string& fol
     return inner_.listFiles(folder);
 }
 
+std::optional<std::vector<std::u16string>> AppTestPlatform::listFilesInSteps(
+    const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop) {
+    std::vector<std::u16string> files = listFiles(folder);
+    if (slowFolders.contains(folder) && stop(files.size())) {
+        return std::nullopt;
+    }
+    return files;
+}
+
 std::vector<std::u16string> AppTestPlatform::listSubfolders(const std::u16string& folder) {
     failIfUnready(folder);
     return inner_.listSubfolders(folder);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ public:
     std::u16string workingDirectory() override;
     void checkFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listFiles(const std::u16string& folder) override;
+    // A slow folder is read in one step that its caller may stop; the others in none.
+    std::optional<std::vector<std::u16string>> listFilesInSteps(
+        const std::u16string& folder,
+        const std::function<bool(std::size_t filesFound)>& stop) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
 
@@ -33,6 +38,8 @@ public:
     std::u16string withoutMedium;
     // Folders whose files cannot be listed, though the folder itself can be opened: 70.
     std::set<std::u16string> unlistableFolders;
+    // Folders so large that their files are read in steps (listFilesInSteps).
+    std::set<std::u16string> slowFolders;
     // Folders that cannot be opened at all, as without read permission: 70.
     std::set<std::u16string> deniedFolders;
     // Files that cannot be written, with the code of the failure.

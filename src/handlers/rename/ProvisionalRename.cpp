@@ -91,7 +91,12 @@ void showProvisionalNames(Form1& form, int n) {
 struct RenamingOutcome {
     bool numberingGaveUp = false;
     NamesKept kept;
+    bool cancelled = false;  // the user stopped it: no name is kept
 };
+
+// The progress is told after every this many files: a file's name costs far less than the
+// telling, and the user's Cancel is still taken within a blink.
+constexpr int kFilesPerProgressStep = 128;
 
 // Counts a rewritten name that is of no use as a file's name; the file then keeps its own.
 // An empty name names no file; a name beginning with "." hides the file, which would vanish
@@ -116,7 +121,8 @@ bool showsBaseDir(const Form1& form) {
 }
 
 // Rewrites, numbers and settles the name of each file in turn, file i before file i + 1. In
-// BaseDir the program's own files keep their names, and no file takes one of theirs.
+// BaseDir the program's own files keep their names, and no file takes one of theirs. The user
+// may stop it between two batches of files.
 RenamingOutcome computeProvisionalNames(Form1& form, int n) {
     const bool keepOwnFiles = showsBaseDir(form);
     const NameRewriter rewriter(form);
@@ -126,6 +132,8 @@ RenamingOutcome computeProvisionalNames(Form1& form, int n) {
     NameCounts others(form.File1.items());
     others.add(form.File1.list(n));  // "", one past the last file
     RenamingOutcome outcome;
+    ProgressScope progress(*form.progress, WorkKind::ProvisionalRename,
+                           static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const std::u16string& current = form.File1.list(i);
         std::u16string& name = form.NewNames[static_cast<std::size_t>(i)];
@@ -150,6 +158,12 @@ RenamingOutcome computeProvisionalNames(Form1& form, int n) {
             name = current;
         }
         others.add(name);
+        const int done = i + 1;
+        if ((done % kFilesPerProgressStep == 0 || done == n) &&
+            progress.advance(static_cast<std::size_t>(done)) && done < n) {
+            outcome.cancelled = true;
+            break;
+        }
     }
     return outcome;
 }
@@ -180,6 +194,12 @@ void onCommand1Click(Form1& form) {
     }
 
     const RenamingOutcome outcome = computeProvisionalNames(form, n);
+    if (outcome.cancelled) {
+        // Half a renaming is none: no provisional name is left, and there is nothing to commit.
+        form.PendingRename = 0;
+        form.blankProvisionalNames();
+        return;
+    }
     showProvisionalNames(form, n);
     if (outcome.kept != NamesKept{}) {
         form.messages.tell(outcome.kept);
