@@ -1,6 +1,6 @@
-// The platform's speed on large folders: listing and sorting 100,000 names, and converting
-// a large list file. Run: cmake --preset bench && cmake --build --preset bench &&
-// build/bench/bench/PlatformBench
+// The platform's speed on large folders: listing and sorting 100,000 names, sweeping them for
+// stale temporary files, and converting a large list file. Run: cmake --preset bench && cmake
+// --build --preset bench && build/bench/bench/PlatformBench
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
@@ -17,6 +17,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileNameCodec.h"
 #include "platform/posix/PosixPlatform.h"
+#include "rules/OwnFileNames.h"
 
 namespace minamori {
 namespace {
@@ -72,6 +73,20 @@ void listFilesOfALargeFolder(benchmark::State& state) {
     }
 }
 BENCHMARK(listFilesOfALargeFolder)->Unit(benchmark::kMillisecond);
+
+// What the start-up adds when BaseDir itself is a large folder (a first start there): the
+// look for stale temporary files of the program's own 22 files, none of them there. It must
+// not grow with the folder.
+void removeStaleWriteFilesOfALargeFolder(benchmark::State& state) {
+    PosixPlatform::Options options;
+    options.lockPath = largeFolder().path() + "/.lock";
+    PosixPlatform platform(options);
+    const std::u16string folder = decodeFileName(largeFolder().path());
+    for (auto _ : state) {
+        platform.removeStaleWriteFiles(folder, ownFileNames());
+    }
+}
+BENCHMARK(removeStaleWriteFilesOfALargeFolder)->Unit(benchmark::kMillisecond);
 
 void sortManyNames(benchmark::State& state) {
     std::vector<std::u16string> names;

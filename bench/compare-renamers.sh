@@ -5,9 +5,13 @@
 # Each run gets a fresh folder under a temporary directory, written back to disk before the
 # clock starts, and removed afterwards. Prints one line per tool: name, seconds, files per
 # second.
+#
+# With a second argument "plain" the names are those of the whole renaming's folder,
+# "【A】file000000.txt" and so on (bench/whole-renaming.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-100000}
+style=${2:-realistic}
 
 scripts/install-deps.sh rename mmv >&2
 
@@ -21,11 +25,14 @@ make_folder() {
     mkdir "$folder"
     (
         cd "$folder"
-        LC_ALL=C.UTF-8 awk -v n="$count" 'BEGIN {
+        LC_ALL=C.UTF-8 awk -v n="$count" -v style="$style" 'BEGIN {
             split("報告書|議事録|写真|report|meeting notes|見積書_2024|DSC|資料", stems, "|")
             split(".txt|.jpg|.pdf|.JPG|.docx|.xlsx|.png", exts, "|")
             for (i = 0; i < n; i++)
-                printf "【A】%s %06d%s\n", stems[int(i / 8) % 8 + 1], i, exts[i % 7 + 1]
+                if (style == "plain")
+                    printf "【A】file%06d.txt\n", i
+                else
+                    printf "【A】%s %06d%s\n", stems[int(i / 8) % 8 + 1], i, exts[i % 7 + 1]
         }' | xargs -d '\n' touch
     )
     sync -f "$folder"

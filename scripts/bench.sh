@@ -3,8 +3,19 @@
 # (offscreen, at 10,000 and 100,000 files) and the two command-line renamers. Prints one table
 # of figures, with the side-by-side ratios and the scaling from 10,000 to 100,000 files.
 # Raw results are kept in build/bench/results/.
+#
+# --million adds a second table: the folder read, the provisional renaming, the commit and the
+# window's steps and peak memory at 10,000, 100,000 and 1,000,000 files, with the growth from
+# 100,000. It needs about 15 minutes and 2 GB of disk under $TMPDIR (or /tmp); CI never runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+million=0
+for argument in "$@"; do
+    case "$argument" in
+        --million) million=1 ;;
+        *) echo "usage: $0 [--million]" >&2; exit 2 ;;
+    esac
+done
 
 scripts/install-deps.sh jq >&2
 cmake --preset bench >/dev/null
@@ -43,17 +54,21 @@ row "Figure" "10,000" "100,000" "Ratio / target"
 row "---" "---:" "---:" "---"
 
 h10=$(ms BM_HeadModeFullList/10000); h100=$(ms BM_HeadModeFullList/100000)
+h300=$(ms BM_HeadModeFullList/300000)
+g10=$(ms BM_HeadModeCollisions/10000); g100=$(ms BM_HeadModeCollisions/100000)
+g300=$(ms BM_HeadModeCollisions/300000)
 r10=$(ms BM_ReadFolderIntoFileList/10000); r100=$(ms BM_ReadFolderIntoFileList/100000)
 b10=$(ms BM_BareReaddirStat/10000); b100=$(ms BM_BareReaddirStat/100000)
-row "1 Provisional, head mode, 997 entries (ms; 2,000: $(ms BM_HeadModeFullList/2000))" \
+row "1 Provisional, head mode, 997 entries (ms; 300,000: $h300)" \
     "$h10" "$h100" "$(ratio "$h100" "$b100") of bare read (≤ 1)"
-row "1 Provisional, 100 names per clash group (ms; 100: $(ms BM_HeadModeCollisions/100))" \
-    "$(ms BM_HeadModeCollisions/10000)" "$(ms BM_HeadModeCollisions/100000)" \
-    "×$(ratio "$(ms BM_HeadModeCollisions/100000)" "$(ms BM_HeadModeCollisions/10000)") for ×10 files"
+row "1 Provisional, 100 names per clash group (ms; 300,000: $g300)" "$g10" "$g100" \
+    "×$(ratio "$g100" "$g10") for ×10 files (100,000: ≤ 300 ms)"
 row "1 Provisional, anywhere mode, every name matches (ms)" \
     "$(ms BM_AnywhereModeEveryName/10000)" "$(ms BM_AnywhereModeEveryName/100000)" \
     "×$(ratio "$(ms BM_AnywhereModeEveryName/100000)" "$(ms BM_AnywhereModeEveryName/10000)") for ×10 files"
-row "1 Provisional, head mode: scaling" "" "" "×$(ratio "$h100" "$h10") for ×10 files"
+row "1 Provisional, head mode: scaling" "" "" "×$(ratio "$h100" "$h10") for ×10 files (≤ ×12)"
+row "1 Provisional, head mode: scaling to 300,000" "" "" \
+    "×$(ratio "$h300" "$h100") for ×3 files (≤ ×3.5)"
 row "2 LoadList, 997-entry list (ms)" "" "$(ms BM_LoadListFull)" ""
 row "2 LoadList, list file of N pattern lines (ms)" \
     "$(ms BM_LoadListLongFile/10000)" "$(ms BM_LoadListLongFile/100000)" \
@@ -100,4 +115,53 @@ row "6 Files per second: the commit (renames + refresh)" "" "$commitRate" ""
 for tool in rename mmv; do
     row "6 Files per second: $tool" "" "$(renamer "$tool" 3)" \
         "commit ×$(ratio "$commitRate" "$(renamer "$tool" 3)")"
+done
+
+[ "$million" -eq 1 ] || exit 0
+
+echo "== a million files: core benchmarks" >&2
+MINAMORI_BENCH_MILLION=1 build/bench/bench/minamori_bench --benchmark_filter='/1000000' \
+    --benchmark_out="$results/core-million.json" --benchmark_out_format=json >&2
+jq -r '.benchmarks[]
+    | select((.run_type == "iteration" and (.repetitions // 1) <= 1)
+             or .aggregate_name == "median")
+    | (if .time_unit == "ms" then 1 elif .time_unit == "us" then 0.001
+       elif .time_unit == "ns" then 0.000001 else 1000 end) as $scale
+    | [.run_name, (.real_time * $scale)] | @tsv' "$results/core-million.json" >>"$results/core.tsv"
+echo "== a million files: the window alone (no twin), 10,000, 100,000 and 1,000,000 files" >&2
+for count in 10000 100000 1000000; do
+    build/bench/bench/minamori_window_bench "$count" --no-twin >"$results/window-alone-$count.tsv"
+done
+alone() { awk -F'\t' -v n="$2" '$1 == n { printf "%.1f", $2 }' "$results/window-alone-$1.tsv"; }
+growth() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 == 0) print "?"; else printf "×%.1f", b / a }'; }
+
+echo
+million_row() { printf '| %-52s | %9s | %9s | %10s | %-24s |\n' "$@"; }
+million_row "Figure" "10,000" "100,000" "1,000,000" "100k → 1M (×10 files)"
+million_row "---" "---:" "---:" "---:" "---"
+core_million() {
+    local label=$1 name=$2 a b c
+    a=$(ms "$name/10000"); b=$(ms "$name/100000"); c=$(ms "$name/1000000")
+    million_row "$label" "$a" "$b" "$c" "$(growth "$b" "$c")"
+}
+core_million "Core: read folder into the file list (ms)" BM_ReadFolderIntoFileList
+core_million "Core: bare readdir + stat loop (ms)" BM_BareReaddirStat
+core_million "Core: provisional, head mode, 997 entries (ms)" BM_HeadModeFullList
+core_million "Core: provisional, anywhere mode (ms)" BM_AnywhereModeEveryName
+cm=$(ms BM_Commit/1000000/iterations:1/repeats:3/manual_time)
+lm=$(ms BM_BareRenameLoop/files:1000000/full_paths:0/iterations:1/repeats:3/manual_time)
+million_row "Core: commit click (ms, median)" "$c10" "$c100" "$cm" "$(growth "$c100" "$cm")"
+million_row "Core: bare renameat2 loop (ms, median)" "$l10" "$l100" "$lm" "$(growth "$l100" "$lm")"
+million_row "Core: commit rate of the bare loop" "" "$(ratio "$l100" "$c100")" \
+    "$(ratio "$lm" "$cm")" ""
+for figure in startup click_command1 click_command1_again text1_type_character \
+    text1_scroll_to_end next_list open_folder commit; do
+    a=$(alone 10000 "window.$figure"); b=$(alone 100000 "window.$figure")
+    c=$(alone 1000000 "window.$figure")
+    million_row "Window alone: $figure (ms)" "$a" "$b" "$c" "$(growth "$b" "$c")"
+done
+for figure in peak_memory peak_memory_whole_run; do
+    a=$(alone 10000 "window.$figure"); b=$(alone 100000 "window.$figure")
+    c=$(alone 1000000 "window.$figure")
+    million_row "Window alone: $figure (MB; < 1,024 at 1M)" "$a" "$b" "$c" "$(growth "$b" "$c")"
 done

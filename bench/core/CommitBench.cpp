@@ -7,8 +7,10 @@
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <stdio.h>  // renameat2
 #include <unistd.h>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include "platform/FileNameCodec.h"
 #include "support/BenchFolder.h"
 #include "support/BenchNames.h"
+#include "support/BenchSizes.h"
 #include "support/FolderPlatform.h"
 #include "support/SilentMessages.h"
 #include "wiring/Handlers.h"
@@ -40,23 +43,46 @@ auto timed(Clock::duration& sum, const Operation& operation) {
     return operation();
 }
 
+// A held folder whose renames add their time to a sum.
+class TimingHeldFolder : public HeldFolder {
+public:
+    TimingHeldFolder(std::unique_ptr<HeldFolder> inner, Clock::duration& renaming)
+        : inner_(std::move(inner)), renaming_(renaming) {}
+
+    FolderIdentity identity() const override { return inner_->identity(); }
+    bool isNamedBy(const std::u16string& path) override { return inner_->isNamedBy(path); }
+    void beginRenaming() override { inner_->beginRenaming(); }
+    RenameResult renameFile(const char* from, const char* to) override {
+        return timed(renaming_, [&] { return inner_->renameFile(from, to); });
+    }
+    RenameResult renameFileVia(const char* from, const char* to, const char* hopName) override {
+        return timed(renaming_, [&] { return inner_->renameFileVia(from, to, hopName); });
+    }
+
+private:
+    std::unique_ptr<HeldFolder> inner_;
+    Clock::duration& renaming_;
+};
+
 // The real platform, with the time it spends reading folders and renaming files summed up,
-// so that the commit's renames can be told apart from its refresh of the folder view.
+// so that the commit's renames can be told apart from its refresh of the folder view, and the
+// readings of the mount table counted.
 class TimingPlatform : public FolderPlatform {
 public:
     using FolderPlatform::FolderPlatform;
 
+    std::vector<Volume> volumes() override {
+        ++mountTableReads;
+        return FolderPlatform::volumes();
+    }
     std::vector<std::u16string> listFiles(const std::u16string& folder) override {
         return timed(reading, [&] { return FolderPlatform::listFiles(folder); });
     }
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
         return timed(reading, [&] { return FolderPlatform::listSubfolders(folder); });
     }
-    void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
-                                   const std::u16string& to,
-                                   const std::u16string& hopName) override {
-        timed(renaming,
-              [&] { FolderPlatform::renameWithoutReplacingVia(folder, from, to, hopName); });
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
+        return std::make_unique<TimingHeldFolder>(FolderPlatform::holdFolder(folder), renaming);
     }
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override {
         timed(journaling, [&] { FolderPlatform::writeFileAtomically(path, bytes); });
@@ -66,9 +92,17 @@ public:
         return std::make_unique<TimedAppends>(std::move(file), journaling);
     }
 
+    void reset() {
+        reading = {};
+        renaming = {};
+        journaling = {};
+        mountTableReads = 0;
+    }
+
     Clock::duration reading{};
     Clock::duration renaming{};
     Clock::duration journaling{};  // writing the journal's head, its records and its sync
+    int mountTableReads = 0;
 
 private:
     class TimedAppends : public AppendingFile {
@@ -92,38 +126,60 @@ double seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
+// A form on a fresh folder of the names, after the provisional renaming, ready to commit.
+class CommitReady {
+public:
+    CommitReady(const BenchFolder& base, const std::string& name,
+                const std::vector<std::u16string>& names)
+        : folder_(base.createFolderOfFiles(name, names)),
+          platform_(base.path()),
+          form_(platform_, messages_) {
+        connectHandlers(form_);
+        form_.BaseDir = base.path16() + u"/";
+        form_.Dir1.setPath(decodeFileName(folder_));
+        form_.DeleteEntries[0] = kStrippedHead;
+        form_.EntryCount = 1;
+        onCommand1Click(form_);
+        platform_.reset();
+    }
+
+    // The click on Command2; its time.
+    Clock::duration commit() {
+        const auto start = Clock::now();
+        onCommand2Click(form_);
+        return Clock::now() - start;
+    }
+
+    bool renamedEveryFile(std::size_t count) const {
+        return static_cast<std::size_t>(form_.File1.listCount()) == count &&
+               messages_.told.empty() && !form_.File1.list(0).starts_with(kStrippedHead);
+    }
+
+    const TimingPlatform& platform() const { return platform_; }
+
+private:
+    std::string folder_;
+    TimingPlatform platform_;
+    SilentMessages messages_;
+    Form1 form_;
+};
+
 void BM_Commit(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const std::vector<std::u16string> names = headedNames(count);
     double readingSeconds = 0;   // the refresh's reading of folders
     double renamingSeconds = 0;  // the platform's rename calls
     double journalSeconds = 0;   // the journal: its head, its records, its sync
+    double mountTableReads = 0;
     for (auto _ : state) {
         const BenchFolder base;
-        const std::string folder = base.createFolderOfFiles("files", names);
-        TimingPlatform platform(base.path());
-        SilentMessages messages;
-        Form1 form(platform, messages);
-        connectHandlers(form);
-        form.BaseDir = base.path16() + u"/";
-        form.Dir1.setPath(decodeFileName(folder));
-        form.DeleteEntries[0] = kStrippedHead;
-        form.EntryCount = 1;
-        onCommand1Click(form);
-
-        platform.reading = {};
-        platform.renaming = {};
-        platform.journaling = {};
-        const auto start = Clock::now();
-        onCommand2Click(form);
-        const auto elapsed = Clock::now() - start;
-        state.SetIterationTime(seconds(elapsed));
-        readingSeconds += seconds(platform.reading);
-        renamingSeconds += seconds(platform.renaming);
-        journalSeconds += seconds(platform.journaling);
-
-        if (static_cast<std::size_t>(form.File1.listCount()) != count || !messages.told.empty() ||
-            form.File1.list(0).starts_with(kStrippedHead)) {
+        CommitReady ready(base, "files", names);
+        state.SetIterationTime(seconds(ready.commit()));
+        readingSeconds += seconds(ready.platform().reading);
+        renamingSeconds += seconds(ready.platform().renaming);
+        journalSeconds += seconds(ready.platform().journaling);
+        mountTableReads += ready.platform().mountTableReads;
+        if (!ready.renamedEveryFile(count)) {
             state.SkipWithError("the commit did not rename every file");
             break;
         }
@@ -134,6 +190,8 @@ void BM_Commit(benchmark::State& state) {
         benchmark::Counter(renamingSeconds, benchmark::Counter::kAvgIterations);
     state.counters["journal_s"] =
         benchmark::Counter(journalSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["mount_table_reads"] =
+        benchmark::Counter(mountTableReads, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 BENCHMARK(BM_Commit)->Arg(10000)->Arg(100000)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(
@@ -175,37 +233,57 @@ BENCHMARK(BM_CommitJournal)
 
 enum class PathForm { FolderHandle, FullPath };
 
-// The bare loop names the files either relative to an open handle of the folder (the least
-// work for the kernel) or by full paths, as the program does.
-void BM_BareRenameLoop(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    const auto form = static_cast<PathForm>(state.range(1));
-    std::vector<std::u16string> names = headedNames(count);
-    sortFileNames(names);  // the commit's order
-    const std::u16string_view head = kStrippedHead;
-    for (auto _ : state) {
-        const BenchFolder base;
-        const std::string folder = base.createFolderOfFiles("files", names);
+// The renames of the bare loop, prepared before it is timed: the names relative to an open
+// handle of the folder (the least work for the kernel) or as full paths.
+struct BareRenames {
+    BareRenames(const std::string& folder, std::vector<std::u16string> names, PathForm form) {
+        sortFileNames(names);  // the commit's order
+        const std::u16string_view head = kStrippedHead;
         const std::string prefix = form == PathForm::FullPath ? folder + "/" : std::string();
-        std::vector<std::pair<std::string, std::string>> renames;
         for (const auto& name : names) {
             renames.emplace_back(prefix + encodeFileName(name),
                                  prefix + encodeFileName(name.substr(head.size())));
         }
-        const int folderFd = form == PathForm::FullPath
-                                 ? AT_FDCWD
-                                 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const auto start = Clock::now();
-        for (const auto& [from, to] : renames) {
-            if (::renameat2(folderFd, from.c_str(), folderFd, to.c_str(), RENAME_NOREPLACE) != 0) {
-                state.SkipWithError("a bare rename failed");
-                break;
-            }
-        }
-        state.SetIterationTime(seconds(Clock::now() - start));
+        folderFd = form == PathForm::FullPath
+                       ? AT_FDCWD
+                       : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    ~BareRenames() {
         if (folderFd != AT_FDCWD) {
             ::close(folderFd);
         }
+    }
+    BareRenames(const BareRenames&) = delete;
+    BareRenames& operator=(const BareRenames&) = delete;
+
+    // The loop; its time, or nothing when a rename failed.
+    std::optional<Clock::duration> run() const {
+        const auto start = Clock::now();
+        for (const auto& [from, to] : renames) {
+            if (::renameat2(folderFd, from.c_str(), folderFd, to.c_str(), RENAME_NOREPLACE) != 0) {
+                return std::nullopt;
+            }
+        }
+        return Clock::now() - start;
+    }
+
+    std::vector<std::pair<std::string, std::string>> renames;
+    int folderFd = AT_FDCWD;
+};
+
+void BM_BareRenameLoop(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const auto form = static_cast<PathForm>(state.range(1));
+    const std::vector<std::u16string> names = headedNames(count);
+    for (auto _ : state) {
+        const BenchFolder base;
+        const BareRenames bare(base.createFolderOfFiles("files", names), names, form);
+        const auto elapsed = bare.run();
+        if (!elapsed) {
+            state.SkipWithError("a bare rename failed");
+            break;
+        }
+        state.SetIterationTime(seconds(*elapsed));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
@@ -218,6 +296,73 @@ BENCHMARK(BM_BareRenameLoop)
     ->Repetitions(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The commit and the bare loop (on a folder handle) on two folders of the same names, timed in
+// turns within each repetition, so that a machine busy with other work slows both alike: in
+// turn one goes first, its folder made first as well (a folder made later finds more of the
+// other's in the caches). The time is the commit's; bare_over_commit is the ratio that the
+// commit is measured by (1 when it costs no more than the bare loop).
+void BM_CommitAgainstBareLoop(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::vector<std::u16string> names = headedNames(count);
+    double commitSeconds = 0;
+    double bareSeconds = 0;
+    bool bareFirst = false;
+    for (auto _ : state) {
+        const BenchFolder base;
+        std::optional<CommitReady> ready;
+        std::optional<BareRenames> bare;
+        const auto makeBare = [&] {
+            bare.emplace(base.createFolderOfFiles("bare", names), names, PathForm::FolderHandle);
+        };
+        std::optional<Clock::duration> bareTime;
+        Clock::duration commitTime{};
+        if (bareFirst) {
+            makeBare();
+            ready.emplace(base, "files", names);
+            bareTime = bare->run();
+            commitTime = ready->commit();
+        } else {
+            ready.emplace(base, "files", names);
+            makeBare();
+            commitTime = ready->commit();
+            bareTime = bare->run();
+        }
+        bareFirst = !bareFirst;
+        if (!bareTime || !ready->renamedEveryFile(count)) {
+            state.SkipWithError("a rename failed");
+            break;
+        }
+        state.SetIterationTime(seconds(commitTime));
+        commitSeconds += seconds(commitTime);
+        bareSeconds += seconds(*bareTime);
+    }
+    state.counters["bare_s"] = benchmark::Counter(bareSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["bare_over_commit"] = commitSeconds > 0 ? bareSeconds / commitSeconds : 0;
+}
+BENCHMARK(BM_CommitAgainstBareLoop)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A million files: three repetitions, each with its own fresh folder.
+[[maybe_unused]] const bool kMillionRegistered = registerForAMillion([] {
+    benchmark::RegisterBenchmark("BM_Commit", BM_Commit)
+        ->Arg(kMillion)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BareRenameLoop", BM_BareRenameLoop)
+        ->ArgNames({"files", "full_paths"})
+        ->Args({kMillion, 0})
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+});
 
 }  // namespace
 }  // namespace minamori::bench

@@ -12,6 +12,7 @@
 #include "platform/FileNameCodec.h"
 #include "support/BenchFolder.h"
 #include "support/BenchNames.h"
+#include "support/BenchSizes.h"
 #include "support/FolderPlatform.h"
 
 namespace minamori::bench {
@@ -72,6 +73,15 @@ void BM_BareReaddirStat(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 BENCHMARK(BM_BareReaddirStat)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool kMillionRegistered = registerForAMillion([] {
+    benchmark::RegisterBenchmark("BM_ReadFolderIntoFileList", BM_ReadFolderIntoFileList)
+        ->Arg(kMillion)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BareReaddirStat", BM_BareReaddirStat)
+        ->Arg(kMillion)
+        ->Unit(benchmark::kMillisecond);
+});
 
 }  // namespace
 }  // namespace minamori::bench

@@ -9,6 +9,7 @@
 #include "handlers/lists/ListFile.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "support/BenchNames.h"
+#include "support/BenchSizes.h"
 #include "support/MemoryPlatform.h"
 #include "support/SilentMessages.h"
 
@@ -63,14 +64,18 @@ void BM_HeadModeFullList(benchmark::State& state) {
     }
     run(state, *setup);
 }
-BENCHMARK(BM_HeadModeFullList)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadModeFullList)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 void BM_HeadModeCollisions(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const auto setup = setUp(collidingNames(count), collidingListLines(), Mode::Head);
     run(state, *setup);
 }
-BENCHMARK(BM_HeadModeCollisions)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadModeCollisions)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AnywhereModeEveryName(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
@@ -78,6 +83,15 @@ void BM_AnywhereModeEveryName(benchmark::State& state) {
     run(state, *setup);
 }
 BENCHMARK(BM_AnywhereModeEveryName)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool kMillionRegistered = registerForAMillion([] {
+    benchmark::RegisterBenchmark("BM_HeadModeFullList", BM_HeadModeFullList)
+        ->Arg(kMillion)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_AnywhereModeEveryName", BM_AnywhereModeEveryName)
+        ->Arg(kMillion)
+        ->Unit(benchmark::kMillisecond);
+});
 
 }  // namespace
 }  // namespace minamori::bench

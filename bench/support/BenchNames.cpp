@@ -117,4 +117,13 @@ std::vector<std::u16string> headedNames(std::size_t count) {
     return names;
 }
 
+std::vector<std::u16string> plainHeadedNames(std::size_t count) {
+    std::vector<std::u16string> names;
+    names.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        names.push_back(joined({kStrippedHead, u"file", padded(i, 6), u".txt"}));
+    }
+    return names;
+}
+
 }  // namespace minamori::bench

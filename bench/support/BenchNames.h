@@ -40,4 +40,8 @@ inline constexpr char16_t kStrippedHead[] = u"【A】";
 // kStrippedHead followed by a realistic name without its own head.
 std::vector<std::u16string> headedNames(std::size_t count);
 
+// The whole renaming's folder: "【A】file000000.txt", "【A】file000001.txt" and so on, which
+// the full list (its "【A】" entry) turns into "file000000.txt" and so on.
+std::vector<std::u16string> plainHeadedNames(std::size_t count);
+
 }  // namespace minamori::bench

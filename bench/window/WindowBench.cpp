@@ -4,12 +4,26 @@
 // action is timed twice: in the real window (offscreen platform, real widgets) and on a
 // windowless twin of the same state, which gives the core's own time; the difference is what
 // the window adds. Prints one line per figure: name, value, unit.
+//
+// With --no-twin the twin is never made: the figures are the window's alone, and the peak
+// memory of the whole run (the commit included) is the program's own, as a million files
+// need it measured.
+//
+// With --whole-renaming the benchmark times the whole job instead, side by side in one
+// process: a folder of "【A】file000000.txt"… and the full list, the clicks on Command1 and
+// Command2 in the real window until the last file bears its new name, and a bare loop of
+// renameat2(RENAME_NOREPLACE) calls doing the same renames in the same order on a fresh
+// folder of the same names. Prints whole.window and whole.bare_loop.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <stdio.h>  // renameat2
+#include <string_view>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +32,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include "controls/NameOrder.h"
 #include "form/Form1.h"
 #include "handlers/lifecycle/Lifecycle.h"
 #include "platform/Cp932.h"
@@ -89,13 +104,15 @@ struct Program {
 
 class WindowBench {
 public:
-    explicit WindowBench(std::size_t count)
-        : names_(realisticNames(count)),
-          windowDirectory_(base_, "window", names_),
-          twinDirectory_(base_, "twin", names_) {}
+    WindowBench(std::size_t count, bool withTwin)
+        : count_(count),
+          withTwin_(withTwin),
+          windowDirectory_(base_, "window", realisticNames(count)),
+          twinDirectory_(base_, withTwin ? "twin" : "unused",
+                         withTwin ? realisticNames(count) : std::vector<std::u16string>{}) {}
 
     void run() {
-        const std::size_t count = names_.size();
+        const std::size_t count = count_;
         startUp();
         provisionalRenaming(count);
         print("window.peak_memory", peakMemoryMegabytes(), "MB");
@@ -120,7 +137,9 @@ public:
         reopenFolder();
         // The commit renames every file; the twin renames its own copy of the folder.
         click("Command1");
-        twin_->form.Command1.click();
+        if (twin_) {
+            twin_->form.Command1.click();
+        }
         timePair(
             "window.commit", [this] { click("Command2"); },
             [this] { twin_->form.Command2.click(); });
@@ -130,6 +149,9 @@ public:
         }
         if (!windowMessages_.heldBack().empty() || !twinMessages_.told.empty()) {
             fail("the program told the user something");
+        }
+        if (!withTwin_) {
+            print("window.peak_memory_whole_run", peakMemoryMegabytes(), "MB");
         }
     }
 
@@ -144,7 +166,7 @@ private:
         window_->show();
         settle();
         print("window.startup", millisecondsSince(start), "ms");
-        if (windowProgram_->form.File1.listCount() != static_cast<int>(names_.size())) {
+        if (windowProgram_->form.File1.listCount() != static_cast<int>(count_)) {
             fail("the window did not open the remembered folder");
         }
     }
@@ -160,6 +182,9 @@ private:
         }
 
         // The windowless twin, made after the peak memory of the window alone is read.
+        if (!withTwin_) {
+            return;
+        }
         twinStart_ = [this] {
             const auto twinStart = Clock::now();
             twin_ = std::make_unique<Program>(twinDirectory_, twinMessages_);
@@ -182,6 +207,10 @@ private:
         const auto windowStart = Clock::now();
         inWindow();
         const double windowTime = millisecondsSince(windowStart);
+        if (!twin_) {
+            print(name, windowTime, "ms");
+            return;
+        }
         const auto twinStart = Clock::now();
         onTwin();
         const double twinTime = millisecondsSince(twinStart);
@@ -223,7 +252,9 @@ private:
         auto* rows = qobject_cast<FolderListModel*>(dir1->model());
         Q_EMIT dir1->openRequested(rows->currentFolderRow() - 1);
         settle();
-        twin_->form.Dir1.setPath(decodeFileName(twinDirectory_.path));
+        if (twin_) {
+            twin_->form.Dir1.setPath(decodeFileName(twinDirectory_.path));
+        }
         const std::u16string files = windowDirectory_.files;
         timePair(
             "window.open_folder",
@@ -256,7 +287,8 @@ private:
     }
 
     BenchFolder base_;
-    std::vector<std::u16string> names_;
+    std::size_t count_;
+    bool withTwin_;
     WorkingDirectory windowDirectory_;
     WorkingDirectory twinDirectory_;
     MessageBoxes windowMessages_;
@@ -267,6 +299,81 @@ private:
     std::function<void()> twinStart_;
 };
 
+// The whole renaming through the window beside the bare loop.
+class WholeRenaming {
+public:
+    explicit WholeRenaming(std::size_t count)
+        : names_(plainHeadedNames(count)), directory_(base_, "window", names_) {}
+
+    void run() {
+        Program program(directory_, messages_);
+        if (runStartup(program.form) != StartupOutcome::ShowWindow) {
+            fail("the window's start-up failed");
+        }
+        MainWindow window(program.form, messages_);
+        window.show();
+        settle(window);
+        const auto start = Clock::now();
+        click(window, "Command1");
+        click(window, "Command2");
+        print("whole.window", millisecondsSince(start), "ms");
+        const std::u16string last = plainHeadedNames(names_.size())
+                                        .back()
+                                        .substr(std::u16string_view(kStrippedHead).size());
+        if (program.form.File1.listCount() != static_cast<int>(names_.size()) ||
+            program.form.File1.list(program.form.File1.listCount() - 1) != last ||
+            !messages_.heldBack().empty()) {
+            fail("the window did not rename every file");
+        }
+        print("whole.bare_loop", bareLoop(), "ms");
+    }
+
+private:
+    static void settle(MainWindow& window) {
+        QCoreApplication::processEvents();
+        window.repaint();
+        QCoreApplication::processEvents();
+    }
+
+    static void click(MainWindow& window, const char* name) {
+        auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        if (button == nullptr) {
+            fail("no such button");
+        }
+        button->click();
+        settle(window);
+    }
+
+    // The same renames in the file list's order, on names encoded before the clock starts,
+    // relative to an open handle of the folder: the least work the kernel can be given.
+    double bareLoop() {
+        std::vector<std::u16string> sorted = names_;
+        sortFileNames(sorted);
+        const std::string folder = base_.createFolderOfFiles("bare", sorted);
+        std::vector<std::pair<std::string, std::string>> renames;
+        renames.reserve(sorted.size());
+        const std::size_t head = std::u16string_view(kStrippedHead).size();
+        for (const auto& name : sorted) {
+            renames.emplace_back(encodeFileName(name), encodeFileName(name.substr(head)));
+        }
+        const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const auto start = Clock::now();
+        for (const auto& [from, to] : renames) {
+            if (::renameat2(folderFd, from.c_str(), folderFd, to.c_str(), RENAME_NOREPLACE) != 0) {
+                fail("a bare rename failed");
+            }
+        }
+        const double elapsed = millisecondsSince(start);
+        ::close(folderFd);
+        return elapsed;
+    }
+
+    BenchFolder base_;
+    std::vector<std::u16string> names_;
+    WorkingDirectory directory_;
+    MessageBoxes messages_;
+};
+
 }  // namespace
 }  // namespace minamori::bench
 
@@ -274,11 +381,26 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
+    std::size_t count = 100000;
+    bool withTwin = true;
+    bool wholeRenaming = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--no-twin") {
+            withTwin = false;
+        } else if (std::string_view(argv[i]) == "--whole-renaming") {
+            wholeRenaming = true;
+        } else {
+            count = std::strtoul(argv[i], nullptr, 10);
+        }
+    }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     minamori::fonts::registerSubstitutes();
     QApplication::setFont(minamori::fonts::standardFont());
-    minamori::bench::WindowBench(count).run();
+    if (wholeRenaming) {
+        minamori::bench::WholeRenaming(count).run();
+    } else {
+        minamori::bench::WindowBench(count, withTwin).run();
+    }
     return 0;
 }

@@ -4,8 +4,12 @@
 
 namespace minamori {
 
+DriveList::DriveList(Platform& platform)
+    : ownVolumes_(std::make_unique<VolumeSnapshot>(platform)), volumes_(*ownVolumes_) {}
+
 void DriveList::initialize(const std::u16string& path) {
-    drives_ = platform_.volumes();
+    const VolumeSnapshot::Action action(volumes_);
+    drives_ = volumes_.volumes();
     if (const Volume* volume = volumeHolding(drives_, path)) {
         drive_ = *volume;
     }
@@ -13,7 +17,8 @@ void DriveList::initialize(const std::u16string& path) {
 }
 
 void DriveList::refreshDrives() {
-    drives_ = platform_.volumes();
+    const VolumeSnapshot::Action action(volumes_);
+    drives_ = volumes_.volumes();
     drivesChanged.emit();
 }
 
@@ -21,11 +26,13 @@ void DriveList::setDrive(const Volume& volume) {
     if (volume == drive_) {
         return;
     }
+    const VolumeSnapshot::Action action(volumes_);
     drive_ = volume;
     changed.emit();
 }
 
 void DriveList::setDriveFromPath(const std::u16string& path) {
+    const VolumeSnapshot::Action action(volumes_);
     refreshDrives();
     const Volume* volume = volumeHolding(drives_, path);
     if (volume == nullptr) {

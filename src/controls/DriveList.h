@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/Signal.h"
+#include "controls/VolumeSnapshot.h"
 #include "platform/Platform.h"
 
 namespace minamori {
@@ -11,7 +13,10 @@ namespace minamori {
 // The drive list: the mounted volumes, one of them chosen.
 class DriveList {
 public:
-    explicit DriveList(Platform& platform) : platform_(platform) {}
+    // Reads the volumes through snapshot, so that one user action reads them once.
+    explicit DriveList(VolumeSnapshot& snapshot) : volumes_(snapshot) {}
+    // Reads them through a snapshot of its own.
+    explicit DriveList(Platform& platform);
 
     // Reads the volumes and chooses the one holding path, without raising changed (the
     // platform default of a new window: the drive of the working directory).
@@ -35,7 +40,8 @@ public:
     Signal<> drivesChanged;  // the offered volumes were read anew
 
 private:
-    Platform& platform_;
+    std::unique_ptr<VolumeSnapshot> ownVolumes_;
+    VolumeSnapshot& volumes_;
     std::vector<Volume> drives_;
     Volume drive_;
 };

@@ -52,7 +52,7 @@ void FileList::show(Reading reading) {
     if (reading.path == path_) {
         return;
     }
-    items_ = std::move(reading.items);
+    items_ = std::make_shared<const std::vector<std::u16string>>(std::move(reading.items));
     heldFolder_ = std::move(reading.heldFolder);
     path_ = std::move(reading.path);
     itemsChanged.emit();
@@ -60,7 +60,7 @@ void FileList::show(Reading reading) {
 }
 
 void FileList::showAgain(Reading reading) {
-    items_ = std::move(reading.items);
+    items_ = std::make_shared<const std::vector<std::u16string>>(std::move(reading.items));
     heldFolder_ = std::move(reading.heldFolder);
     itemsChanged.emit();
 }
@@ -69,7 +69,8 @@ void FileList::read(const std::u16string& folder) {
     // Held first: had another folder taken the path between the two steps, the items would be
     // that folder's while the handle is the old one, and the commit refuses such a pair.
     std::shared_ptr<HeldFolder> held = platform_.holdFolder(folder);
-    items_ = shownNames(platform_.listFiles(folder));
+    items_ = std::make_shared<const std::vector<std::u16string>>(
+        shownNames(platform_.listFiles(folder)));
     heldFolder_ = std::move(held);
 }
 
@@ -80,7 +81,7 @@ const std::u16string& FileList::list(int index) const {
     if (index < 0 || index > listCount()) {
         throw std::out_of_range("file list index out of range");
     }
-    return items_[static_cast<std::size_t>(index)];
+    return (*items_)[static_cast<std::size_t>(index)];
 }
 
 }  // namespace minamori

@@ -47,13 +47,17 @@ public:
     // Shows a reading of the folder shown as refresh does.
     void showAgain(Reading reading);
 
-    int listCount() const { return static_cast<int>(items_.size()); }
+    int listCount() const { return static_cast<int>(items_->size()); }
 
     // Item index for 0 <= index < listCount(); "" for index == listCount(), one past the last;
     // std::out_of_range otherwise.
     const std::u16string& list(int index) const;
 
-    const std::vector<std::u16string>& items() const { return items_; }
+    const std::vector<std::u16string>& items() const { return *items_; }
+
+    // The items as read, shared: a reading puts a new vector in place and never changes one
+    // handed out, so a view may keep the names it shows without copying them.
+    std::shared_ptr<const std::vector<std::u16string>> sharedItems() const { return items_; }
 
     // The folder whose files the items are, held since they were read (taken before the
     // reading, so that a folder put in place of another meanwhile is never taken for the one
@@ -69,7 +73,8 @@ private:
 
     Platform& platform_;
     std::u16string path_;
-    std::vector<std::u16string> items_;
+    std::shared_ptr<const std::vector<std::u16string>> items_ =
+        std::make_shared<const std::vector<std::u16string>>();
     std::shared_ptr<HeldFolder> heldFolder_;
 };
 

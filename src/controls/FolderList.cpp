@@ -8,11 +8,18 @@
 
 namespace minamori {
 
+FolderList::FolderList(Platform& platform)
+    : platform_(platform),
+      ownVolumes_(std::make_unique<VolumeSnapshot>(platform)),
+      volumes_(*ownVolumes_) {}
+
 void FolderList::initialize(const std::u16string& path) {
+    const VolumeSnapshot::Action action(volumes_);
     show(normalizeFolderPath(path));
 }
 
 void FolderList::setPath(const std::u16string& path) {
+    const VolumeSnapshot::Action action(volumes_);
     if (!isAbsolutePath(path)) {
         throw PlatformError(ErrorCode::PathNotFound, path, "not an absolute path");
     }
@@ -26,7 +33,8 @@ void FolderList::setPath(const std::u16string& path) {
 }
 
 void FolderList::setPath(const Volume& driveAlone) {
-    const std::vector<Volume> volumes = platform_.volumes();
+    const VolumeSnapshot::Action action(volumes_);
+    const std::vector<Volume> volumes = volumes_.volumes();
     const Volume* holder = volumeHolding(volumes, path_);
     if (holder != nullptr && holder->mountPoint == driveAlone.mountPoint) {
         return;  // the folder shown is the drive's current folder
@@ -68,7 +76,7 @@ void FolderList::readSubfolders() {
 void FolderList::show(std::u16string path) {
     path_ = std::move(path);
     readSubfolders();
-    const std::vector<Volume> volumes = platform_.volumes();
+    const std::vector<Volume> volumes = volumes_.volumes();
     if (const Volume* volume = volumeHolding(volumes, path_)) {
         lastShownOnDrive_[volume->mountPoint] = path_;
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/Signal.h"
+#include "controls/VolumeSnapshot.h"
 #include "platform/Platform.h"
 
 namespace minamori {
@@ -15,7 +17,11 @@ namespace minamori {
 // shown on that drive in this run, else its mount point).
 class FolderList {
 public:
-    explicit FolderList(Platform& platform) : platform_(platform) {}
+    // Reads the volumes through snapshot, so that one user action reads them once.
+    FolderList(Platform& platform, VolumeSnapshot& snapshot)
+        : platform_(platform), volumes_(snapshot) {}
+    // Reads them through a snapshot of its own.
+    explicit FolderList(Platform& platform);
 
     // Shows path without raising changed (the platform default of a new window).
     void initialize(const std::u16string& path);
@@ -46,6 +52,8 @@ private:
     void readSubfolders();
 
     Platform& platform_;
+    std::unique_ptr<VolumeSnapshot> ownVolumes_;
+    VolumeSnapshot& volumes_;
     std::u16string path_;
     std::vector<std::u16string> subfolders_;
     std::map<std::u16string, std::u16string> lastShownOnDrive_;  // by mount point

@@ -7,6 +7,7 @@ namespace minamori {
 
 Form1::Form1(Platform& platform_, UserMessages& messages_)
     : platform(platform_),
+      mountedVolumes(platform_),
       messages(messages_),
       Command1(captions::kCommand1),
       Command2(captions::kCommand2),
@@ -14,8 +15,8 @@ Form1::Form1(Platform& platform_, UserMessages& messages_)
       Command4(captions::kCommand4),
       Command5(captions::kCommand5),
       Command6(captions::kCommand6),
-      Drive1(platform_),
-      Dir1(platform_),
+      Drive1(mountedVolumes),
+      Dir1(platform_, mountedVolumes),
       File1(platform_),
       Label1(captions::kLabel1),
       Label2(captions::kLabel2Off),
@@ -31,6 +32,7 @@ Form1::Form1(Platform& platform_, UserMessages& messages_)
       Label12(captions::kLabel12) {
     // A working directory that cannot be read leaves the lists empty; the start-up sequence
     // then moves them to a folder that can.
+    const VolumeSnapshot::Action action(mountedVolumes);
     try {
         const std::u16string workingDirectory = platform.workingDirectory();
         Drive1.initialize(workingDirectory);

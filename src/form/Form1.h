@@ -13,6 +13,7 @@
 #include "controls/Label.h"
 #include "controls/ListBox.h"
 #include "controls/TextBox.h"
+#include "controls/VolumeSnapshot.h"
 #include "form/UserMessages.h"
 #include "form/WorkProgress.h"
 #include "platform/Platform.h"
@@ -34,6 +35,8 @@ public:
     Form1& operator=(const Form1&) = delete;
 
     Platform& platform;
+    // The mounted volumes as the drive and folder lists read them: once per user action.
+    VolumeSnapshot mountedVolumes;
     UserMessages& messages;
     // Told of the commit's renames as they go; the window sets its progress dialog here.
     WorkProgress* progress = &noProgress_;

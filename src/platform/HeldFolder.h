@@ -43,6 +43,11 @@ public:
     // Whether path names this folder now; false when it names another folder or none.
     virtual bool isNamedBy(const std::u16string& path) = 0;
 
+    // Called once before a run of renames (a commit). renameFile then looks again at the type of
+    // each source only where that is needed: when an entry of the folder may have changed since
+    // the folder was held (the folder read gave the type of every entry then).
+    virtual void beginRenaming() = 0;
+
     // Renames the file from to to, both names of this folder in their bytes on disk
     // (FileNameCodec.h), NUL-terminated. Never replaces an existing file or folder (Failed with
     // 58 when the target exists, 53 when the source is gone); a source that is no longer a

@@ -1,14 +1,16 @@
 #include "platform/HiddenName.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <random>
 
 namespace minamori {
 
-std::string hiddenName(std::string_view purpose) {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
+namespace {
+
+std::string nameWithDigits(std::string_view purpose, unsigned long long value) {
     char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(generator()));
+    std::snprintf(digits, sizeof digits, "%016llx", value);
     std::string name = ".minamori-";
     name += purpose;
     name += '-';
@@ -16,16 +18,20 @@ std::string hiddenName(std::string_view purpose) {
     return name;
 }
 
-bool isHiddenName(std::string_view name, std::string_view purpose) {
-    constexpr std::string_view kPrefix = ".minamori-";
-    constexpr std::size_t kDigits = 16;
-    if (name.size() != kPrefix.size() + purpose.size() + 1 + kDigits ||
-        !name.starts_with(kPrefix) || name.substr(kPrefix.size(), purpose.size()) != purpose ||
-        name[kPrefix.size() + purpose.size()] != '-') {
-        return false;
+}  // namespace
+
+std::string hiddenName(std::string_view purpose) {
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    return nameWithDigits(purpose, static_cast<unsigned long long>(generator()));
+}
+
+std::string hiddenNameFor(std::string_view purpose, std::string_view fileName) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char byte : fileName) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 1099511628211ULL;
     }
-    const std::string_view digits = name.substr(name.size() - kDigits);
-    return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    return nameWithDigits(purpose, static_cast<unsigned long long>(hash));
 }
 
 bool isHiddenFileName(std::u16string_view name) {

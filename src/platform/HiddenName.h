@@ -10,8 +10,10 @@ namespace minamori {
 // without replacing anything, in case the name is taken.
 std::string hiddenName(std::string_view purpose);
 
-// Whether name is one that hiddenName(purpose) gives.
-bool isHiddenName(std::string_view name, std::string_view purpose);
+// The same form, with the digits taken from fileName (a 64-bit FNV-1a hash of its bytes), so
+// that the name of the temporary file of a given file can be found again without listing the
+// folder. The caller falls back to hiddenName when it is taken.
+std::string hiddenNameFor(std::string_view purpose, std::string_view fileName);
 
 // Whether this system hides a file of that name: one that begins with ".". The file list never
 // shows such a file, so a file renamed to it would seem to vanish.

@@ -17,6 +17,7 @@ public:
 
     FolderIdentity identity() const override;
     bool isNamedBy(const std::u16string& path) override;
+    void beginRenaming() override {}
     RenameResult renameFile(const char* from, const char* to) override;
     // Goes to the platform's renameWithoutReplacingVia.
     RenameResult renameFileVia(const char* from, const char* to, const char* hopName) override;

@@ -15,6 +15,6 @@ void Platform::readFileInPieces(const std::u16string& path,
     }
 }
 
-void Platform::removeStaleWriteFiles(const std::u16string&) {}
+void Platform::removeStaleWriteFiles(const std::u16string&, const std::vector<std::u16string>&) {}
 
 }  // namespace minamori

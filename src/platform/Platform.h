@@ -96,11 +96,13 @@ public:
     // Opens an existing file for appending. 53 when it does not exist.
     virtual std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) = 0;
 
-    // Removes what crash-safe writes in folder left behind when the program was ended in the
-    // middle of one: its own temporary files, known by their name (HiddenName.h, purpose
-    // "write") and their owner (the user). Nothing else is touched, and a file that cannot be
-    // removed stays. By default nothing is removed.
-    virtual void removeStaleWriteFiles(const std::u16string& folder);
+    // Removes what crash-safe writes of the files named (in folder) left behind when the
+    // program was ended in the middle of one: the temporary file of each, known by its name
+    // (HiddenName.h: hiddenNameFor, purpose "write") and its owner (the user). The folder is
+    // not listed, so the cost does not grow with it. Nothing else is touched, and a file that
+    // cannot be removed stays. By default nothing is removed.
+    virtual void removeStaleWriteFiles(const std::u16string& folder,
+                                       const std::vector<std::u16string>& fileNames);
 
     // The single-instance test: true when another running instance of the program holds the
     // per-user lock. The first call takes the lock when it is free and keeps it for the rest

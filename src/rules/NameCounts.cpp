@@ -1,82 +1,137 @@
 #include "rules/NameCounts.h"
 
-#include <bit>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace minamori {
 namespace {
 
-std::size_t hashOf(std::u16string_view name) {
-    return std::hash<std::u16string_view>{}(name);
+constexpr std::size_t kSmallestTable = 16;
+
+std::uint32_t tagOf(std::size_t hash) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
+}
+
+std::uint64_t slotFor(std::uint32_t tag, NameCounts::Id id) {
+    return static_cast<std::uint64_t>(tag) << 32 | (static_cast<std::uint64_t>(id) + 1);
+}
+
+NameCounts::Id idIn(std::uint64_t slot) {
+    return static_cast<NameCounts::Id>(slot & 0xFFFF'FFFFU) - 1;
+}
+
+// The first slot to probe for a tag, which is all of the hash a slot keeps: the tag scaled to
+// the table, so that any size works and the table grows in proportion to the texts rather
+// than in powers of two, and so that growing needs only the slots. Texts with one first slot
+// have tags that start alike, but their lower bits still tell most of them apart.
+std::size_t homeSlot(std::uint32_t tag, std::size_t slotCount) {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(tag) * slotCount) >> 32);
+}
+
+// Whether a table of slotCount slots holds this many texts and stays at most three quarters
+// full, which keeps the runs of used slots short.
+bool holds(std::size_t slotCount, std::size_t texts) {
+    return texts + texts / 3 < slotCount;
 }
 
 }  // namespace
 
-NameCounts::NameCounts(std::span<const std::u16string> names) {
-    // The final names of a run are about as many again as the current ones.
-    reserveFor(2 * names.size() + 2);
-    for (const auto& name : names) {
-        add(name);
+std::size_t NameCounts::hashOf(std::u16string_view name) {
+    return std::hash<std::u16string_view>{}(name);
+}
+
+void NameCounts::reserve(std::size_t texts) {
+    entries_.reserve(texts);
+    if (!holds(slots_.size(), texts)) {
+        rehash(std::max(kSmallestTable, texts + texts / 2));  // two thirds full when all come
     }
 }
 
-// The slot holding name, or the free slot where it would go.
-std::size_t NameCounts::slotOf(std::u16string_view name, std::size_t hash) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
-        const Slot& slot = slots_[index];
-        if (slot.data == nullptr ||
-            (slot.hash == hash && std::u16string_view(slot.data, slot.size) == name)) {
-            return index;
+void NameCounts::prefetch(std::size_t hash) const {
+    if (!slots_.empty()) {
+        __builtin_prefetch(&slots_[homeSlot(tagOf(hash), slots_.size())]);
+    }
+}
+
+// The id of name and the slot holding it; when name is new, kUnknown and the free slot where
+// it would go.
+std::pair<NameCounts::Id, std::size_t> NameCounts::probe(std::u16string_view name,
+                                                         std::size_t hash) const {
+    const std::uint32_t tag = tagOf(hash);
+    for (std::size_t index = homeSlot(tag, slots_.size());; index = nextSlot(index)) {
+        const std::uint64_t slot = slots_[index];
+        if (slot == 0) {
+            return {kUnknown, index};
+        }
+        if (static_cast<std::uint32_t>(slot >> 32) == tag && text(idIn(slot)) == name) {
+            return {idIn(slot), index};
         }
     }
 }
 
-void NameCounts::reserveFor(std::size_t texts) {
-    const std::size_t wanted = std::bit_ceil(2 * texts < 16 ? std::size_t{16} : 2 * texts);
-    if (wanted <= slots_.size()) {
-        return;
+NameCounts::Id NameCounts::find(std::u16string_view name, std::size_t hash) const {
+    if (slots_.empty()) {
+        return kUnknown;
     }
-    std::vector<Slot> old(wanted);
+    return probe(name, hash).first;
+}
+
+NameCounts::Id NameCounts::idOf(std::u16string_view name, std::size_t hash) {
+    makeRoomForOneMore();
+    const auto [id, slot] = probe(name, hash);
+    return id != kUnknown ? id : insert(name, hash, slot);
+}
+
+NameCounts::Id NameCounts::idOfCopied(std::u16string name, std::size_t hash) {
+    makeRoomForOneMore();
+    const auto [id, slot] = probe(name, hash);
+    return id != kUnknown ? id : insert(copies_.emplace_back(std::move(name)), hash, slot);
+}
+
+NameCounts::Id NameCounts::insert(std::u16string_view name, std::size_t hash, std::size_t slot) {
+    const auto id = static_cast<Id>(entries_.size());
+    entries_.push_back({name.data(), static_cast<std::uint32_t>(name.size()), 0});
+    slots_[slot] = slotFor(tagOf(hash), id);
+    return id;
+}
+
+void NameCounts::makeRoomForOneMore() {
+    if (!holds(slots_.size(), entries_.size() + 1)) {
+        rehash(std::max(kSmallestTable, 2 * slots_.size()));
+    }
+}
+
+void NameCounts::rehash(std::size_t slotCount) {
+    std::vector<std::uint64_t> old(slotCount, 0);
     old.swap(slots_);
-    for (const Slot& slot : old) {
-        if (slot.data != nullptr) {
-            slots_[slotOf(std::u16string_view(slot.data, slot.size), slot.hash)] = slot;
+    for (const std::uint64_t slot : old) {
+        if (slot == 0) {
+            continue;
         }
+        std::size_t index = homeSlot(static_cast<std::uint32_t>(slot >> 32), slotCount);
+        while (slots_[index] != 0) {
+            index = nextSlot(index);
+        }
+        slots_[index] = slot;
+    }
+}
+
+void NameCounts::remove(Id id) {
+    if (entries_[id].count > 0) {
+        --entries_[id].count;
     }
 }
 
 int NameCounts::count(std::u16string_view name) const {
-    if (slots_.empty()) {
-        return 0;
-    }
-    return static_cast<int>(slots_[slotOf(name, hashOf(name))].count);
-}
-
-// The slot keeps a view of the name first added with that text, which is why every name added
-// must outlive the counts.
-void NameCounts::add(std::u16string_view name) {
-    reserveFor(used_ + 1);
-    const std::size_t hash = hashOf(name);
-    Slot& slot = slots_[slotOf(name, hash)];
-    if (slot.data == nullptr) {
-        // An empty name still needs a non-null mark of use.
-        static constexpr char16_t kEmpty[] = u"";
-        slot.data = name.empty() ? kEmpty : name.data();
-        slot.size = static_cast<std::uint32_t>(name.size());
-        slot.hash = hash;
-        ++used_;
-    }
-    ++slot.count;
+    const Id id = find(name, hashOf(name));
+    return id == kUnknown ? 0 : count(id);
 }
 
 void NameCounts::remove(std::u16string_view name) {
-    if (slots_.empty()) {
-        return;
-    }
-    Slot& slot = slots_[slotOf(name, hashOf(name))];
-    if (slot.data != nullptr && slot.count > 0) {
-        --slot.count;
+    const Id id = find(name, hashOf(name));
+    if (id != kUnknown) {
+        remove(id);
     }
 }
 

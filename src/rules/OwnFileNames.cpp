@@ -19,6 +19,16 @@ bool isListFileName(std::u16string_view name) {
     return (tens - u'0') * 10 + (ones - u'0') <= 20;
 }
 
+std::vector<std::u16string> ownFileNames() {
+    std::vector<std::u16string> names;
+    for (int number = 0; number <= 20; ++number) {
+        names.push_back(u"sakujo" + std::u16string(1, static_cast<char16_t>(u'0' + number / 10)) +
+                        static_cast<char16_t>(u'0' + number % 10) + u".txt");
+    }
+    names.insert(names.end(), kOwnFileNames.begin(), kOwnFileNames.end());
+    return names;
+}
+
 bool isOwnFileName(std::u16string_view name) {
     return isListFileName(name) ||
            std::find(kOwnFileNames.begin(), kOwnFileNames.end(), name) != kOwnFileNames.end();

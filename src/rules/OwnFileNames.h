@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "rules/Journal.h"
 
@@ -19,6 +21,9 @@ inline constexpr std::array kOwnFileNames = {kSettingsFileName, kJournalFileName
 
 // sakujo00.txt to sakujo20.txt.
 bool isListFileName(std::u16string_view name);
+
+// Every name of the program's own files: the list files 00 to 20, then kOwnFileNames.
+std::vector<std::u16string> ownFileNames();
 
 // A list file's name or one of kOwnFileNames. Exact and case-sensitive, as file names are.
 bool isOwnFileName(std::u16string_view name);

@@ -9,11 +9,7 @@ FileListModel::FileListModel(const FileList& files, QObject* parent)
 
 void FileListModel::reload() {
     beginResetModel();
-    names_.clear();
-    names_.reserve(static_cast<qsizetype>(files_.items().size()));
-    for (const auto& name : files_.items()) {
-        names_.append(toQString(name));
-    }
+    names_ = files_.sharedItems();
     endResetModel();
 }
 
@@ -21,14 +17,15 @@ int FileListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) {
         return 0;
     }
-    return static_cast<int>(names_.size());
+    return static_cast<int>(names_->size());
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= names_.size() || role != Qt::DisplayRole) {
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= names_->size() ||
+        role != Qt::DisplayRole) {
         return {};
     }
-    return names_.at(index.row());
+    return toQString((*names_)[static_cast<std::size_t>(index.row())]);
 }
 
 }  // namespace minamori

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <QAbstractListModel>
-#include <QStringList>
 
 #include "controls/FileList.h"
 
 namespace minamori {
 
-// The items of File1 for a list view. It copies the names when told the file list changed
-// (reload), so that the view never sees the file list in the middle of a change; 100,000
-// names are one reset, and a view with uniform item sizes draws only what is visible.
+// The items of File1 for a list view. It takes the file list's names when told the list
+// changed (reload), so that the view never sees the file list in the middle of a change. The
+// names are shared, not copied: a reading of the folder puts new ones in place and leaves
+// these as they are. A million names are one reset, and a view with uniform item sizes asks
+// only for the rows it draws.
 class FileListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -23,7 +28,8 @@ public:
 
 private:
     const FileList& files_;
-    QStringList names_;
+    std::shared_ptr<const std::vector<std::u16string>> names_ =
+        std::make_shared<const std::vector<std::u16string>>();
 };
 
 }  // namespace minamori

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "controls/NameOrder.h"
@@ -41,6 +44,31 @@ TEST(NameOrderTest, SortIsATotalOrder) {
             EXPECT_EQ(fileNameLess(x, y) + fileNameLess(y, x), x == y ? 0 : 1);
         }
     }
+}
+
+// The sort compares names a window of units at a time; it must give the order of
+// fileNameLess itself, also for names that agree, folded, past the first windows, that end
+// inside or right at the edge of a window, or that differ only in case.
+TEST(NameOrderTest, SortGivesTheOrderOfTheComparison) {
+    std::mt19937 random(20261220);
+    const std::u16string kUnits = u"aAbB_1.ａＡ【】";
+    const std::u16string kPrefixes[] = {u"", u"IMG_2024", u"long common prefix of names ",
+                                        u"exactly 16 units", u"ＡＢＣ１２３あいうえおかきくけこ"};
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 3000; ++i) {
+        std::u16string name = kPrefixes[random() % std::size(kPrefixes)];
+        const std::size_t length = random() % 40;
+        for (std::size_t u = 0; u < length; ++u) {
+            name += kUnits[random() % kUnits.size()];
+        }
+        if (!name.empty()) {
+            names.push_back(name);
+        }
+    }
+    std::vector<std::u16string> expected = names;
+    std::sort(expected.begin(), expected.end(), fileNameLess);
+    sortFileNames(names);
+    EXPECT_EQ(names, expected);
 }
 
 TEST(NameOrderTest, ShownNamesLeaveOutHiddenOnesAndSortTheRest) {

@@ -47,8 +47,9 @@ public:
     std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override {
         return inner_.openForAppending(path);
     }
-    void removeStaleWriteFiles(const std::u16string& folder) override {
-        inner_.removeStaleWriteFiles(folder);
+    void removeStaleWriteFiles(const std::u16string& folder,
+                               const std::vector<std::u16string>& fileNames) override {
+        inner_.removeStaleWriteFiles(folder, fileNames);
     }
     bool anotherInstanceRunning() override { return inner_.anotherInstanceRunning(); }
     void askRunningInstanceToComeForward() override { inner_.askRunningInstanceToComeForward(); }

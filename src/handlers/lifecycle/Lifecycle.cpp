@@ -190,7 +190,7 @@ StartupOutcome runStartup(Form1& form) {
     }
     // Holding the lock, this is the only instance of the user: no write of its own is under
     // way in BaseDir, so what earlier writes left there is stale.
-    form.platform.removeStaleWriteFiles(normalizeFolderPath(form.BaseDir));
+    form.platform.removeStaleWriteFiles(normalizeFolderPath(form.BaseDir), ownFileNames());
 
     form.ListNumber = 1;
     if (!runStep(startup, FailedStep::StartLoadList, [&] { LoadList(form); })) {

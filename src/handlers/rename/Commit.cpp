@@ -131,6 +131,7 @@ std::vector<Notice> reportOf(const Form1& form, const CommitPlan& plan,
 }  // namespace
 
 void onCommand2Click(Form1& form) {
+    const VolumeSnapshot::Action action(form.mountedVolumes);
     // Read once: it serves for the renames and for the refresh.
     const std::u16string folderPath = withTrailingSlash(form.File1.path());
     std::vector<Notice> report;

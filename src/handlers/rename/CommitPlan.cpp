@@ -75,6 +75,7 @@ CommitResult executeCommit(const CommitPlan& plan, const PairObserver& observer)
         return result;
     }
     HeldFolder& folder = *plan.folder;
+    folder.beginRenaming();
     result.outcomes.reserve(plan.pairs.size());
     for (std::size_t k = 0; k < plan.pairs.size(); ++k) {
         const CommitPair& pair = plan.pairs[k];

@@ -60,7 +60,7 @@ void refreshFolderView(Form1& form, const std::u16string& folderPath) {
     };
 
     std::vector<Volume> volumes;
-    attempt([&] { volumes = form.platform.volumes(); });
+    attempt([&] { volumes = form.mountedVolumes.volumes(); });
     attempt([&] { setFolderOrDriveAlone(form, volumes, normalizeFolderPath(form.BaseDir)); });
     attempt([&] { setDriveRoot(form, volumes, folder); });
     attempt([&] { setFolderOrDriveAlone(form, volumes, folder); });

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "handlers/lists/ListFile.h"
 #include "handlers/rename/CollisionNumbering.h"
@@ -14,6 +16,7 @@
 #include "rules/AnywhereModeRule.h"
 #include "rules/HeadModeRule.h"
 #include "rules/NameCounts.h"
+#include "rules/NumberingChains.h"
 #include "rules/OwnFileNames.h"
 #include "texts/Notice.h"
 
@@ -22,7 +25,11 @@ namespace {
 
 // Counting up from (99) gives (10) again, so a name whose counters (10) to (99) are all taken
 // would be numbered for ever; after this many attempts the file keeps its current name.
-constexpr int kMaxNumberingAttempts = 500;
+constexpr std::uint32_t kMaxNumberingAttempts = 500;
+
+// How far ahead of the name being worked on the memory of a later one is fetched: enough to
+// hide the wait for memory once the names outgrow the cache.
+constexpr std::size_t kLookAhead = 12;
 
 // The rule of the mode, built once per run. AnywhereMode 0 is head mode; any other value is
 // anywhere mode.
@@ -51,14 +58,15 @@ private:
     std::optional<HeadModeRule> headMode_;
 };
 
-// Numbers NewNames(i) until no other index holds it; others counts the names of every index
-// but i. False when the numbering gave up: after the attempt limit, or as soon as a name comes
-// round again. The other names do not change meanwhile and the numbering depends only on the
-// name, so a name seen twice means the counters go round for ever; stopping there gives the
-// limit's result without its cost.
+// Numbers NewNames(i) one counter at a time until no other index holds it, through
+// FindCollision and NumberCollision; others counts the names of every index but i. False when
+// the numbering gave up: after the attempt limit, or as soon as a name comes round again. The
+// other names do not change meanwhile and the numbering depends only on the name, so a name
+// seen twice means the counters go round for ever; stopping there gives the limit's names
+// without its cost.
 bool makeUnique(Form1& form, const NameCounts& others, int i) {
     std::unordered_set<std::u16string> tried;
-    for (int attempts = 0;; ++attempts) {
+    for (std::uint32_t attempts = 0;; ++attempts) {
         form.CheckIndex = i;
         form.CollidingName.clear();
         form.CollisionFound = 0;
@@ -70,6 +78,19 @@ bool makeUnique(Form1& form, const NameCounts& others, int i) {
             return false;
         }
         NumberCollision(form);
+    }
+}
+
+// NewNames(i) := item i, for i = 0..n. The file list holds its items in its own order, not
+// in the order their texts were read into memory, so each text is fetched ahead.
+void copyCurrentNames(Form1& form, int n) {
+    const auto& items = form.File1.items();
+    for (int i = 0; i <= n; ++i) {
+        const auto file = static_cast<std::size_t>(i);
+        if (file + kLookAhead < items.size()) {
+            __builtin_prefetch(items[file + kLookAhead].data());
+        }
+        form.NewNames[file] = form.File1.list(i);
     }
 }
 
@@ -120,52 +141,121 @@ bool showsBaseDir(const Form1& form) {
            normalizeFolderPath(form.File1.path()) == normalizeFolderPath(form.BaseDir);
 }
 
-// Rewrites, numbers and settles the name of each file in turn, file i before file i + 1. In
-// BaseDir the program's own files keep their names, and no file takes one of theirs. The user
-// may stop it between two batches of files.
-RenamingOutcome computeProvisionalNames(Form1& form, int n) {
-    const bool keepOwnFiles = showsBaseDir(form);
+// The hashes of each file's current and rewritten name, by file index.
+struct NameHashes {
+    std::vector<std::size_t> current;
+    std::vector<std::size_t> rewritten;
+};
+
+// Rewrites every file's name by the rule of the mode. Each rewrite reads only the file's own
+// untouched name, so rewriting them all before any is numbered gives what rewriting each just
+// before its numbering would. Both names are hashed here, while their text is at hand.
+NameHashes rewriteNames(Form1& form, int n, NamesKept& kept) {
     const NameRewriter rewriter(form);
-    // The names of every index but the one being made unique: the file list's items stand for
-    // the files not done yet (their NewNames are still those items), and each file done adds
-    // its final name. Neither changes again while this runs, as the counts require.
-    NameCounts others(form.File1.items());
-    others.add(form.File1.list(n));  // "", one past the last file
-    RenamingOutcome outcome;
-    ProgressScope progress(*form.progress, WorkKind::ProvisionalRename,
-                           static_cast<std::size_t>(n));
+    NameHashes hashes;
+    hashes.current.resize(static_cast<std::size_t>(n));
+    hashes.rewritten.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const std::u16string& current = form.File1.list(i);
-        std::u16string& name = form.NewNames[static_cast<std::size_t>(i)];
-        others.remove(current);
+        const auto file = static_cast<std::size_t>(i);
+        std::u16string& name = form.NewNames[file];
+        hashes.current[file] = NameCounts::hashOf(name);  // still the current name
         if (rewriter.rewrite(name)) {
             form.PendingRename = 1;
         }
-        // Where no usable name comes out (an empty or hidden one, or no free counter), the
-        // file keeps its current name. That name differs from all the others: the later files
-        // still hold their own, different names, and each earlier file was made to differ from
-        // it while it was still this file's name. The numbering never makes a name hidden: it
-        // puts its counter before the extension of a name that has a stem.
-        if (isUnusable(name, outcome.kept)) {
-            name = current;
+        // Where no usable name comes out (an empty or hidden one here, or no free counter in
+        // the numbering), the file keeps its current name. That name differs from all the
+        // others: the later files still hold their own, different names, and each earlier file
+        // was made to differ from it while it was still this file's name. The numbering never
+        // makes a name hidden: it puts its counter before the extension of a name that has a
+        // stem.
+        if (isUnusable(name, kept)) {
+            name = form.File1.list(i);
         }
-        if (!makeUnique(form, others, i)) {
-            name = current;
-            outcome.numberingGaveUp = true;
+        hashes.rewritten[file] = NameCounts::hashOf(name);
+    }
+    return hashes;
+}
+
+// Counts the current names of the files, and returns the id of each file's name.
+std::vector<NameCounts::Id> countCurrentNames(NameCounts& names,
+                                              const std::vector<std::u16string>& current,
+                                              const std::vector<std::size_t>& hashes) {
+    std::vector<NameCounts::Id> ids(current.size());
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        if (i + kLookAhead < current.size()) {
+            names.prefetch(hashes[i + kLookAhead]);
+        }
+        ids[i] = names.idOf(current[i], hashes[i]);
+        names.add(ids[i]);
+    }
+    return ids;
+}
+
+// Numbers and settles the name of each file in turn, file i before file i + 1, with the result
+// of numbering each name step by step, CheckIndex, CollidingName and CollisionFound included.
+// In BaseDir the program's own files keep their names, and no file takes one of theirs. The user
+// may stop it between two batches of files.
+void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& outcome,
+                 ProgressScope& progress) {
+    const bool keepOwnFiles = showsBaseDir(form);
+    // The names of every index but the one being made unique: the file list's items stand for
+    // the files not done yet (their NewNames are still those items), and each file done adds
+    // its final name. Neither changes again while this runs, as the counts require.
+    NameCounts others;
+    others.reserve(2 * static_cast<std::size_t>(n) + 2);
+    const std::vector<NameCounts::Id> currentIds =
+        countCurrentNames(others, form.File1.items(), hashes.current);
+    NumberingChains chains(others);
+    const std::u16string& pastTheLast = form.File1.list(n);  // ""
+    chains.addFinal(others.idOf(pastTheLast, NameCounts::hashOf(pastTheLast)));
+    // A name new to the counts is free and so final, and the view they keep of it stays valid;
+    // only in BaseDir may the file give it up afterwards for its own name, so there the counts
+    // keep copies.
+    const auto idOf = [&](const std::u16string& name, std::size_t hash) {
+        return keepOwnFiles ? others.idOfCopied(name, hash) : others.idOf(name, hash);
+    };
+
+    for (int i = 0; i < n; ++i) {
+        const auto file = static_cast<std::size_t>(i);
+        if (file + kLookAhead < hashes.rewritten.size()) {
+            others.prefetch(hashes.rewritten[file + kLookAhead]);
+        }
+        others.remove(currentIds[file]);
+        const std::u16string& current = form.File1.list(i);
+        std::u16string& name = form.NewNames[file];
+        const NameCounts::Id start = idOf(name, hashes.rewritten[file]);
+        // As the step-by-step numbering leaves them once it finds a free name.
+        form.CheckIndex = i;
+        form.CollidingName.clear();
+        form.CollisionFound = 0;
+        NameCounts::Id settled = start;
+        if (const auto free = chains.firstFreeName(start, kMaxNumberingAttempts)) {
+            if (*free != start) {
+                name = others.text(*free);
+            }
+            settled = *free;
+        } else {
+            // The chain runs past the attempt limit or round through taken names only: the
+            // step-by-step numbering is run as it stands, so that it gives up exactly as always.
+            if (!makeUnique(form, others, i)) {
+                name = current;  // see rewriteNames
+                outcome.numberingGaveUp = true;
+            }
+            settled = idOf(name, NameCounts::hashOf(name));
         }
         if (keepOwnFiles && name != current && (isOwnFileName(current) || isOwnFileName(name))) {
             ++outcome.kept.ownFiles;
             name = current;
+            settled = currentIds[file];
         }
-        others.add(name);
+        chains.addFinal(settled);
         const int done = i + 1;
         if ((done % kFilesPerProgressStep == 0 || done == n) &&
             progress.advance(static_cast<std::size_t>(done)) && done < n) {
             outcome.cancelled = true;
-            break;
+            return;
         }
     }
-    return outcome;
 }
 
 }  // namespace
@@ -177,9 +267,7 @@ void onCommand1Click(Form1& form) {
     if (form.NewNames.size() < last + 1) {
         form.NewNames.resize(last + 1);
     }
-    for (int i = 0; i <= n; ++i) {
-        form.NewNames[static_cast<std::size_t>(i)] = form.File1.list(i);
-    }
+    copyCurrentNames(form, n);
 
     if (form.listIsEdited()) {
         // A list that cannot be saved is not loaded over (the user has been told), and no
@@ -193,7 +281,11 @@ void onCommand1Click(Form1& form) {
         }
     }
 
-    const RenamingOutcome outcome = computeProvisionalNames(form, n);
+    RenamingOutcome outcome;
+    {
+        ProgressScope progress(*form.progress, WorkKind::ProvisionalRename, last);
+        numberNames(form, n, rewriteNames(form, n, outcome.kept), outcome, progress);
+    }
     if (outcome.cancelled) {
         // Half a renaming is none: no provisional name is left, and there is nothing to commit.
         form.PendingRename = 0;

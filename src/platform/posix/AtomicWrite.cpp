@@ -26,11 +26,15 @@ std::string folderOf(const std::string& path) {
 // The temporary file: removed again unless the rename made it the target.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& folder) {
+    // The first name tried is the one of the file replaced (hiddenNameFor), so that a start-up
+    // finds what a killed write left without listing the folder; random ones follow.
+    TemporaryFile(const std::string& folder, std::string_view fileName) {
         // The leading "." keeps it out of the file list while it exists.
         constexpr int kAttempts = 100;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            path_ = folder + "/" + hiddenName(kWriteFilePurpose);
+            path_ = folder + "/" +
+                    (attempt == 0 ? hiddenNameFor(kWriteFilePurpose, fileName)
+                                  : hiddenName(kWriteFilePurpose));
             // 0666 lets the umask decide the mode of a new file, as for any other new file.
             const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {
@@ -128,7 +132,7 @@ void replaceFileAtomically(const std::string& linkOrFile, std::string_view bytes
     // within one file system.
     const std::string path = fileBehindLinks(linkOrFile, displayPath);
     const std::string folder = folderOf(path);
-    TemporaryFile temporary(folder);
+    TemporaryFile temporary(folder, std::string_view(path).substr(path.rfind('/') + 1));
     if (temporary.openError() != 0) {
         // A missing folder is a path not found.
         throw fail(temporary.openError(), "open", ErrnoTarget::Folder);

@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <stdio.h>  // renameat2, RENAME_NOREPLACE (with _GNU_SOURCE)
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/FileNameCodec.h"
@@ -160,14 +163,59 @@ SourceKind kindOfSource(int folder, const char* name, int& error) {
     return SourceKind::NotAFile;
 }
 
+// File systems whose change times are kept by this machine, not cached from a server.
+bool isLocalFileSystem(int folder) {
+    struct statfs system {};
+    if (::fstatfs(folder, &system) != 0) {
+        return false;
+    }
+    switch (static_cast<unsigned long>(system.f_type)) {
+        case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 share it
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case F2FS_SUPER_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
 RenameResult failed(int error) {
     return {RenameStatus::Failed, errorCodeForErrno(error, ErrnoTarget::File)};
 }
 
 }  // namespace
 
-PosixHeldFolder::PosixHeldFolder(FileDescriptor folder, FolderIdentity identity)
-    : folder_(std::move(folder)), identity_(identity) {}
+std::unique_ptr<PosixHeldFolder> PosixHeldFolder::hold(FileDescriptor folder, int& error) {
+    struct stat status {};
+    if (::fstat(folder.get(), &status) != 0) {
+        error = errno;
+        return nullptr;
+    }
+    const FolderIdentity identity{static_cast<std::uint64_t>(status.st_dev),
+                                  static_cast<std::uint64_t>(status.st_ino)};
+    std::optional<ChangeTime> trusted;
+    const ChangeTime changed{status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
+    timespec now{};
+    if (isLocalFileSystem(folder.get()) && ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
+        changed < ChangeTime{now.tv_sec, now.tv_nsec}) {
+        trusted = changed;
+    }
+    return std::unique_ptr<PosixHeldFolder>(
+        new PosixHeldFolder(std::move(folder), identity, trusted));
+}
+
+PosixHeldFolder::PosixHeldFolder(FileDescriptor folder, FolderIdentity identity,
+                                 std::optional<ChangeTime> trustedChangeTime)
+    : folder_(std::move(folder)), identity_(identity), trustedChangeTime_(trustedChangeTime) {}
+
+void PosixHeldFolder::beginRenaming() {
+    struct stat status {};
+    checkSources_ =
+        !trustedChangeTime_ || ::fstat(folder_.get(), &status) != 0 ||
+        ChangeTime{status.st_ctim.tv_sec, status.st_ctim.tv_nsec} != *trustedChangeTime_;
+}
 
 bool PosixHeldFolder::isNamedBy(const std::u16string& path) {
     if (!isEncodableFileName(path) || path.find(u'\0') != std::u16string::npos) {
@@ -195,13 +243,15 @@ RenameResult PosixHeldFolder::renameFileVia(const char* from, const char* to, co
     }
     const int folder = folder_.get();
     int error = 0;
-    switch (kindOfSource(folder, from, error)) {
-        case SourceKind::File:
-            break;
-        case SourceKind::NotAFile:
-            return {RenameStatus::SourceNotAFile};
-        case SourceKind::Unknown:
-            return failed(error);
+    if (checkSources_) {
+        switch (kindOfSource(folder, from, error)) {
+            case SourceKind::File:
+                break;
+            case SourceKind::NotAFile:
+                return {RenameStatus::SourceNotAFile};
+            case SourceKind::Unknown:
+                return failed(error);
+        }
     }
     error = moveWithoutReplacing(folder, from, to);
     if (error == EEXIST && isSourceUnderAnotherSpelling(folder, from, to)) {
@@ -232,10 +282,15 @@ void renameWithoutReplacingIn(const std::u16string& folder, const std::u16string
     if (!fd.isOpen()) {
         throw PlatformError::fromErrno(errno, ErrnoTarget::Folder, folder, "rename");
     }
-    PosixHeldFolder held(std::move(fd), {});
+    int error = 0;
+    const auto held = PosixHeldFolder::hold(std::move(fd), error);
+    if (held == nullptr) {
+        throw PlatformError::fromErrno(error, ErrnoTarget::Folder, folder, "rename");
+    }
+    // Held and renamed at once: the source is looked at in any case.
     const RenameResult result =
-        held.renameFileVia(encodeFileName(from).c_str(), encodeFileName(to).c_str(),
-                           hopName.empty() ? nullptr : encodeFileName(hopName).c_str());
+        held->renameFileVia(encodeFileName(from).c_str(), encodeFileName(to).c_str(),
+                            hopName.empty() ? nullptr : encodeFileName(hopName).c_str());
     switch (result.status) {
         case RenameStatus::Renamed:
             return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/HeldFolder.h"
@@ -9,18 +12,40 @@ namespace minamori {
 
 // A folder held by an open descriptor (O_PATH: it reads nothing, and the folder need not be
 // readable to be held). Renames go through the descriptor, never through a path.
+//
+// Whether a source is still a file is looked at again only when the folder may have changed
+// since it was held: every change of an entry (a file removed, a folder or a pipe made in its
+// place) sets the folder's change time, which no program can set back. That time is trusted
+// only on a local file system (a network one may show a cached time) and only when it lay in
+// an earlier tick of the system's coarse clock than the moment the folder was held (a change
+// in the same tick may leave it as it was).
 class PosixHeldFolder : public HeldFolder {
 public:
-    PosixHeldFolder(FileDescriptor folder, FolderIdentity identity);
+    // Takes the folder's identity and change time from the descriptor.
+    static std::unique_ptr<PosixHeldFolder> hold(FileDescriptor folder, int& error);
 
     FolderIdentity identity() const override { return identity_; }
     bool isNamedBy(const std::u16string& path) override;
+    void beginRenaming() override;
     RenameResult renameFile(const char* from, const char* to) override;
     RenameResult renameFileVia(const char* from, const char* to, const char* hopName) override;
 
 private:
+    struct ChangeTime {
+        std::int64_t seconds = 0;
+        std::int64_t nanoseconds = 0;
+        bool operator==(const ChangeTime&) const = default;
+        auto operator<=>(const ChangeTime&) const = default;
+    };
+
+    PosixHeldFolder(FileDescriptor folder, FolderIdentity identity,
+                    std::optional<ChangeTime> trustedChangeTime);
+
     FileDescriptor folder_;
     FolderIdentity identity_;
+    // The change time when held, where it can be trusted (see above).
+    std::optional<ChangeTime> trustedChangeTime_;
+    bool checkSources_ = true;
 };
 
 // Renames folder/from to folder/to (the core's spelling) without ever replacing an existing

@@ -242,13 +242,12 @@ std::unique_ptr<HeldFolder> PosixPlatform::holdFolder(const std::u16string& fold
     if (!fd.isOpen()) {
         throw folderFailure(errno, folder, "open", options_.mountTablePath);
     }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
-        throw folderFailure(errno, folder, "fstat", options_.mountTablePath);
+    int error = 0;
+    std::unique_ptr<PosixHeldFolder> held = PosixHeldFolder::hold(std::move(fd), error);
+    if (held == nullptr) {
+        throw folderFailure(error, folder, "fstat", options_.mountTablePath);
     }
-    const FolderIdentity identity{static_cast<std::uint64_t>(status.st_dev),
-                                  static_cast<std::uint64_t>(status.st_ino)};
-    return std::make_unique<PosixHeldFolder>(std::move(fd), identity);
+    return held;
 }
 
 std::vector<std::u16string> PosixPlatform::listSubfolders(const std::u16string& folder) {
@@ -347,26 +346,25 @@ std::unique_ptr<AppendingFile> PosixPlatform::openForAppending(const std::u16str
     return std::make_unique<PosixAppendingFile>(std::move(fd), path);
 }
 
-void PosixPlatform::removeStaleWriteFiles(const std::u16string& folder) {
+void PosixPlatform::removeStaleWriteFiles(const std::u16string& folder,
+                                          const std::vector<std::u16string>& fileNames) {
     if (!isEncodableFileName(folder)) {
         return;
     }
-    const FolderHandle handle(::opendir(encodeFileName(folder).c_str()));
-    if (!handle) {
+    const FileDescriptor folderFd(
+        ::open(encodeFileName(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.isOpen()) {
         return;
     }
-    const int folderFd = ::dirfd(handle.get());
     const uid_t user = ::geteuid();
-    while (const dirent* entry = ::readdir(handle.get())) {
-        if (!isHiddenName(entry->d_name, kWriteFilePurpose)) {
-            continue;
-        }
+    for (const std::u16string& fileName : fileNames) {
+        const std::string stale = hiddenNameFor(kWriteFilePurpose, encodeFileName(fileName));
         // Only a plain file of the user's own: never a link, and never what another user's
         // instance is writing in a shared folder.
         struct stat status {};
-        if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (::fstatat(folderFd.get(), stale.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(status.st_mode) && status.st_uid == user) {
-            ::unlinkat(folderFd, entry->d_name, 0);
+            ::unlinkat(folderFd.get(), stale.c_str(), 0);
         }
     }
 }

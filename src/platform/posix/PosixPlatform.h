@@ -52,7 +52,8 @@ public:
                                    const std::u16string& to,
                                    const std::u16string& hopName) override;
     std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override;
-    void removeStaleWriteFiles(const std::u16string& folder) override;
+    void removeStaleWriteFiles(const std::u16string& folder,
+                               const std::vector<std::u16string>& fileNames) override;
     bool anotherInstanceRunning() override;
     void askRunningInstanceToComeForward() override;
     int comeForwardRequestDescriptor() override;

@@ -6,6 +6,7 @@
 
 #include "handlers/lifecycle/Lifecycle.h"
 #include "platform/FileNameCodec.h"
+#include "platform/HiddenName.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/AppBench.h"
 
@@ -260,7 +261,7 @@ TEST_F(LifecycleTest, AStartThatFailsLeavesAnExistingSettingsFileAlone) {
 // The start-up removes what a save killed half-way left in BaseDir; a second instance, which
 // may find the first one's write under way, leaves it.
 TEST_F(LifecycleTest, TheStartRemovesStaleTemporaryFilesOfItsOwnWrites) {
-    const std::string stale = ".minamori-write-0123456789abcdef";
+    const std::string stale = hiddenNameFor("write", "sakujo01.txt");
     bench.writeBaseFile(stale, "half a list");
     bench.writeBaseFile(".minamori-rename-0123456789abcdef", "a file in flight");
     {

@@ -161,11 +161,13 @@ TEST_F(SaveFaultTest, ACrashInTheMiddleOfAWriteLeavesTheOldFileWhole) {
                     << entry;
             }
         }
-        // The next start reads the old file.
+        // The next start reads the old file and removes what the crashed writes left.
         start();
         EXPECT_EQ(bench.form->ListTitle, u"古い題");
         EXPECT_EQ(bench.form->EntryCount, 8);
         EXPECT_EQ(bench.form->Dir1.path(), bench.base());
+        EXPECT_EQ(bench.tmp.entries(AppBench::kBase),
+                  (std::vector<std::string>{"a", "sakujo01.txt", "tel-oru.ini"}));
     }
 }
 

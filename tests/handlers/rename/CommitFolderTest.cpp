@@ -52,9 +52,35 @@ void makeOtherFolder(const TempDir& dir) {
     }
 }
 
+// How recently the folder changed when the file list read it. The program trusts the folder's
+// change time to tell whether an entry may have changed since only when that time lay in an
+// earlier tick of the system's coarse clock; either way a replaced source must be found.
+enum class LastChange { JustBeforeTheRead, LongBeforeTheRead };
+
+// Waits (for a condition, not a fixed time) until the coarse clock has passed the folder's
+// change time.
+void waitUntilTheChangeTimeIsPast(const std::string& folder) {
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+    const auto changed = std::make_pair(status.st_ctim.tv_sec, status.st_ctim.tv_nsec);
+    for (;;) {
+        timespec now{};
+        ASSERT_EQ(::clock_gettime(CLOCK_REALTIME_COARSE, &now), 0);
+        if (std::make_pair(now.tv_sec, now.tv_nsec) > changed) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // Provisional names that strip the heads of "files".
-Form1& openWithProvisionalNames(RenameTestBed& bed) {
+Form1& openWithProvisionalNames(RenameTestBed& bed,
+                                LastChange lastChange = LastChange::JustBeforeTheRead) {
     Form1& form = bed.open(kHeaded);
+    if (lastChange == LastChange::LongBeforeTheRead) {
+        waitUntilTheChangeTimeIsPast(bed.dir().pathOf("files"));
+        form.File1.refresh();
+    }
     testing::useHeadMode(form, {u"【A】"}, u"");
     onCommand1Click(form);
     EXPECT_EQ(testing::provisionalNames(form), (Names{u"a.txt", u"b.txt", u"c.txt"}));
@@ -182,25 +208,31 @@ TEST(CommitFolder, ASourceThatIsNoLongerAFileIsLeftAloneAndReported) {
          true},
     };
     for (const auto& row : kCases) {
-        SCOPED_TRACE(row.label);
-        RenameTestBed bed;
-        Form1& form = openWithProvisionalNames(bed);
-        row.replace(bed.dir(), "files/" + encodeFileName(u"【A】b.txt"));
+        for (const LastChange lastChange :
+             {LastChange::JustBeforeTheRead, LastChange::LongBeforeTheRead}) {
+            SCOPED_TRACE(row.label);
+            SCOPED_TRACE(lastChange == LastChange::JustBeforeTheRead
+                             ? "changed just before the read"
+                             : "changed long before the read");
+            RenameTestBed bed;
+            Form1& form = openWithProvisionalNames(bed, lastChange);
+            row.replace(bed.dir(), "files/" + encodeFileName(u"【A】b.txt"));
 
-        onCommand2Click(form);
+            onCommand2Click(form);
 
-        if (row.renamed) {
-            EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"c.txt"}));
-            EXPECT_TRUE(bed.told().empty());
-            continue;
+            if (row.renamed) {
+                EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"c.txt"}));
+                EXPECT_TRUE(bed.told().empty());
+                continue;
+            }
+            EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"c.txt", u"【A】b.txt"}));
+            EXPECT_EQ(bed.contentOf(u"a.txt"), "【A】a.txt");
+            EXPECT_EQ(bed.contentOf(u"c.txt"), "【A】c.txt");
+            EXPECT_EQ(bed.told(), (Notices{RenamesFailed{{{.from = u"【A】b.txt",
+                                                           .to = u"b.txt",
+                                                           .code = ErrorCode::PathFileAccessError,
+                                                           .sourceNotAFile = true}}}}));
         }
-        EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"c.txt", u"【A】b.txt"}));
-        EXPECT_EQ(bed.contentOf(u"a.txt"), "【A】a.txt");
-        EXPECT_EQ(bed.contentOf(u"c.txt"), "【A】c.txt");
-        EXPECT_EQ(bed.told(), (Notices{RenamesFailed{{{.from = u"【A】b.txt",
-                                                       .to = u"b.txt",
-                                                       .code = ErrorCode::PathFileAccessError,
-                                                       .sourceNotAFile = true}}}}));
     }
 }
 

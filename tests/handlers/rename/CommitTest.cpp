@@ -192,8 +192,22 @@ TEST(Commit, WithoutAPendingRenameOnlyBlanksAndReadsTheFolderAgain) {
                             [](const auto& name) { return name.empty(); }));
 }
 
-// The refresh must leave the file list showing the disk wherever the folder and BaseDir lie.
-// Where BaseDir is gone the journal cannot be written, so nothing is renamed.
+// Counts the readings of the mount table.
+class CountingVolumes : public testing::ForwardingPlatform {
+public:
+    using ForwardingPlatform::ForwardingPlatform;
+
+    std::vector<Volume> volumes() override {
+        ++reads;
+        return inner_.volumes();
+    }
+
+    int reads = 0;
+};
+
+// The refresh must leave the file list showing the disk wherever the folder and BaseDir lie,
+// reading the mount table once for the whole click. Where BaseDir is gone the journal cannot
+// be written, so nothing is renamed.
 TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
     enum class Mounts { System, FolderIsDriveRoot };
     const struct {
@@ -217,15 +231,18 @@ TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
             bed.useMountTable("/dev/sda1 / ext4 rw 0 0\n/dev/sdz1 " + bed.dir().pathOf("files") +
                               " ext4 rw 0 0\n");
         }
-        Form1& form = bed.open({u"【A】a.txt", u"b.txt"});
+        CountingVolumes platform(bed.posix());
+        Form1& form = bed.open({u"【A】a.txt", u"b.txt"}, &platform);
         ASSERT_EQ(form.File1.path(), bed.folder());
         form.BaseDir =
             decodeFileName(bed.dir().path() + (row.baseDir.empty() ? "" : "/" + row.baseDir) + "/");
         useHeadMode(form, {u"【A】"}, u"");
         onCommand1Click(form);
+        platform.reads = 0;
 
         onCommand2Click(form);
 
+        EXPECT_EQ(platform.reads, 1);
         const bool baseDirGone = row.baseDir == "gone";
         EXPECT_EQ(bed.namesOnDisk(), baseDirGone              ? notRenamed
                                      : row.baseDir == "files" ? renamedBesideJournal

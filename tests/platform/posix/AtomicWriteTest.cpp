@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/HiddenName.h"
 #include "platform/PlatformError.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/PlatformExpectations.h"
@@ -114,41 +116,50 @@ TEST_F(AtomicWriteTest, AMissingFolderIsAPathNotFound) {
     EXPECT_TRUE(dir_.entries().empty());
 }
 
-// A save killed half-way leaves its temporary file behind. Only those are removed: the name
-// that the crash-safe write gives, a plain file, the user's own. A rename's hidden stand-in
-// holds a file of the user's in flight and stays, as does everything else.
+// A save killed half-way leaves its temporary file behind, under the name that the write
+// gives the temporary file of that file. Only those of the files named are removed, and only
+// when they are plain files of the user's own; a rename's hidden stand-in holds a file of the
+// user's in flight and stays, as does everything else.
 TEST_F(AtomicWriteTest, StaleWriteFilesOfTheUsersOwnAreRemovedAndNothingElse) {
-    const std::string stale = ".minamori-write-0123456789abcdef";
-    dir_.createFiles({stale, ".minamori-write-fedcba9876543210", ".minamori-write-0123",
-                      ".minamori-write-0123456789ABCDEF", ".minamori-write-0123456789abcdefa",
-                      ".minamori-rename-0123456789abcdef", "minamori-write-0123456789abcdef",
-                      "a.txt"});
-    dir_.createFolder("sub");
-    dir_.createFile("sub/" + stale);  // only the folder given is cleaned
-    dir_.createFolder(".minamori-write-aaaaaaaaaaaaaaaa");
-    ASSERT_EQ(::symlink("a.txt", dir_.pathOf(".minamori-write-bbbbbbbbbbbbbbbb").c_str()), 0);
-    std::vector<std::string> kept = {".minamori-rename-0123456789abcdef",
-                                     ".minamori-write-0123",
-                                     ".minamori-write-0123456789ABCDEF",
-                                     ".minamori-write-0123456789abcdefa",
-                                     ".minamori-write-aaaaaaaaaaaaaaaa",
-                                     ".minamori-write-bbbbbbbbbbbbbbbb",
-                                     "a.txt",
-                                     "minamori-write-0123456789abcdef",
-                                     "sub"};
+    const std::string ofList = hiddenNameFor("write", "sakujo01.txt");
+    const std::string ofSettings = hiddenNameFor("write", "tel-oru.ini");
+    const std::string ofOther = hiddenNameFor("write", "other.txt");
+    const std::string linked = hiddenNameFor("write", "sakujo02.txt");
+    const std::string folder = hiddenNameFor("write", "sakujo03.txt");
+    const std::string foreign = hiddenNameFor("write", "sakujo04.txt");
+    dir_.createFiles({ofList, ofSettings, ofOther, ".minamori-rename-0123456789abcdef", "a.txt"});
+    dir_.createFolder(folder);
+    ASSERT_EQ(::symlink("a.txt", dir_.pathOf(linked).c_str()), 0);
+    std::vector<std::string> kept = {".minamori-rename-0123456789abcdef", folder, linked, ofOther,
+                                     "a.txt"};
     if (::geteuid() == 0) {  // only root can plant a file of another user
-        dir_.createFile(".minamori-write-cccccccccccccccc");
-        ASSERT_EQ(::chown(dir_.pathOf(".minamori-write-cccccccccccccccc").c_str(), 65534, 65534),
-                  0);
-        kept.insert(kept.begin() + 6, ".minamori-write-cccccccccccccccc");
+        dir_.createFile(foreign);
+        ASSERT_EQ(::chown(dir_.pathOf(foreign).c_str(), 65534, 65534), 0);
+        kept.push_back(foreign);
     }
+    std::sort(kept.begin(), kept.end());
     PosixPlatform platform(options_);
 
-    platform.removeStaleWriteFiles(dir_.path16());
+    platform.removeStaleWriteFiles(
+        dir_.path16(),
+        {u"sakujo01.txt", u"sakujo02.txt", u"sakujo03.txt", u"sakujo04.txt", u"tel-oru.ini"});
 
     EXPECT_EQ(dir_.entries(), kept);
-    EXPECT_TRUE(dir_.exists("sub/" + stale));
-    platform.removeStaleWriteFiles(dir_.path16Of("missing"));  // nothing to clean, no failure
+    platform.removeStaleWriteFiles(dir_.path16Of("missing"), {u"a.txt"});  // no failure
+}
+
+// The temporary file of a write is first tried under the name that removeStaleWriteFiles
+// looks for, and under a random one when that is taken.
+TEST_F(AtomicWriteTest, TheTemporaryFileOfAFileHasANameThatCanBeFoundAgain) {
+    const std::string expected = hiddenNameFor("write", "sakujo01.txt");
+    EXPECT_TRUE(expected.starts_with(".minamori-write-"));
+    EXPECT_EQ(expected.size(), std::string(".minamori-write-").size() + 16);
+    EXPECT_NE(expected, hiddenNameFor("write", "sakujo02.txt"));
+    dir_.createFile(expected, "stale");
+    PosixPlatform platform(options_);
+    platform.writeFileAtomically(dir_.path16Of("sakujo01.txt"), "new");
+    EXPECT_EQ(dir_.readFile("sakujo01.txt"), "new");
+    EXPECT_EQ(dir_.readFile(expected), "stale");  // taken: another name was used
 }
 
 std::string linkTextOf(const std::string& path) {
