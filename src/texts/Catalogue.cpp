@@ -219,7 +219,7 @@ std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder
                                     std::size_t renamed) {
     return joined({u"前回の", workName(kind), u"は最後まで終わりませんでした。\nフォルダー: ",
                    readableText(folder), u"\n", count(total), u" 個のうち ", count(renamed),
-                   u" 個のファイルが新しい名前になっています。\n\n"
+                   u" 個のファイルが新しい名前になっています。\n\n",
                    u"残りも変更しますか、変更した分を元に戻しますか、このままにしますか？"});
 }
 
