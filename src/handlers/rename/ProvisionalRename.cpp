@@ -119,6 +119,12 @@ struct RenamingOutcome {
 // telling, and the user's Cancel is still taken within a blink.
 constexpr int kFilesPerProgressStep = 128;
 
+// Tells the progress that done files are numbered; true when the user asked to stop. Kept out
+// of the numbering loop, which it must not slow down.
+[[gnu::cold, gnu::noinline]] bool stopAfter(ProgressScope& progress, int done) {
+    return progress.advance(static_cast<std::size_t>(done));
+}
+
 // Counts a rewritten name that is of no use as a file's name; the file then keeps its own.
 // An empty name names no file; a name beginning with "." hides the file, which would vanish
 // from the file list and the folder list. A name with a "/" ("../x") is no file name at all;
@@ -250,10 +256,11 @@ void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& 
         }
         chains.addFinal(settled);
         const int done = i + 1;
-        if ((done % kFilesPerProgressStep == 0 || done == n) &&
-            progress.advance(static_cast<std::size_t>(done)) && done < n) {
-            outcome.cancelled = true;
-            return;
+        if (done % kFilesPerProgressStep == 0 || done == n) [[unlikely]] {
+            if (stopAfter(progress, done) && done < n) {
+                outcome.cancelled = true;
+                return;
+            }
         }
     }
 }
