@@ -6,20 +6,15 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "MemoryPlatform.h"
 #include "form/Form1.h"
-#include "form/UserMessages.h"
 #include "handlers/rename/CollisionNumbering.h"
 #include "rules/NumberedName.h"
+#include "support/MemoryPlatform.h"
+#include "support/RecordingMessages.h"
 
 namespace {
 
 using minamori::Form1;
-
-class NoMessages : public minamori::UserMessages {
-public:
-    void tell(const minamori::Notice&) override { FUZZ_CHECK(!"numbering tells nothing"); }
-};
 
 std::u16string utf16Of(const std::uint8_t* data, std::size_t size) {
     std::u16string name;
@@ -47,8 +42,8 @@ std::u16string extensionOf(const std::u16string& name) {
 struct Bench {
     Bench() { platform.addVolume(u"/"); }
 
-    minamori::fuzzing::MemoryPlatform platform;
-    NoMessages messages;
+    minamori::testing::MemoryPlatform platform;
+    minamori::testing::RecordingMessages messages;
     Form1 form{platform, messages};
 };
 
@@ -64,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     minamori::NumberCollision(form);
     const std::u16string numbered = form.NewNames[0];
 
+    FUZZ_CHECK(bench.messages.told.empty());  // numbering tells nothing
     FUZZ_CHECK(numbered != name);
     FUZZ_CHECK(numbered == minamori::numberedName(name));
     const std::u16string extension = extensionOf(name);

@@ -9,20 +9,15 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "MemoryPlatform.h"
 #include "form/Form1.h"
-#include "form/UserMessages.h"
 #include "handlers/lists/ListFile.h"
 #include "platform/Cp932.h"
+#include "support/MemoryPlatform.h"
+#include "support/RecordingMessages.h"
 
 namespace {
 
 using minamori::Form1;
-
-class NoMessages : public minamori::UserMessages {
-public:
-    void tell(const minamori::Notice&) override { FUZZ_CHECK(!"loading and saving tell nothing"); }
-};
 
 // What a load put into the state record and the editor.
 struct LoadedState {
@@ -65,14 +60,14 @@ bool survivesCp932(const LoadedState& state) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using minamori::fuzzing::MemoryPlatform;
+    using minamori::testing::MemoryPlatform;
     MemoryPlatform platform;
     platform.addVolume(u"/");
     platform.addFolder(u"/lists");
     platform.setWorkingDirectory(u"/lists");
     platform.putFile(u"/lists", u"sakujo01.txt",
                      std::string(minamori::fuzzing::bytesOf(data, size)));
-    NoMessages messages;
+    minamori::testing::RecordingMessages messages;
     Form1 form(platform, messages);
     form.BaseDir = u"/lists/";
     form.ListNumber = 1;
@@ -85,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     minamori::LoadList(form);
     checkLoadedList(form);
     const LoadedState reloaded = stateOf(form);
+    FUZZ_CHECK(messages.told.empty());  // loading and saving tell nothing
     if (survivesCp932(loaded)) {
         FUZZ_CHECK(reloaded == loaded);
         return 0;
@@ -95,5 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     minamori::SaveList(form);
     minamori::LoadList(form);
     FUZZ_CHECK(stateOf(form) == reloaded);
+    FUZZ_CHECK(messages.told.empty());
     return 0;
 }

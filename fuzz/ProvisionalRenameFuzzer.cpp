@@ -16,30 +16,24 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "MemoryPlatform.h"
 #include "controls/NameOrder.h"
 #include "form/Form1.h"
-#include "form/UserMessages.h"
 #include "handlers/lists/ListFile.h"
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
 #include "rules/RenameTarget.h"
+#include "support/MemoryPlatform.h"
+#include "support/RecordingMessages.h"
 #include "wiring/Handlers.h"
 
 namespace {
 
 using minamori::Form1;
-using minamori::fuzzing::MemoryPlatform;
+using minamori::testing::MemoryPlatform;
 
 constexpr char16_t kFolder[] = u"/work/files";
 constexpr std::size_t kMaxNameBytes = 255;
-
-class CountingMessages : public minamori::UserMessages {
-public:
-    void tell(const minamori::Notice&) override { ++told; }
-    int told = 0;
-};
 
 struct Input {
     bool anywhereMode = false;
@@ -123,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     platform.putFile(u"/work", u"sakujo01.txt", input.listFile);
 
-    CountingMessages messages;
+    minamori::testing::RecordingMessages messages;
     Form1 form(platform, messages);
     minamori::connectHandlers(form);
     form.BaseDir = u"/work/";
@@ -147,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         oldName[content] = minamori::encodeFileName(form.File1.list(i));
         newName[content] = minamori::encodeFileName(form.NewNames[static_cast<std::size_t>(i)]);
     }
-    const int toldBefore = messages.told;
+    const std::size_t toldBefore = messages.told.size();
     form.Command2.click();
 
     const std::map<std::string, std::string>& after = platform.filesIn(kFolder);
@@ -164,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         everyFileRenamed = everyFileRenamed && name == newName[content];
     }
     // A file that did not get its provisional name was told to the user.
-    FUZZ_CHECK(everyFileRenamed || messages.told > toldBefore);
+    FUZZ_CHECK(everyFileRenamed || messages.told.size() > toldBefore);
     FUZZ_CHECK(form.File1.items() == minamori::shownNames(platform.listFiles(kFolder)));
     FUZZ_CHECK(form.PendingRename == 0);
     FUZZ_CHECK(form.Text1.text().empty());

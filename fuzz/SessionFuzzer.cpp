@@ -12,27 +12,21 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "MemoryPlatform.h"
 #include "controls/NameOrder.h"
 #include "form/Form1.h"
-#include "form/UserMessages.h"
 #include "handlers/lifecycle/Lifecycle.h"
 #include "platform/Cp932.h"
+#include "support/MemoryPlatform.h"
+#include "support/RecordingMessages.h"
 #include "wiring/Handlers.h"
 
 namespace {
 
 using minamori::Form1;
-using minamori::fuzzing::MemoryPlatform;
+using minamori::testing::MemoryPlatform;
 
 const std::u16string kFolders[] = {u"/work", u"/work/files", u"/mnt/usb", u"/mnt/usb/photos"};
 constexpr std::size_t kMaxActions = 64;
-
-class CountingMessages : public minamori::UserMessages {
-public:
-    void tell(const minamori::Notice&) override { ++told; }
-    int told = 0;
-};
 
 void buildMachine(MemoryPlatform& platform) {
     platform.addVolume(u"/");
@@ -110,7 +104,8 @@ private:
     std::string_view input_;
 };
 
-std::unique_ptr<Form1> start(MemoryPlatform& platform, CountingMessages& messages) {
+std::unique_ptr<Form1> start(MemoryPlatform& platform,
+                             minamori::testing::RecordingMessages& messages) {
     auto form = std::make_unique<Form1>(platform, messages);
     minamori::connectHandlers(*form);
     FUZZ_CHECK(minamori::runStartup(*form) == minamori::StartupOutcome::ShowWindow);
@@ -118,7 +113,7 @@ std::unique_ptr<Form1> start(MemoryPlatform& platform, CountingMessages& message
 }
 
 void act(Session& session, std::unique_ptr<Form1>& form, MemoryPlatform& platform,
-         CountingMessages& messages) {
+         minamori::testing::RecordingMessages& messages) {
     Form1& f = *form;
     switch (session.nextByte() % 14) {
         case 0:
@@ -169,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryPlatform platform;
     buildMachine(platform);
     const std::vector<std::string> contents = contentsToRename(platform);
-    CountingMessages messages;
+    minamori::testing::RecordingMessages messages;
     std::unique_ptr<Form1> form = start(platform, messages);
     checkState(*form, platform, contents);
 

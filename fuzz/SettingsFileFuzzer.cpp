@@ -10,34 +10,28 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "MemoryPlatform.h"
 #include "controls/NameOrder.h"
 #include "form/Form1.h"
-#include "form/UserMessages.h"
 #include "handlers/lifecycle/Lifecycle.h"
 #include "platform/Cp932.h"
 #include "platform/LineSplitting.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
+#include "support/MemoryPlatform.h"
+#include "support/RecordingMessages.h"
 #include "wiring/Handlers.h"
 
 namespace {
 
 using minamori::Form1;
-using minamori::fuzzing::MemoryPlatform;
+using minamori::testing::MemoryPlatform;
 
 constexpr char16_t kBaseFolder[] = u"/home/user";
-
-class CountingMessages : public minamori::UserMessages {
-public:
-    void tell(const minamori::Notice&) override { ++told; }
-    int told = 0;
-};
 
 void buildMachine(MemoryPlatform& platform) {
     platform.addVolume(u"/");
     platform.addVolume(u"/mnt/data");
-    platform.addVolume(u"/media/usb", false);
+    platform.addVolume(u"/media/usb", u"", false);
     platform.addFolder(u"/home/user/写真");
     platform.addFolder(u"/home/user/café");
     platform.addFolder(u"/mnt/data/files");
@@ -84,11 +78,11 @@ std::u16string expectedFolder(MemoryPlatform& platform, const std::string& setti
 // Starts a window over the platform and checks where it ended.
 void startAndCheck(MemoryPlatform& platform, const std::u16string& expected,
                    std::u16string* shownFolder) {
-    CountingMessages messages;
+    minamori::testing::RecordingMessages messages;
     Form1 form(platform, messages);
     minamori::connectHandlers(form);
     FUZZ_CHECK(minamori::runStartup(form) == minamori::StartupOutcome::ShowWindow);
-    FUZZ_CHECK(messages.told == 0);
+    FUZZ_CHECK(messages.told.empty());
     FUZZ_CHECK(form.BaseDir == u"/home/user/");
     FUZZ_CHECK(form.Dir1.path() == expected);
     FUZZ_CHECK(form.File1.path() == form.Dir1.path());
@@ -97,7 +91,7 @@ void startAndCheck(MemoryPlatform& platform, const std::u16string& expected,
     FUZZ_CHECK(form.ListNumber == 1 && form.Label9.caption() == u"1");
     FUZZ_CHECK(form.PendingRename == 0);
     minamori::runShutdown(form);
-    FUZZ_CHECK(messages.told == 0);
+    FUZZ_CHECK(messages.told.empty());
     *shownFolder = form.File1.path();
 }
 

@@ -20,107 +20,20 @@
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
-#include "support/BenchFolder.h"
+#include "platform/posix/PosixPlatform.h"
 #include "support/BenchNames.h"
 #include "support/BenchSizes.h"
-#include "support/FolderPlatform.h"
-#include "support/SilentMessages.h"
+#include "support/FaultPlatform.h"
+#include "support/RecordingMessages.h"
+#include "support/TempDir.h"
 #include "wiring/Handlers.h"
 
 namespace minamori::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Runs operation and adds the time it took to sum.
-template <typename Operation>
-auto timed(Clock::duration& sum, const Operation& operation) {
-    struct Adder {
-        Clock::duration& sum;
-        Clock::time_point start = Clock::now();
-        ~Adder() { sum += Clock::now() - start; }
-    } adder{sum};
-    return operation();
-}
-
-// A held folder whose renames add their time to a sum.
-class TimingHeldFolder : public HeldFolder {
-public:
-    TimingHeldFolder(std::unique_ptr<HeldFolder> inner, Clock::duration& renaming)
-        : inner_(std::move(inner)), renaming_(renaming) {}
-
-    FolderIdentity identity() const override { return inner_->identity(); }
-    bool isNamedBy(const std::u16string& path) override { return inner_->isNamedBy(path); }
-    void beginRenaming() override { inner_->beginRenaming(); }
-    RenameResult renameFile(const char* from, const char* to) override {
-        return timed(renaming_, [&] { return inner_->renameFile(from, to); });
-    }
-    RenameResult renameFileVia(const char* from, const char* to, const char* hopName) override {
-        return timed(renaming_, [&] { return inner_->renameFileVia(from, to, hopName); });
-    }
-
-private:
-    std::unique_ptr<HeldFolder> inner_;
-    Clock::duration& renaming_;
-};
-
-// The real platform, with the time it spends reading folders and renaming files summed up,
-// so that the commit's renames can be told apart from its refresh of the folder view, and the
-// readings of the mount table counted.
-class TimingPlatform : public FolderPlatform {
-public:
-    using FolderPlatform::FolderPlatform;
-
-    std::vector<Volume> volumes() override {
-        ++mountTableReads;
-        return FolderPlatform::volumes();
-    }
-    std::vector<std::u16string> listFiles(const std::u16string& folder) override {
-        return timed(reading, [&] { return FolderPlatform::listFiles(folder); });
-    }
-    std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
-        return timed(reading, [&] { return FolderPlatform::listSubfolders(folder); });
-    }
-    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
-        return std::make_unique<TimingHeldFolder>(FolderPlatform::holdFolder(folder), renaming);
-    }
-    void writeFileAtomically(const std::u16string& path, std::string_view bytes) override {
-        timed(journaling, [&] { FolderPlatform::writeFileAtomically(path, bytes); });
-    }
-    std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override {
-        auto file = timed(journaling, [&] { return FolderPlatform::openForAppending(path); });
-        return std::make_unique<TimedAppends>(std::move(file), journaling);
-    }
-
-    void reset() {
-        reading = {};
-        renaming = {};
-        journaling = {};
-        mountTableReads = 0;
-    }
-
-    Clock::duration reading{};
-    Clock::duration renaming{};
-    Clock::duration journaling{};  // writing the journal's head, its records and its sync
-    int mountTableReads = 0;
-
-private:
-    class TimedAppends : public AppendingFile {
-    public:
-        TimedAppends(std::unique_ptr<AppendingFile> inner, Clock::duration& sum)
-            : inner_(std::move(inner)), sum_(sum) {}
-        void append(std::string_view bytes) override {
-            timed(sum_, [&] { inner_->append(bytes); });
-        }
-        void sync() override {
-            timed(sum_, [&] { inner_->sync(); });
-        }
-
-    private:
-        std::unique_ptr<AppendingFile> inner_;
-        Clock::duration& sum_;
-    };
-};
+using testing::FaultPlatform;
+using testing::Operation;
 
 double seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
@@ -129,18 +42,20 @@ double seconds(Clock::duration duration) {
 // A form on a fresh folder of the names, after the provisional renaming, ready to commit.
 class CommitReady {
 public:
-    CommitReady(const BenchFolder& base, const std::string& name,
+    CommitReady(const testing::TempDir& base, const std::string& name,
                 const std::vector<std::u16string>& names)
         : folder_(base.createFolderOfFiles(name, names)),
-          platform_(base.path()),
-          form_(platform_, messages_) {
+          posix_(base.platformOptions()),
+          platform_(posix_),
+          form_(withWorkingDirectory(base), messages_) {
         connectHandlers(form_);
         form_.BaseDir = base.path16() + u"/";
         form_.Dir1.setPath(decodeFileName(folder_));
         form_.DeleteEntries[0] = kStrippedHead;
         form_.EntryCount = 1;
         onCommand1Click(form_);
-        platform_.reset();
+        platform_.resetTimes();
+        mountTableReadsBefore_ = platform_.callCount(Operation::Volumes);
     }
 
     // The click on Command2; its time.
@@ -155,13 +70,36 @@ public:
                messages_.told.empty() && !form_.File1.list(0).starts_with(kStrippedHead);
     }
 
-    const TimingPlatform& platform() const { return platform_; }
+    // The time the real platform spent reading folders, renaming files and writing the
+    // journal during the commit, so that its renames can be told apart from its refresh of
+    // the folder view and its journal; and how often it read the mount table.
+    double readingSeconds() const {
+        return seconds(platform_.timeIn(Operation::ListFiles) +
+                       platform_.timeIn(Operation::ListSubfolders));
+    }
+    double renamingSeconds() const { return seconds(platform_.timeIn(Operation::Rename)); }
+    double journalSeconds() const {
+        return seconds(platform_.timeIn(Operation::WriteFile) +
+                       platform_.timeIn(Operation::OpenForAppending) +
+                       platform_.timeIn(Operation::Append));
+    }
+    int mountTableReads() const {
+        return platform_.callCount(Operation::Volumes) - mountTableReadsBefore_;
+    }
 
 private:
+    Platform& withWorkingDirectory(const testing::TempDir& base) {
+        platform_.keepCalls = false;
+        platform_.setWorkingDirectory(base.path16());
+        return platform_;
+    }
+
     std::string folder_;
-    TimingPlatform platform_;
-    SilentMessages messages_;
+    PosixPlatform posix_;
+    FaultPlatform platform_;
+    testing::RecordingMessages messages_;
     Form1 form_;
+    int mountTableReadsBefore_ = 0;
 };
 
 void BM_Commit(benchmark::State& state) {
@@ -172,13 +110,13 @@ void BM_Commit(benchmark::State& state) {
     double journalSeconds = 0;   // the journal: its head, its records, its sync
     double mountTableReads = 0;
     for (auto _ : state) {
-        const BenchFolder base;
+        const testing::TempDir base;
         CommitReady ready(base, "files", names);
         state.SetIterationTime(seconds(ready.commit()));
-        readingSeconds += seconds(ready.platform().reading);
-        renamingSeconds += seconds(ready.platform().renaming);
-        journalSeconds += seconds(ready.platform().journaling);
-        mountTableReads += ready.platform().mountTableReads;
+        readingSeconds += ready.readingSeconds();
+        renamingSeconds += ready.renamingSeconds();
+        journalSeconds += ready.journalSeconds();
+        mountTableReads += ready.mountTableReads();
         if (!ready.renamedEveryFile(count)) {
             state.SkipWithError("the commit did not rename every file");
             break;
@@ -209,8 +147,8 @@ void BM_CommitJournal(benchmark::State& state) {
         pairs.push_back({name, name.substr(head.size())});
     }
     for (auto _ : state) {
-        const BenchFolder base;
-        FolderPlatform platform(base.path());
+        const testing::TempDir base;
+        PosixPlatform platform(base.platformOptions());
         const auto start = Clock::now();
         const JournalHead journalHead =
             newJournalHead(JournalKind::Commit, base.path16() + u"/files", pairs);
@@ -276,7 +214,7 @@ void BM_BareRenameLoop(benchmark::State& state) {
     const auto form = static_cast<PathForm>(state.range(1));
     const std::vector<std::u16string> names = headedNames(count);
     for (auto _ : state) {
-        const BenchFolder base;
+        const testing::TempDir base;
         const BareRenames bare(base.createFolderOfFiles("files", names), names, form);
         const auto elapsed = bare.run();
         if (!elapsed) {
@@ -309,7 +247,7 @@ void BM_CommitAgainstBareLoop(benchmark::State& state) {
     double bareSeconds = 0;
     bool bareFirst = false;
     for (auto _ : state) {
-        const BenchFolder base;
+        const testing::TempDir base;
         std::optional<CommitReady> ready;
         std::optional<BareRenames> bare;
         const auto makeBare = [&] {

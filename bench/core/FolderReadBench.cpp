@@ -10,17 +10,17 @@
 
 #include "controls/FileList.h"
 #include "platform/FileNameCodec.h"
-#include "support/BenchFolder.h"
+#include "platform/posix/PosixPlatform.h"
 #include "support/BenchNames.h"
 #include "support/BenchSizes.h"
-#include "support/FolderPlatform.h"
+#include "support/TempDir.h"
 
 namespace minamori::bench {
 namespace {
 
 // One folder of realistic names for each size, made once and removed at exit.
 const std::string& folderOf(std::size_t count) {
-    static BenchFolder base;
+    static testing::TempDir base;
     static std::map<std::size_t, std::string> folders;
     auto found = folders.find(count);
     if (found == folders.end()) {
@@ -35,7 +35,8 @@ const std::string& folderOf(std::size_t count) {
 void BM_ReadFolderIntoFileList(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const std::string& folder = folderOf(count);
-    FolderPlatform platform(folder);
+    static testing::TempDir lockFolder;
+    PosixPlatform platform(lockFolder.platformOptions());
     FileList files(platform);
     files.initialize(decodeFileName(folder));
     for (auto _ : state) {

@@ -6,17 +6,17 @@
 #include "handlers/lists/ListFile.h"
 #include "support/BenchNames.h"
 #include "support/MemoryPlatform.h"
-#include "support/SilentMessages.h"
+#include "support/RecordingMessages.h"
 
 namespace minamori::bench {
 namespace {
 
 void runLoad(benchmark::State& state, const std::vector<std::u16string>& lines) {
-    MemoryPlatform platform;
-    SilentMessages messages;
-    platform.setTextFile(u"sakujo01.txt", lines);
+    testing::MemoryPlatform platform;
+    testing::RecordingMessages messages;
+    buildMemoryMachine(platform, {}, lines);
     Form1 form(platform, messages);
-    form.BaseDir = MemoryPlatform::kBaseDirWithSlash;
+    form.BaseDir = kMemoryBaseDir;
     form.ListNumber = 1;
     for (auto _ : state) {
         LoadList(form);

@@ -11,7 +11,7 @@
 #include "support/BenchNames.h"
 #include "support/BenchSizes.h"
 #include "support/MemoryPlatform.h"
-#include "support/SilentMessages.h"
+#include "support/RecordingMessages.h"
 
 namespace minamori::bench {
 namespace {
@@ -19,22 +19,21 @@ namespace {
 enum class Mode { Head, Anywhere };
 
 struct RenameSetup {
-    MemoryPlatform platform;
-    SilentMessages messages;
+    testing::MemoryPlatform platform;
+    testing::RecordingMessages messages;  // a run that told anything did not do its job
     std::unique_ptr<Form1> form;
 };
 
 std::unique_ptr<RenameSetup> setUp(std::vector<std::u16string> names,
                                    const std::vector<std::u16string>& listLines, Mode mode) {
     auto setup = std::make_unique<RenameSetup>();
-    setup->platform.setFiles(std::move(names));
-    setup->platform.setTextFile(u"sakujo01.txt", listLines);
+    buildMemoryMachine(setup->platform, names, listLines);
     setup->form = std::make_unique<Form1>(setup->platform, setup->messages);
     Form1& form = *setup->form;
-    form.BaseDir = MemoryPlatform::kBaseDirWithSlash;
+    form.BaseDir = kMemoryBaseDir;
     form.ListNumber = 1;
     LoadList(form);
-    form.File1.initialize(MemoryPlatform::kFolder);
+    form.File1.initialize(kMemoryFolder);
     if (mode == Mode::Anywhere) {
         form.AnywhereMode = 1;
         form.ListTitle = kAnywhereSearchText;

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/Cp932.h"
+
 namespace minamori::bench {
 namespace {
 
@@ -115,6 +117,26 @@ std::vector<std::u16string> headedNames(std::size_t count) {
         names.push_back(joined({kStrippedHead, headlessName(i)}));
     }
     return names;
+}
+
+std::string cp932Lines(const std::vector<std::u16string>& lines) {
+    std::string bytes;
+    for (const auto& line : lines) {
+        bytes += encodeCp932(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+void buildMemoryMachine(testing::MemoryPlatform& platform, const std::vector<std::u16string>& names,
+                        const std::vector<std::u16string>& listLines) {
+    platform.addVolume(u"/");
+    platform.addFolder(kMemoryFolder);
+    platform.setWorkingDirectory(u"/bench");
+    platform.putFile(kMemoryBaseDir, u"sakujo01.txt", cp932Lines(listLines));
+    for (const auto& name : names) {
+        platform.putFile(kMemoryFolder, name);
+    }
 }
 
 std::vector<std::u16string> plainHeadedNames(std::size_t count) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/MemoryPlatform.h"
+
 // The folders and lists that the benchmarks run on. Everything is generated from the index
 // alone, so every run, and every program of the suite, sees the same names.
 namespace minamori::bench {
@@ -39,6 +41,16 @@ inline constexpr char16_t kStrippedHead[] = u"【A】";
 
 // kStrippedHead followed by a realistic name without its own head.
 std::vector<std::u16string> headedNames(std::size_t count);
+
+// Lines as a list or settings file holds them: CP932, each ended by CR LF.
+std::string cp932Lines(const std::vector<std::u16string>& lines);
+
+// The in-memory machine of the core benchmarks: BaseDir kMemoryBaseDir, its working
+// directory, holding list 01 with listLines, and the folder kMemoryFolder holding names.
+inline constexpr char16_t kMemoryBaseDir[] = u"/bench/";
+inline constexpr char16_t kMemoryFolder[] = u"/bench/files";
+void buildMemoryMachine(testing::MemoryPlatform& platform, const std::vector<std::u16string>& names,
+                        const std::vector<std::u16string>& listLines);
 
 // The whole renaming's folder: "【A】file000000.txt", "【A】file000001.txt" and so on, which
 // the full list (its "【A】" entry) turns into "file000000.txt" and so on.

@@ -35,12 +35,12 @@
 #include "controls/NameOrder.h"
 #include "form/Form1.h"
 #include "handlers/lifecycle/Lifecycle.h"
-#include "platform/Cp932.h"
 #include "platform/FileNameCodec.h"
-#include "support/BenchFolder.h"
+#include "platform/posix/PosixPlatform.h"
 #include "support/BenchNames.h"
-#include "support/FolderPlatform.h"
-#include "support/SilentMessages.h"
+#include "support/FaultPlatform.h"
+#include "support/RecordingMessages.h"
+#include "support/TempDir.h"
 #include "window/FolderListModel.h"
 #include "window/FolderListView.h"
 #include "window/MainWindow.h"
@@ -70,23 +70,15 @@ void print(const char* name, double value, const char* unit) {
 // A working directory of the program: the settings file remembers its folder "files", which
 // holds the names, and list 01 is a full list.
 struct WorkingDirectory {
-    WorkingDirectory(const BenchFolder& base, const std::string& name,
+    WorkingDirectory(const testing::TempDir& base, const std::string& name,
                      const std::vector<std::u16string>& names)
-        : path(base.path() + "/" + name) {
-        BenchFolder::createFolder(path);
-        files = decodeFileName(BenchFolder::createFolderOfFilesAt(path + "/files", names));
-        writeLines(path + "/tel-oru.ini", {files});
-        writeLines(path + "/sakujo01.txt", fullListLines());
+        : folder(base), path(base.pathOf(name)) {
+        files = decodeFileName(base.createFolderOfFiles(name + "/files", names));
+        base.createFile(name + "/tel-oru.ini", cp932Lines({files}));
+        base.createFile(name + "/sakujo01.txt", cp932Lines(fullListLines()));
     }
 
-    static void writeLines(const std::string& file, const std::vector<std::u16string>& lines) {
-        std::string bytes;
-        for (const auto& line : lines) {
-            bytes += encodeCp932(line) + "\r\n";
-        }
-        BenchFolder::writeFile(file, bytes);
-    }
-
+    const testing::TempDir& folder;
     std::string path;
     std::u16string files;
 };
@@ -94,11 +86,28 @@ struct WorkingDirectory {
 // The program as main() runs it, without the window.
 struct Program {
     explicit Program(const WorkingDirectory& directory, UserMessages& messages)
-        : platform(directory.path), form(platform, messages) {
+        : posix(lockIn(directory)),
+          platform(posix),
+          form(withWorkingDirectory(directory), messages) {
         connectHandlers(form);
     }
 
-    FolderPlatform platform;
+    // The real platform with a single-instance lock of its own and a working directory of the
+    // benchmark's own (a new Form1 reads its working directory, which must not be whatever
+    // folder the benchmark was started in).
+    static PosixPlatform::Options lockIn(const WorkingDirectory& directory) {
+        PosixPlatform::Options options = directory.folder.platformOptions();
+        options.lockPath = directory.path + "/instance.lock";
+        return options;
+    }
+    Platform& withWorkingDirectory(const WorkingDirectory& directory) {
+        platform.keepCalls = false;
+        platform.setWorkingDirectory(decodeFileName(directory.path));
+        return platform;
+    }
+
+    PosixPlatform posix;
+    testing::FaultPlatform platform;
     Form1 form;
 };
 
@@ -286,13 +295,13 @@ private:
         return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
     }
 
-    BenchFolder base_;
+    testing::TempDir base_;
     std::size_t count_;
     bool withTwin_;
     WorkingDirectory windowDirectory_;
     WorkingDirectory twinDirectory_;
     MessageBoxes windowMessages_;
-    SilentMessages twinMessages_;
+    testing::RecordingMessages twinMessages_;
     std::unique_ptr<Program> windowProgram_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<Program> twin_;
@@ -368,7 +377,7 @@ private:
         return elapsed;
     }
 
-    BenchFolder base_;
+    testing::TempDir base_;
     std::vector<std::u16string> names_;
     WorkingDirectory directory_;
     MessageBoxes messages_;

@@ -176,16 +176,14 @@ void appendEscapedName(std::string& out, std::u16string_view name) {
         } else if (c < 0x20 || c == 0x7F) {
             out += "\\x";
             appendHex(out, c, 2);
-        } else if (c >= 0x80 && c <= 0x9F) {
-            out += "\\u";
-            appendHex(out, c, 4);
         } else if (isHighSurrogate(c) && i + 1 < name.size() && isLowSurrogate(name[i + 1])) {
             appendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (name[i + 1] - 0xDC00));
             ++i;
         } else if (c >= 0xDC80 && c <= 0xDCFF) {
             out += "\\x";  // a byte that is not UTF-8
             appendHex(out, c - 0xDC00u, 2);
-        } else if (isHighSurrogate(c) || isLowSurrogate(c)) {
+        } else if ((c >= 0x80 && c <= 0x9F) || isHighSurrogate(c) || isLowSurrogate(c)) {
+            // C1 controls, and lone surrogates that are no byte of a name
             out += "\\u";
             appendHex(out, c, 4);
         } else {

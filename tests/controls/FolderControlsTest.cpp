@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeFolderTree.h"
 #include "controls/DriveList.h"
 #include "controls/FileList.h"
 #include "controls/FolderList.h"
 #include "platform/PlatformError.h"
+#include "support/FaultPlatform.h"
+#include "support/MemoryPlatform.h"
 
 namespace minamori {
 namespace {
 
-using testing::FakeFolderTree;
+using testing::FaultPlatform;
+using testing::MemoryPlatform;
+using testing::Operation;
 
 ErrorCode codeOf(const auto& action) {
     try {
@@ -26,21 +29,20 @@ ErrorCode codeOf(const auto& action) {
 class FolderControlsTest : public ::testing::Test {
 protected:
     FolderControlsTest() {
-        tree.mounted = {{u"/", u""}, {u"/media/usb", u"STICK"}, {u"/media/cd", u""}};
-        tree.filesOf = {
-            {u"/", {}},
-            {u"/home", {}},
-            {u"/home/a", {u"x.txt", u"y.txt"}},
-            {u"/home/b", {}},
-            {u"/media", {}},
-            {u"/media/usb", {u"photo.jpg"}},
-            {u"/media/usb/docs", {u"memo.txt"}},
-            {u"/media/cd", {}},
-        };
-        tree.unready = {u"/media/cd"};
+        machine.addVolume(u"/");
+        machine.addVolume(u"/media/usb", u"STICK");
+        machine.addVolume(u"/media/cd", u"", false);  // not ready
+        for (const auto* folder : {u"/home/a", u"/home/b", u"/media/usb/docs", u"/media/cd"}) {
+            machine.addFolder(folder);
+        }
+        machine.putFile(u"/home/a", u"x.txt");
+        machine.putFile(u"/home/a", u"y.txt");
+        machine.putFile(u"/media/usb", u"photo.jpg");
+        machine.putFile(u"/media/usb/docs", u"memo.txt");
     }
 
-    FakeFolderTree tree;
+    MemoryPlatform machine;
+    FaultPlatform tree{machine};  // counts the reads
 };
 
 TEST_F(FolderControlsTest, FileListReadsOnRealChangeAndAnswersOnePastTheEnd) {
@@ -56,9 +58,9 @@ TEST_F(FolderControlsTest, FileListReadsOnRealChangeAndAnswersOnePastTheEnd) {
     EXPECT_EQ(files.list(2), u"");  // one past the last item
     EXPECT_THROW(static_cast<void>(files.list(3)), std::out_of_range);
 
-    const int readsBefore = tree.listFilesCalls;
+    const int readsBefore = tree.countOf(Operation::ListFiles);
     files.setPath(u"/home/a");  // the same folder: nothing is read, nothing raised
-    EXPECT_EQ(tree.listFilesCalls, readsBefore);
+    EXPECT_EQ(tree.countOf(Operation::ListFiles), readsBefore);
     EXPECT_EQ(pathChanges, 1);
 
     files.setPath(u"/home/b");
@@ -69,11 +71,16 @@ TEST_F(FolderControlsTest, FileListReadsOnRealChangeAndAnswersOnePastTheEnd) {
 // The platform reports entries as the folder holds them; the lists leave hidden names out
 // and put the rest into the file list's order, on every read.
 TEST_F(FolderControlsTest, ListsShowEntriesWithoutHiddenNamesInTheFileListOrder) {
-    tree.filesOf[u"/mixed"] = {u"b.txt", u".hidden", u"A.txt", u".minamori-write-0123",
-                               u"a.txt", u"_x"};
-    tree.filesOf[u"/mixed/Zeta"] = {};
-    tree.filesOf[u"/mixed/.git"] = {};
-    tree.filesOf[u"/mixed/alpha"] = {};
+    // The in-memory platform reports them in the order of their bytes: ".hidden", ...,
+    // "A.txt", "_x", "a.txt", "b.txt"; ".git", "Zeta", "alpha".
+    machine.addFolder(u"/mixed");
+    for (const auto* name :
+         {u"b.txt", u".hidden", u"A.txt", u".minamori-write-0123", u"a.txt", u"_x"}) {
+        machine.putFile(u"/mixed", name);
+    }
+    for (const auto* folder : {u"/mixed/Zeta", u"/mixed/.git", u"/mixed/alpha"}) {
+        machine.addFolder(folder);
+    }
     const std::vector<std::u16string> shownFiles = {u"_x", u"A.txt", u"a.txt", u"b.txt"};
 
     FileList files(tree);
@@ -82,7 +89,7 @@ TEST_F(FolderControlsTest, ListsShowEntriesWithoutHiddenNamesInTheFileListOrder)
     files.setPath(u"/home/a");
     files.setPath(u"/mixed");
     EXPECT_EQ(files.items(), shownFiles);
-    tree.filesOf[u"/mixed"].push_back(u"B.txt");
+    machine.putFile(u"/mixed", u"B.txt");
     files.refresh();
     EXPECT_EQ(files.items(),
               (std::vector<std::u16string>{u"_x", u"A.txt", u"a.txt", u"B.txt", u"b.txt"}));
@@ -139,7 +146,7 @@ TEST_F(FolderControlsTest, DriveAloneMovesToTheFolderLastShownThereElseItsRoot) 
     EXPECT_EQ(folders.path(), u"/media/usb/docs");
     EXPECT_EQ(folders.subfolders(), std::vector<std::u16string>{});
 
-    tree.filesOf.erase(u"/media/usb/docs");  // removed since it was shown
+    machine.removeFolder(u"/media/usb/docs");  // removed since it was shown
     folders.setPath(Volume{u"/", u""});
     folders.setPath(usb);
     EXPECT_EQ(folders.path(), u"/media/usb");
@@ -153,8 +160,8 @@ TEST_F(FolderControlsTest, DriveAloneThatCannotBeReadIsNotReady) {
                   folders.setPath(Volume{u"/media/cd", u""});
               }),
               ErrorCode::DeviceUnavailable);
-    tree.filesOf.erase(u"/media/cd");  // its mount point vanished altogether
-    tree.unready.clear();
+    machine.removeFolder(u"/media/cd");  // its mount point vanished altogether
+    machine.setVolumeReady(u"/media/cd", true);
     EXPECT_EQ(codeOf([&] {
                   folders.setPath(Volume{u"/media/cd", u""});
               }),

@@ -19,6 +19,7 @@
 #include "support/WindowSession.h"
 #include "window/JournalDialogs.h"
 
+using minamori::testing::Operation;
 using minamori::testing::TempDir;
 using minamori::testing::WindowSession;
 
@@ -91,12 +92,13 @@ void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
     // A slow platform: each rename moves the progress dialog's clock on by 100 ms.
     auto now = minamori::WindowProgress::Clock::time_point();
     session.window->progress().useClock([&now] { return now; });
-    const int settingsWritesBefore = session.platform.writesOf(u"tel-oru.ini");
+    const int settingsWritesBefore = session.platform.countOf(Operation::WriteFile, u"tel-oru.ini");
     int renames = 0;
     bool shutDownDuringWork = false;
-    session.platform.beforeRename = [&] {
-        shutDownDuringWork = shutDownDuringWork || !session.window->isVisible() ||
-                             session.platform.writesOf(u"tel-oru.ini") != settingsWritesBefore;
+    session.platform.beforeCall({Operation::Rename}, 0, [&] {
+        shutDownDuringWork =
+            shutDownDuringWork || !session.window->isVisible() ||
+            session.platform.countOf(Operation::WriteFile, u"tel-oru.ini") != settingsWritesBefore;
         if (++renames == kCloseAtRename) {
             if (closer == Closer::Signal) {
                 QCOMPARE(std::raise(SIGTERM), 0);
@@ -105,7 +107,7 @@ void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
             }
         }
         now += std::chrono::milliseconds(100);
-    };
+    });
 
     if (work == Work::Commit) {
         session.click("Command2");
@@ -117,7 +119,8 @@ void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
     QVERIFY(!shutDownDuringWork);
     QCOMPARE(renames, kCloseAtRename);
     QTRY_VERIFY(!session.window->isVisible());
-    QCOMPARE(session.platform.writesOf(u"tel-oru.ini"), settingsWritesBefore + 1);
+    QCOMPARE(session.platform.countOf(Operation::WriteFile, u"tel-oru.ini"),
+             settingsWritesBefore + 1);
     // Every file once: the files reached (the commit goes forwards, the undo backwards) bear
     // their new names, the others keep theirs.
     Files expected;

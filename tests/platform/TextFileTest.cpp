@@ -5,7 +5,8 @@
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 #include "platform/posix/PosixPlatform.h"
-#include "support/ForwardingPlatform.h"
+#include "support/FaultPlatform.h"
+#include "support/MemoryPlatform.h"
 #include "support/PlatformExpectations.h"
 #include "support/TempDir.h"
 
@@ -17,13 +18,7 @@ using testing::TempDir;
 
 class TextFileTest : public ::testing::Test {
 protected:
-    TextFileTest() : platform_(optionsWithLockIn(dir_)) {}
-
-    static PosixPlatform::Options optionsWithLockIn(const TempDir& dir) {
-        PosixPlatform::Options options;
-        options.lockPath = dir.pathOf(".lock");
-        return options;
-    }
+    TextFileTest() : platform_(dir_.platformOptions()) {}
 
     TempDir dir_;
     PosixPlatform platform_;
@@ -95,46 +90,25 @@ TEST_F(TextFileTest, ReadsLineByLineAsTheWholeReadDoes) {
     });
 }
 
-// Hands the file over in pieces of a chosen size, as a slow or a huge file comes, and counts
-// the bytes handed over.
-class PiecewiseReads : public testing::ForwardingPlatform {
-public:
-    PiecewiseReads(Platform& inner, std::size_t pieceSize)
-        : ForwardingPlatform(inner), pieceSize_(pieceSize) {}
-    void readFileInPieces(const std::u16string& path,
-                          const std::function<bool(std::string_view)>& take) override {
-        inner_.readFileInPieces(path, [&](std::string_view piece) {
-            while (!piece.empty()) {
-                const std::string_view part = piece.substr(0, pieceSize_);
-                piece.remove_prefix(part.size());
-                bytesHandedOver += part.size();
-                if (!take(part)) {
-                    return false;
-                }
-            }
-            return true;
-        });
-    }
-    std::size_t bytesHandedOver = 0;
-
-private:
-    std::size_t pieceSize_;
-};
-
 // A CR LF or a CP932 character cut between two pieces reads as in one piece.
 TEST_F(TextFileTest, LinesCutBetweenPiecesReadAsWhole) {
     const std::string bytes = "a\r\nb\rc\nd\r\n\r\n\x83^\r\x83\r\ne\r";
     dir_.createFile("lines.txt", bytes);
     const std::vector<std::u16string> expected = {u"a", u"b", u"c\nd", u"", u"タ", u"\uFFFD", u"e"};
     for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
-        PiecewiseReads pieces(platform_, pieceSize);
+        // The real platform, handing files over in pieces of pieceSize bytes, as a slow or a huge
+        // file comes, and counting the bytes handed over.
+        testing::FaultPlatform pieces(platform_);
+        pieces.pieceSize = pieceSize;
         EXPECT_EQ(readTextLines(pieces, dir_.path16Of("lines.txt")), expected) << pieceSize;
     }
 }
 
 TEST_F(TextFileTest, TheFirstLineIsReadNoFurtherThanItsEnd) {
     dir_.createFile("settings.ini", "/home/a\r\n" + std::string(std::size_t{1024} * 1024, 'x'));
-    PiecewiseReads pieces(platform_, 16);
+    // In pieces of 16 bytes, counting the bytes handed over.
+    testing::FaultPlatform pieces(platform_);
+    pieces.pieceSize = 16;
     EXPECT_EQ(readFirstTextLine(pieces, dir_.path16Of("settings.ini")), u"/home/a");
     EXPECT_EQ(pieces.bytesHandedOver, 16U);
     dir_.createFile("empty.ini", "");
@@ -156,7 +130,9 @@ TEST_F(TextFileTest, ALineBeyondTheLongestIsRefusedAsSoonAsItIsTooLong) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         dir_.createFile("long.txt", c.bytes);
-        PiecewiseReads pieces(platform_, 1024);
+        // In pieces of 1024 bytes, counting the bytes handed over.
+        testing::FaultPlatform pieces(platform_);
+        pieces.pieceSize = 1024;
         if (!c.refused) {
             EXPECT_EQ(readTextLines(pieces, dir_.path16Of("long.txt")).size(), 1U);
             continue;
@@ -173,21 +149,19 @@ TEST_F(TextFileTest, ReadingAMissingFileIsAFileNotFound) {
 }
 
 // Writing goes through the platform's crash-safe write, whole, in one call.
-class RecordingWrites : public testing::ForwardingPlatform {
-public:
-    using ForwardingPlatform::ForwardingPlatform;
-    void writeFileAtomically(const std::u16string& path, std::string_view bytes) override {
-        writes.emplace_back(path, bytes);
-    }
-    std::vector<std::pair<std::u16string, std::string>> writes;
-};
-
 TEST_F(TextFileTest, WritesTheWholeFileInOneCrashSafeWrite) {
-    RecordingWrites recording(platform_);
+    testing::MemoryPlatform memory;
+    memory.addFolder(u"/lists");
+    testing::FaultPlatform recording(memory);
     writeTextLines(recording, u"/lists/sakujo03.txt", {u"a", u"b"});
-    ASSERT_EQ(recording.writes.size(), 1u);
-    EXPECT_EQ(recording.writes[0].first, u"/lists/sakujo03.txt");
-    EXPECT_EQ(recording.writes[0].second, "a\r\nb\r\n");
+    ASSERT_EQ(recording.countOf(testing::Operation::WriteFile), 1);
+    for (const auto& call : recording.calls()) {
+        if (call.operation == testing::Operation::WriteFile) {
+            EXPECT_EQ(call.path, u"/lists/sakujo03.txt");
+            EXPECT_EQ(call.bytes, "a\r\nb\r\n");
+        }
+    }
+    EXPECT_EQ(memory.contentOf(u"/lists", u"sakujo03.txt"), "a\r\nb\r\n");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/Path.h"
 #include "wiring/Handlers.h"
 
 namespace minamori::testing {
@@ -16,76 +15,39 @@ std::string writeMountTable(const TempDir& tmp) {
 }
 
 PosixPlatform::Options benchOptions(const TempDir& tmp) {
-    PosixPlatform::Options options;
+    PosixPlatform::Options options = tmp.platformOptions();
     options.mountTablePath = writeMountTable(tmp);
     options.labelFolder = tmp.pathOf("no-labels");
-    options.lockPath = tmp.pathOf("instance.lock");
     return options;
 }
 
 }  // namespace
 
-AppTestPlatform::AppTestPlatform(Platform& inner, std::u16string workingDirectory)
-    : ForwardingPlatform(inner), currentDirectory(std::move(workingDirectory)) {}
-
-std::u16string AppTestPlatform::workingDirectory() {
-    return currentDirectory;
-}
-
-void AppTestPlatform::failIfUnready(const std::u16string& folder) const {
-    if (!withoutMedium.empty() && isPathWithin(folder, withoutMedium)) {
-        throw PlatformError(ErrorCode::DeviceUnavailable, folder, "injected: no medium");
-    }
-    for (const std::u16string& unready : unreadyFolders) {
-        if (isPathWithin(folder, unready)) {
-            throw PlatformError(ErrorCode::DeviceUnavailable, folder, "injected: not ready");
-        }
-    }
-    if (deniedFolders.contains(folder)) {
-        throw PlatformError(ErrorCode::PermissionDenied, folder, "injected: permission denied");
-    }
-}
-
-void AppTestPlatform::checkFolder(const std::u16string& folder) {
-    failIfUnready(folder);
-    inner_.checkFolder(folder);
-}
-
-std::vector<std::u16string> AppTestPlatform::listFiles(const std::u16string& folder) {
-    failIfUnready(folder);
-    if (unlistableFolders.contains(folder)) {
-        throw PlatformError(ErrorCode::PermissionDenied, folder, "injected: cannot list");
-    }
-    return inner_.listFiles(folder);
-}
-
-std::optional<std::vector<std::u16string>> AppTestPlatform::listFilesInSteps(
-    const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop) {
-    std::vector<std::u16string> files = listFiles(folder);
-    if (slowFolders.contains(folder) && stop(files.size())) {
-        return std::nullopt;
-    }
-    return files;
-}
-
-std::vector<std::u16string> AppTestPlatform::listSubfolders(const std::u16string& folder) {
-    failIfUnready(folder);
-    return inner_.listSubfolders(folder);
-}
-
-void AppTestPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {
-    written.push_back(path);
-    if (auto failing = failingWrites.find(path); failing != failingWrites.end()) {
-        throw PlatformError(failing->second, path, "injected: cannot write");
-    }
-    inner_.writeFileAtomically(path, bytes);
-}
-
-AppBench::AppBench() : posix(benchOptions(tmp)), platform(posix, tmp.path16Of(kBase)) {
+AppBench::AppBench() : posix(benchOptions(tmp)), platform(posix) {
     tmp.createFolder(kBase);
     tmp.createFolder("vol");
     tmp.createFolder("cdrom");
-    platform.withoutMedium = tmp.path16Of("cdrom");
+    platform.setWorkingDirectory(tmp.path16Of(kBase));
+    clearFaults();
+}
+
+void AppBench::makeUnready(const std::u16string& folder) {
+    for (const Operation operation :
+         {Operation::CheckFolder, Operation::ListFiles, Operation::ListSubfolders}) {
+        platform.failWithin(operation, folder, ErrorCode::DeviceUnavailable);
+    }
+}
+
+void AppBench::makeDenied(const std::u16string& folder) {
+    for (const Operation operation :
+         {Operation::CheckFolder, Operation::ListFiles, Operation::ListSubfolders}) {
+        platform.failOn(operation, folder, ErrorCode::PermissionDenied);
+    }
+}
+
+void AppBench::clearFaults() {
+    platform.clearFaults();
+    makeUnready(tmp.path16Of("cdrom"));
 }
 
 Form1& AppBench::newForm() {

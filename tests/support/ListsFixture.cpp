@@ -9,18 +9,6 @@
 namespace minamori::testing {
 namespace {
 
-bool pathEndsWith(const std::u16string& path, const std::u16string& fileName) {
-    return path.size() > fileName.size() &&
-           path.compare(path.size() - fileName.size(), fileName.size(), fileName) == 0 &&
-           path[path.size() - fileName.size() - 1] == u'/';
-}
-
-PosixPlatform::Options optionsIn(const TempDir& dir) {
-    PosixPlatform::Options options;
-    options.lockPath = dir.pathOf("instance.lock");
-    return options;
-}
-
 std::u16string fileName16(int listNumber) {
     const std::string name = listFileName(listNumber);
     return {name.begin(), name.end()};
@@ -28,29 +16,7 @@ std::u16string fileName16(int listNumber) {
 
 }  // namespace
 
-std::string ListFaultPlatform::readFile(const std::u16string& path) {
-    if (failingRead && pathEndsWith(path, failingRead->fileName)) {
-        throw PlatformError(failingRead->code, path, "injected read failure");
-    }
-    return ForwardingPlatform::readFile(path);
-}
-
-void ListFaultPlatform::readFileInPieces(const std::u16string& path,
-                                         const std::function<bool(std::string_view piece)>& take) {
-    if (failingRead && pathEndsWith(path, failingRead->fileName)) {
-        throw PlatformError(failingRead->code, path, "injected read failure");
-    }
-    ForwardingPlatform::readFileInPieces(path, take);
-}
-
-void ListFaultPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {
-    if (failingWrite && pathEndsWith(path, failingWrite->fileName)) {
-        throw PlatformError(failingWrite->code, path, "injected write failure");
-    }
-    ForwardingPlatform::writeFileAtomically(path, bytes);
-}
-
-ListsTest::ListsTest() : posix(optionsIn(dir)) {
+ListsTest::ListsTest() : posix(dir.platformOptions()) {
     form.BaseDir = dir.path16() + u"/";
     form.Check1.clicked.connect([this] { onCheck1Click(form); });
     form.List1.clicked.connect([this] { onList1Click(form); });
@@ -92,11 +58,11 @@ bool ListsTest::unusedEntriesAreEmpty() const {
 }
 
 void ListsTest::failReadsOf(int listNumber, ErrorCode code) {
-    platform.failingRead = ListFaultPlatform::Fault{fileName16(listNumber), code};
+    platform.failOn(Operation::ReadFile, fileName16(listNumber), code);
 }
 
 void ListsTest::failWritesOf(int listNumber, ErrorCode code) {
-    platform.failingWrite = ListFaultPlatform::Fault{fileName16(listNumber), code};
+    platform.failOn(Operation::WriteFile, fileName16(listNumber), code);
 }
 
 }  // namespace minamori::testing

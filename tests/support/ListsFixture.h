@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,35 +9,18 @@
 #include "form/Form1.h"
 #include "platform/PlatformError.h"
 #include "platform/posix/PosixPlatform.h"
-#include "support/ForwardingPlatform.h"
+#include "support/FaultPlatform.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 
 namespace minamori::testing {
 
-// The real platform, with reads or writes of one file name made to fail on demand.
-class ListFaultPlatform : public ForwardingPlatform {
-public:
-    using ForwardingPlatform::ForwardingPlatform;
-
-    std::string readFile(const std::u16string& path) override;
-    void readFileInPieces(const std::u16string& path,
-                          const std::function<bool(std::string_view piece)>& take) override;
-    void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
-
-    struct Fault {
-        std::u16string fileName;  // the last component of the path that fails
-        ErrorCode code;
-    };
-    std::optional<Fault> failingRead;
-    std::optional<Fault> failingWrite;
-};
-
 // "sakujo07.txt" for list 7.
 std::string listFileName(int listNumber);
 
 // A form over a temporary BaseDir with the list handlers connected as the window connects
-// them. List files are given and checked as raw bytes.
+// them, on the real platform with faults on demand. List files are given and checked as raw
+// bytes.
 class ListsTest : public ::testing::Test {
 protected:
     ListsTest();
@@ -55,12 +37,13 @@ protected:
     // Whether every entry from EntryCount upwards is "".
     bool unusedEntriesAreEmpty() const;
 
+    // Every read (write) of the list file fails with code, until platform.clearFaults().
     void failReadsOf(int listNumber, ErrorCode code);
     void failWritesOf(int listNumber, ErrorCode code);
 
     TempDir dir;
     PosixPlatform posix;
-    ListFaultPlatform platform{posix};
+    FaultPlatform platform{posix};
     RecordingMessages messages;
     Form1 form{platform, messages};
 };

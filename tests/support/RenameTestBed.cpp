@@ -7,23 +7,13 @@
 #include "wiring/Handlers.h"
 
 namespace minamori::testing {
-namespace {
-
-PosixPlatform::Options optionsIn(const TempDir& dir) {
-    PosixPlatform::Options options;
-    options.lockPath = dir.pathOf("instance.lock");
-    return options;
-}
-
-}  // namespace
-
-RenameTestBed::RenameTestBed() : posix_(std::make_unique<PosixPlatform>(optionsIn(dir_))) {
+RenameTestBed::RenameTestBed() : posix_(std::make_unique<PosixPlatform>(dir_.platformOptions())) {
     dir_.createFolder("files");
 }
 
 void RenameTestBed::useMountTable(const std::string& mountTable) {
     dir_.createFile("mounts", mountTable);
-    PosixPlatform::Options options = optionsIn(dir_);
+    PosixPlatform::Options options = dir_.platformOptions();
     options.mountTablePath = dir_.pathOf("mounts");
     posix_ = std::make_unique<PosixPlatform>(options);
 }

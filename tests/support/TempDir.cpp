@@ -1,11 +1,15 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
+#include <unistd.h>
 
 #include "platform/FileNameCodec.h"
 
@@ -55,6 +59,35 @@ void TempDir::createFiles(const std::vector<std::string>& relatives) const {
 
 void TempDir::createFolder(std::string_view relative) const {
     fs::create_directories(pathOf(relative));
+}
+
+std::string TempDir::createFolderOfFiles(std::string_view relative,
+                                         const std::vector<std::u16string>& names) const {
+    const std::string folder = pathOf(relative);
+    fs::create_directories(folder);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        throw std::system_error(errno, std::generic_category(), "open " + folder);
+    }
+    for (const auto& name : names) {
+        const int fd = ::openat(folderFd, encodeFileName(name).c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            const int error = errno;
+            ::close(folderFd);
+            throw std::system_error(error, std::generic_category(), "create a file");
+        }
+        ::close(fd);
+    }
+    ::syncfs(folderFd);
+    ::close(folderFd);
+    return folder;
+}
+
+PosixPlatform::Options TempDir::platformOptions() const {
+    PosixPlatform::Options options;
+    options.lockPath = pathOf("instance.lock");
+    return options;
 }
 
 std::string TempDir::readFile(std::string_view relative) const {

@@ -7,25 +7,12 @@
 #include <QMessageBox>
 
 #include "handlers/lifecycle/Lifecycle.h"
-#include "platform/PathHeldFolder.h"
-#include "platform/PlatformError.h"
 #include "window/FolderListView.h"
 #include "window/WindowFonts.h"
 #include "wiring/Handlers.h"
 
 namespace minamori::testing {
 namespace {
-
-std::u16string_view lastComponent(std::u16string_view path) {
-    const std::size_t slash = path.rfind(u'/');
-    return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
-}
-
-PosixPlatform::Options lockIn(const TempDir& folder) {
-    PosixPlatform::Options options;
-    options.lockPath = folder.pathOf("instance.lock");
-    return options;
-}
 
 std::filesystem::path enter(const TempDir& folder) {
     std::filesystem::path previous = std::filesystem::current_path();
@@ -35,43 +22,8 @@ std::filesystem::path enter(const TempDir& folder) {
 
 }  // namespace
 
-std::vector<std::u16string> WindowTestPlatform::listFiles(const std::u16string& folder) {
-    if (folderThatCannotBeListed == folder) {
-        throw std::runtime_error("listing refused by the test");
-    }
-    return ForwardingPlatform::listFiles(folder);
-}
-
-void WindowTestPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {
-    const std::u16string_view name = lastComponent(path);
-    if (fileThatCannotBeWritten == name) {
-        throw PlatformError(ErrorCode::PermissionDenied, path, "refused by the test");
-    }
-    ++writes_[std::u16string(name)];
-    ForwardingPlatform::writeFileAtomically(path, bytes);
-}
-
-void WindowTestPlatform::renameWithoutReplacing(const std::u16string& folder,
-                                                const std::u16string& from,
-                                                const std::u16string& to) {
-    if (beforeRename) {
-        beforeRename();
-    }
-    ForwardingPlatform::renameWithoutReplacing(folder, from, to);
-}
-
-std::unique_ptr<HeldFolder> WindowTestPlatform::holdFolder(const std::u16string& folder) {
-    ForwardingPlatform::holdFolder(folder);  // fails as the real one does
-    return std::make_unique<PathHeldFolder>(*this, folder);
-}
-
-int WindowTestPlatform::writesOf(std::u16string_view fileName) const {
-    const auto found = writes_.find(fileName);
-    return found == writes_.end() ? 0 : found->second;
-}
-
 WindowSession::WindowSession(const TempDir& workingDirectory)
-    : previousDirectory(enter(workingDirectory)), posix(lockIn(lockFolder)) {
+    : previousDirectory(enter(workingDirectory)), posix(lockFolder.platformOptions()) {
     connectHandlers(form);
     if (runStartup(form) != StartupOutcome::ShowWindow) {
         qFatal("the start-up sequence did not finish");

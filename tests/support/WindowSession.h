@@ -1,9 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
-#include <map>
-#include <optional>
 #include <string>
 
 #include <QAbstractItemView>
@@ -12,40 +9,17 @@
 
 #include "form/Form1.h"
 #include "platform/posix/PosixPlatform.h"
-#include "support/ForwardingPlatform.h"
+#include "support/FaultPlatform.h"
 #include "support/TempDir.h"
 #include "window/MainWindow.h"
 #include "window/MessageBoxes.h"
 
 namespace minamori::testing {
 
-// The real platform, counting the files written and failing on demand.
-class WindowTestPlatform : public ForwardingPlatform {
-public:
-    using ForwardingPlatform::ForwardingPlatform;
-
-    std::vector<std::u16string> listFiles(const std::u16string& folder) override;
-    void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
-    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
-                                const std::u16string& to) override;
-    // The folder by its path, so that the commit's renames come through renameWithoutReplacing
-    // (and beforeRename).
-    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
-
-    // How often a file of that name (the last component) was written.
-    int writesOf(std::u16string_view fileName) const;
-
-    std::optional<std::u16string> folderThatCannotBeListed;  // throws std::runtime_error
-    std::optional<std::u16string> fileThatCannotBeWritten;   // by name; throws 70
-    std::function<void()> beforeRename;                      // runs before every rename
-
-private:
-    std::map<std::u16string, int, std::less<>> writes_;
-};
-
 // One run of the program in a temporary working directory, as main starts it: the form with
 // its handlers, the start-up sequence, then the window, shown. The working directory is put
-// back when the session ends.
+// back when the session ends. The platform is the real one, recording its calls and failing
+// on demand.
 class WindowSession {
 public:
     explicit WindowSession(const TempDir& workingDirectory);
@@ -71,7 +45,7 @@ public:
     std::filesystem::path previousDirectory;
     TempDir lockFolder;
     PosixPlatform posix;
-    WindowTestPlatform platform{posix};
+    FaultPlatform platform{posix};
     MessageBoxes messages;
     Form1 form{platform, messages};
     std::unique_ptr<MainWindow> window;

@@ -1,6 +1,9 @@
 // The widgets mirror their control models: what the user does reaches the model and runs the
 // handler once; what the model holds reaches the widget unchanged and without echo.
 
+#include <exception>
+#include <stdexcept>
+
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +19,7 @@
 #include "window/FolderListView.h"
 #include "window/WidgetText.h"
 
+using minamori::testing::Operation;
 using minamori::testing::TempDir;
 using minamori::testing::WindowSession;
 
@@ -227,7 +231,10 @@ void WindowBindingTest::exceptionInAHandlerBecomesAMessageBox() {
     TempDir work;
     work.createFolder("refused");
     WindowSession session(work);
-    session.platform.folderThatCannotBeListed = work.path16Of("refused");
+    session.platform.add(
+        {.operation = Operation::ListFiles,
+         .name = work.path16Of("refused"),
+         .instead = std::make_exception_ptr(std::runtime_error("listing refused by the test"))});
     session.openFolderRow(QStringLiteral("refused"));
     QTRY_COMPARE(minamori::testing::messageBoxTexts(session.window.get()).size(), 1);
     QVERIFY(minamori::testing::messageBoxTexts(session.window.get())

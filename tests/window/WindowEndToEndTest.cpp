@@ -14,6 +14,8 @@
 #include "support/WindowSession.h"
 #include "window/WrappingButton.h"
 
+using minamori::ErrorCode;
+using minamori::testing::Operation;
 using minamori::testing::TempDir;
 using minamori::testing::WindowSession;
 
@@ -164,7 +166,7 @@ void WindowEndToEndTest::closingRunsTheShutdownOnce() {
     auto* text2 = session.widget<QPlainTextEdit>("Text2");
     text2->setFocus();
     QTest::keyClicks(text2, "abc");
-    const int settingsWritesBefore = session.platform.writesOf(u"tel-oru.ini");
+    const int settingsWritesBefore = session.platform.countOf(Operation::WriteFile, u"tel-oru.ini");
 
     closeWay(session);
     QCOMPARE(work.readFile("tel-oru.ini"), work.pathOf("files") + "\r\n");
@@ -173,7 +175,8 @@ void WindowEndToEndTest::closingRunsTheShutdownOnce() {
     // Whatever else follows (the window closing, the application quitting), nothing runs twice.
     session.window->close();
     QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
-    QCOMPARE(session.platform.writesOf(u"tel-oru.ini") - settingsWritesBefore, 1);
+    QCOMPARE(session.platform.countOf(Operation::WriteFile, u"tel-oru.ini") - settingsWritesBefore,
+             1);
 }
 
 void WindowEndToEndTest::sessionCommitSavesAndKeepsTheWindowOpen() {
@@ -182,26 +185,29 @@ void WindowEndToEndTest::sessionCommitSavesAndKeepsTheWindowOpen() {
     auto* text2 = session.widget<QPlainTextEdit>("Text2");
     text2->setFocus();
     QTest::keyClicks(text2, "abc");
-    const int settingsWritesBefore = session.platform.writesOf(u"tel-oru.ini");
+    const int settingsWritesBefore = session.platform.countOf(Operation::WriteFile, u"tel-oru.ini");
 
     session.window->commitSessionData();
     QVERIFY(session.window->isVisible());
     QCOMPARE(work.readFile("sakujo01.txt"), std::string("\r\n\r\nabc\r\n"));
-    QCOMPARE(session.platform.writesOf(u"tel-oru.ini") - settingsWritesBefore, 1);
+    QCOMPARE(session.platform.countOf(Operation::WriteFile, u"tel-oru.ini") - settingsWritesBefore,
+             1);
     session.window->commitSessionData();
-    QCOMPARE(session.platform.writesOf(u"tel-oru.ini") - settingsWritesBefore, 1);
+    QCOMPARE(session.platform.countOf(Operation::WriteFile, u"tel-oru.ini") - settingsWritesBefore,
+             1);
 
     // The session went on and the user kept working: closing saves the new state.
     QTest::keyClicks(text2, "d");
     session.window->close();
     QCOMPARE(work.readFile("sakujo01.txt"), std::string("\r\n\r\nabcd\r\n"));
-    QCOMPARE(session.platform.writesOf(u"tel-oru.ini") - settingsWritesBefore, 2);
+    QCOMPARE(session.platform.countOf(Operation::WriteFile, u"tel-oru.ini") - settingsWritesBefore,
+             2);
 }
 
 void WindowEndToEndTest::failedSaveIsToldInAMessageBoxOfTheWindow() {
     TempDir work;
     WindowSession session(work);
-    session.platform.fileThatCannotBeWritten = u"sakujo01.txt";
+    session.platform.failOn(Operation::WriteFile, u"sakujo01.txt", ErrorCode::PermissionDenied);
     session.click("Command3");
     QTRY_COMPARE(minamori::testing::messageBoxTexts(session.window.get()).size(), 1);
     QVERIFY(minamori::testing::messageBoxTexts(session.window.get())

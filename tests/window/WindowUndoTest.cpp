@@ -197,7 +197,7 @@ void WindowUndoTest::progressDialogAppearsOnlyPastTheThreshold() {
     int firstSeenAt = 0;
     bool eventsHandled = false;
     QTimer::singleShot(0, [&eventsHandled] { eventsHandled = true; });
-    session->platform.beforeRename = [&] {
+    session->platform.beforeCall({minamori::testing::Operation::Rename}, 0, [&] {
         const auto* dialog = session->window->findChild<QProgressDialog*>();
         if (firstSeenAt == 0 && dialog != nullptr && dialog->isVisible()) {
             firstSeenAt = renames;
@@ -206,7 +206,7 @@ void WindowUndoTest::progressDialogAppearsOnlyPastTheThreshold() {
         }
         ++renames;
         now += std::chrono::milliseconds(msPerRename);
-    };
+    });
 
     commitWithHead(*session, QStringLiteral("x"));
 
@@ -224,14 +224,14 @@ void WindowUndoTest::cancelStopsAfterTheRenameInProgress() {
     minamori::WindowProgress progress(session->window.get(), [&now] { return now; });
     session->form.progress = &progress;
     int renames = 0;
-    session->platform.beforeRename = [&] {
+    session->platform.beforeCall({minamori::testing::Operation::Rename}, 0, [&] {
         if (++renames == 8) {
             auto* dialog = session->window->findChild<QProgressDialog*>();
             QVERIFY(dialog != nullptr);
             dialog->findChild<QPushButton*>()->click();  // Cancel, while the 8th rename runs
         }
         now += std::chrono::milliseconds(100);
-    };
+    });
 
     commitWithHead(*session, QStringLiteral("x"));
 

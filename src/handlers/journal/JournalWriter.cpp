@@ -8,7 +8,7 @@
 namespace minamori {
 namespace {
 
-constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void JournalWriter::finish() {
     file_.reset();
 }
 
-void JournalWriter::add(std::string records) {
+void JournalWriter::add(const std::string& records) {
     if (!file_) {
         return;
     }

@@ -33,7 +33,7 @@ public:
     const std::u16string& path() const { return path_; }
 
 private:
-    void add(std::string records);
+    void add(const std::string& records);
     void handOver();
 
     std::u16string path_;

@@ -35,7 +35,8 @@ private:
         std::int64_t seconds = 0;
         std::int64_t nanoseconds = 0;
         bool operator==(const ChangeTime&) const = default;
-        auto operator<=>(const ChangeTime&) const = default;
+        // clang-tidy 14 takes the defaulted comparison for a literal 0 used as a pointer.
+        auto operator<=>(const ChangeTime&) const = default;  // NOLINT(modernize-use-nullptr)
     };
 
     PosixHeldFolder(FileDescriptor folder, FolderIdentity identity,

@@ -171,7 +171,7 @@ TEST_F(FolderBrowsingTest, ADriveThatCannotBeReadPutsBothListsBackAndKeepsThePro
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        bench.platform.unreadyFolders.clear();
+        bench.clearFaults();
         Form1& f = bench.newForm();
         const std::u16string expected = c.openFolderFirst ? bench.base() + u"/a" : bench.base();
         if (c.openFolderFirst) {
@@ -179,7 +179,7 @@ TEST_F(FolderBrowsingTest, ADriveThatCannotBeReadPutsBothListsBackAndKeepsThePro
         }
         makeProvisionalNames();
         if (c.volumeUnready) {
-            bench.platform.unreadyFolders.insert(bench.path("vol"));
+            bench.makeUnready(bench.path("vol"));
         }
 
         f.Drive1.setDrive(bench.volumeAt(c.volumeUnready ? "vol" : "cdrom"));
@@ -206,7 +206,7 @@ TEST_F(FolderBrowsingTest, WhenTheLastGoodFolderIsLostTheListsSettleOnTheNearest
          },
          bench.base()},
         {"its drive gone unready", bench.path("vol/sub"),
-         [&] { bench.platform.unreadyFolders.insert(bench.path("vol")); }, bench.tmp.path16()},
+         [&] { bench.makeUnready(bench.path("vol")); }, bench.tmp.path16()},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -223,7 +223,7 @@ TEST_F(FolderBrowsingTest, WhenTheLastGoodFolderIsLostTheListsSettleOnTheNearest
 
 TEST_F(FolderBrowsingTest, AFolderWhoseFilesCannotBeListedLeavesTheListsOnItsParent) {
     const std::u16string deep = bench.base() + u"/a/deep";
-    bench.platform.unlistableFolders.insert(deep);
+    bench.platform.failOn(Operation::ListFiles, deep, ErrorCode::PermissionDenied);
     form().Dir1.setPath(bench.base() + u"/a");
     makeProvisionalNames();
 

@@ -1,6 +1,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,56 +13,21 @@
 #include "platform/Cp932.h"
 #include "platform/FileNameCodec.h"
 #include "support/AppBench.h"
-#include "support/ForwardingPlatform.h"
+#include "support/FaultPlatform.h"
 #include "wiring/Handlers.h"
 
 namespace minamori::testing {
 namespace {
 
-// Counts the folder reads (checkFolder, listFiles, listSubfolders) from the moment it is armed
-// and, just before the read numbered `at`, lets something happen to the folders, as another
-// program or a pulled cable would in the middle of a handler.
-class InterruptingPlatform : public ForwardingPlatform {
-public:
-    using ForwardingPlatform::ForwardingPlatform;
-
-    void arm(int at, std::function<void()> happen) {
-        at_ = at;
-        reads_ = 0;
-        happen_ = std::move(happen);
-    }
-    // Whether the reads got as far as the point.
-    bool happened() const { return at_ > 0 && reads_ >= at_; }
-
-    void checkFolder(const std::u16string& folder) override {
-        count();
-        inner_.checkFolder(folder);
-    }
-    std::vector<std::u16string> listFiles(const std::u16string& folder) override {
-        count();
-        return inner_.listFiles(folder);
-    }
-    std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
-        count();
-        return inner_.listSubfolders(folder);
-    }
-
-private:
-    void count() {
-        if (++reads_ == at_) {
-            happen_();
-        }
-    }
-
-    int at_ = 0;
-    int reads_ = 0;
-    std::function<void()> happen_;
-};
+// The folder reads of a handler, before any of which the folders can change.
+const std::set<Operation> kFolderReads = {Operation::CheckFolder, Operation::ListFiles,
+                                          Operation::ListSubfolders};
 
 // A bench with files to rename in 作業/a and on the second volume in vol/sub, and list 01
 // stripping 【A】; the window starts in the folder given.
 struct Scene {
-    explicit Scene(std::string_view startFolder) : platform(bench.platform) {
+    explicit Scene(std::string_view startFolder)
+        : platform(static_cast<Platform&>(bench.platform)) {
         bench.tmp.createFolder(std::string(AppBench::kBase) + "/a");
         bench.tmp.createFiles({std::string(AppBench::kBase) + "/a/【A】x.txt"});
         bench.tmp.createFolder("vol/sub/deep");
@@ -75,7 +41,7 @@ struct Scene {
     void removeFolder(std::string_view relative) const {
         std::filesystem::remove_all(bench.tmp.pathOf(relative));
     }
-    void makeVolumeUnready() { bench.platform.unreadyFolders.insert(bench.path("vol")); }
+    void makeVolumeUnready() { bench.makeUnready(bench.path("vol")); }
 
     // As the window runs a user action: a failure that escapes the handlers is told.
     void runAsTheWindowDoes(const std::function<void()>& action) {
@@ -87,7 +53,9 @@ struct Scene {
     }
 
     AppBench bench;
-    InterruptingPlatform platform;
+    // Just before the folder read numbered `at` of the handler, something happens to the
+    // folders, as another program or a pulled cable would do in the middle of it.
+    FaultPlatform platform;
     Form1 form{platform, bench.messages};
 };
 
@@ -130,13 +98,13 @@ TEST(FolderVanishFault, AFolderOrDriveLostAtAnyPointOfAHandlerLeavesTheListsOnAR
             Scene scene(row.startFolder);
             const auto happen = [&] { row.happen(scene); };
             if (!row.action) {
-                scene.platform.arm(at, happen);
+                scene.platform.beforeCall(kFolderReads, at, happen);
             }
             StartupOutcome outcome = StartupOutcome::CannotStart;
             scene.runAsTheWindowDoes([&] { outcome = runStartup(scene.form); });
             if (row.action) {
                 ASSERT_EQ(outcome, StartupOutcome::ShowWindow);
-                scene.platform.arm(at, happen);
+                scene.platform.beforeCall(kFolderReads, at, happen);
                 scene.runAsTheWindowDoes([&] { row.action(scene); });
             }
 

@@ -4,45 +4,23 @@
 #include "handlers/lifecycle/Lifecycle.h"
 #include "platform/Path.h"
 #include "support/AppBench.h"
-#include "wiring/Handlers.h"
 
 namespace minamori::testing {
 namespace {
 
 // A network or FUSE volume whose server stopped: every look at a path on it would hang. The
-// platform counts each such look and fails it at once as a drive that is not ready, instead
-// of hanging the test.
-class StuckMountPlatform : public ForwardingPlatform {
-public:
-    StuckMountPlatform(Platform& inner, std::u16string mountPoint)
-        : ForwardingPlatform(inner), mountPoint_(std::move(mountPoint)) {}
-
-    void checkFolder(const std::u16string& folder) override {
-        look(folder);
-        inner_.checkFolder(folder);
-    }
-    std::vector<std::u16string> listFiles(const std::u16string& folder) override {
-        look(folder);
-        return inner_.listFiles(folder);
-    }
-    std::vector<std::u16string> listSubfolders(const std::u16string& folder) override {
-        look(folder);
-        return inner_.listSubfolders(folder);
-    }
-
+// bed's platform fails each such look at once as a drive that is not ready, instead of
+// hanging the test; the looks are counted from its record of calls.
+int looksWithin(const FaultPlatform& platform, const std::u16string& mountPoint) {
     int looks = 0;
-
-private:
-    void look(const std::u16string& path) {
-        if (isPathWithin(path, mountPoint_)) {
-            ++looks;
-            throw PlatformError(ErrorCode::DeviceUnavailable, path,
-                                "simulated: the server is gone");
-        }
+    for (const auto& call : platform.calls()) {
+        const bool look = call.operation == Operation::CheckFolder ||
+                          call.operation == Operation::ListFiles ||
+                          call.operation == Operation::ListSubfolders;
+        looks += look && isPathWithin(call.path, mountPoint) ? 1 : 0;
     }
-
-    std::u16string mountPoint_;
-};
+    return looks;
+}
 
 // The stuck volume is in the mount table, but no one chose it: the start-up, a renaming with
 // its refresh and a change of drive never touch it. Choosing it touches it, and the drive list
@@ -57,9 +35,8 @@ TEST(StuckMountTest, AStuckVolumeIsTouchedOnlyWhenChosen) {
     bench.writeBaseFile("sakujo01.txt",
                         "\r\n\r\n\x81y"
                         "A\x81z\r\n");  // 【A】 in CP932
-    StuckMountPlatform platform(bench.platform, bench.path("stuck"));
-    Form1 form(platform, bench.messages);
-    connectHandlers(form);
+    bench.makeUnready(bench.path("stuck"));
+    Form1& form = bench.newForm();
 
     ASSERT_EQ(runStartup(form), StartupOutcome::ShowWindow);
     form.Command1.click();
@@ -70,11 +47,11 @@ TEST(StuckMountTest, AStuckVolumeIsTouchedOnlyWhenChosen) {
         (std::vector<std::string>{"minamori-journal.txt", "sakujo01.txt", "tel-oru.ini", "x.txt"}));
     form.Drive1.setDrive(bench.volumeAt("vol"));
     EXPECT_EQ(form.Dir1.path(), bench.path("vol"));
-    EXPECT_EQ(platform.looks, 0);
+    EXPECT_EQ(looksWithin(bench.platform, bench.path("stuck")), 0);
 
     form.Drive1.setDrive(bench.volumeAt("stuck"));
 
-    EXPECT_GT(platform.looks, 0);
+    EXPECT_GT(looksWithin(bench.platform, bench.path("stuck")), 0);
     EXPECT_EQ(form.Drive1.drive(), bench.volumeAt("vol"));
     EXPECT_EQ(form.Dir1.path(), bench.path("vol"));
     EXPECT_TRUE(bench.messages.told.empty());

@@ -88,16 +88,14 @@ TEST_F(LifecycleTest, TheRememberedFolderIsShownOrBaseDirTakesItsPlace) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        bench.platform.unreadyFolders.clear();
-        bench.platform.deniedFolders.clear();
+        bench.clearFaults();
         bench.writeBaseFile("tel-oru.ini", c.settings);
         if (c.volumeUnready) {
-            bench.platform.unreadyFolders.insert(bench.path("vol"));
+            bench.makeUnready(bench.path("vol"));
         }
         if (c.folderDenied) {
-            bench.platform.deniedFolders.insert(c.settings.find("vol") != std::string::npos
-                                                    ? bench.path("vol/sub")
-                                                    : bench.base() + u"/a");
+            bench.makeDenied(c.settings.find("vol") != std::string::npos ? bench.path("vol/sub")
+                                                                         : bench.base() + u"/a");
         }
 
         ASSERT_EQ(start(), StartupOutcome::ShowWindow);
@@ -247,12 +245,12 @@ TEST_F(LifecycleTest, AHugeSettingsFileIsNotReadWhole) {
 TEST_F(LifecycleTest, AStartThatFailsLeavesAnExistingSettingsFileAlone) {
     bench.writeBaseFile("tel-oru.ini", storedInBase("/a\r\n"));
     std::filesystem::remove(bench.tmp.pathOf("mounts"));
-    bench.platform.written.clear();
+    bench.platform.clearCalls();
 
     EXPECT_EQ(start(), StartupOutcome::CannotStart);
 
     EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/a\r\n"));
-    EXPECT_TRUE(bench.platform.written.empty());
+    EXPECT_TRUE(bench.platform.pathsOf(Operation::WriteFile).empty());
     EXPECT_EQ(bench.messages.told,
               (Notices{StepFailed{FailedStep::StartChooseDrive, ErrorCode::FileNotFound,
                                   bench.path("mounts")}}));
@@ -316,16 +314,17 @@ TEST_F(LifecycleTest, OnlyAnEditedPatternTextIsSavedAtClose) {
         bench.writeBaseFile("sakujo01.txt", "title\r\nrepl\r\nabc*\r\n");
         ASSERT_EQ(start(), StartupOutcome::ShowWindow);
         c.edit(*bench.form);
-        bench.platform.written.clear();
+        bench.platform.clearCalls();
 
         runShutdown(*bench.form);
 
         if (c.listSaved) {
-            EXPECT_EQ(bench.platform.written,
+            EXPECT_EQ(bench.platform.pathsOf(Operation::WriteFile),
                       (std::vector<std::u16string>{listPath(), settingsPath()}));
             EXPECT_EQ(bench.baseFile("sakujo01.txt"), "title\r\nrepl\r\nabc*\r\nxyz\r\n\r\n");
         } else {
-            EXPECT_EQ(bench.platform.written, std::vector<std::u16string>{settingsPath()});
+            EXPECT_EQ(bench.platform.pathsOf(Operation::WriteFile),
+                      std::vector<std::u16string>{settingsPath()});
             EXPECT_EQ(bench.baseFile("sakujo01.txt"), "title\r\nrepl\r\nabc*\r\n");
         }
         EXPECT_TRUE(bench.messages.told.empty());
@@ -336,14 +335,14 @@ TEST_F(LifecycleTest, TheExitButtonSavesAnEditedListAndClosesAndTheShutdownSaves
     ASSERT_EQ(start(), StartupOutcome::ShowWindow);
     Form1& form = *bench.form;
     form.Text2.setText(u"abc\r\n");
-    bench.platform.written.clear();
+    bench.platform.clearCalls();
 
     form.Command4.click();
     EXPECT_EQ(bench.closeRequests, 1);
     EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\nabc\r\n\r\n");
 
     runShutdown(form);
-    EXPECT_EQ(bench.platform.written,
+    EXPECT_EQ(bench.platform.pathsOf(Operation::WriteFile),
               (std::vector<std::u16string>{listPath(), listPath(), settingsPath()}));
     EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\nabc\r\n\r\n");
 }
@@ -352,7 +351,7 @@ TEST_F(LifecycleTest, TheExitButtonKeepsTheWindowOpenWhenTheListCannotBeSaved) {
     ASSERT_EQ(start(), StartupOutcome::ShowWindow);
     Form1& form = *bench.form;
     form.Text2.setText(u"abc\r\n");
-    bench.platform.failingWrites[listPath()] = ErrorCode::DiskFull;
+    bench.platform.failOn(Operation::WriteFile, listPath(), ErrorCode::DiskFull);
 
     form.Command4.click();
 
@@ -380,15 +379,16 @@ TEST_F(LifecycleTest, AShutdownThatCannotSaveTellsTheUserAndGoesOn) {
         bench.writeBaseFile("tel-oru.ini", storedInBase("/\r\n"));
         bench.writeBaseFile("sakujo01.txt", "\r\n\r\n\r\n");
         bench.messages.told.clear();
-        bench.platform.failingWrites.clear();
+        bench.clearFaults();
         ASSERT_EQ(start(), StartupOutcome::ShowWindow);
         bench.form->Dir1.setPath(bench.base() + u"/a");
         bench.form->Text2.setText(u"abc\r\n");
         if (c.listFails) {
-            bench.platform.failingWrites[listPath()] = ErrorCode::DiskFull;
+            bench.platform.failOn(Operation::WriteFile, listPath(), ErrorCode::DiskFull);
         }
         if (c.settingsFail) {
-            bench.platform.failingWrites[settingsPath()] = ErrorCode::PermissionDenied;
+            bench.platform.failOn(Operation::WriteFile, settingsPath(),
+                                  ErrorCode::PermissionDenied);
         }
 
         runShutdown(*bench.form);
@@ -421,27 +421,28 @@ TEST_F(LifecycleTest, ABaseDirThatCannotBeUsedEndsTheStartWithAMessage) {
         {"BaseDir cannot be read, after the remembered folder was not found",
          [this] {
              bench.writeBaseFile("tel-oru.ini", storedInBase("/gone\r\n"));
-             bench.platform.unreadyFolders.insert(bench.base());
+             bench.makeUnready(bench.base());
          },
          FailedStep::StartOpenFolder, ErrorCode::DeviceUnavailable},
-        {"BaseDir cannot be read on a first start",
-         [this] { bench.platform.unreadyFolders.insert(bench.base()); },
+        {"BaseDir cannot be read on a first start", [this] { bench.makeUnready(bench.base()); },
          FailedStep::StartOpenFolder, ErrorCode::DeviceUnavailable},
         {"the settings file cannot be created",
-         [this] { bench.platform.failingWrites[settingsPath()] = ErrorCode::PermissionDenied; },
+         [this] {
+             bench.platform.failOn(Operation::WriteFile, settingsPath(),
+                                   ErrorCode::PermissionDenied);
+         },
          FailedStep::StartCreateSettings, ErrorCode::PermissionDenied},
         {"the first list file cannot be created",
          [this] {
              bench.writeBaseFile("tel-oru.ini", storedInBase("/\r\n"));
-             bench.platform.failingWrites[listPath()] = ErrorCode::PermissionDenied;
+             bench.platform.failOn(Operation::WriteFile, listPath(), ErrorCode::PermissionDenied);
          },
          FailedStep::StartLoadList, ErrorCode::PermissionDenied},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(bench.tmp.pathOf(std::string(AppBench::kBase) + "/tel-oru.ini"));
-        bench.platform.unreadyFolders.clear();
-        bench.platform.failingWrites.clear();
+        bench.clearFaults();
         bench.messages.told.clear();
         c.prepare();
 

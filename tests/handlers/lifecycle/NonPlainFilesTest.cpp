@@ -15,7 +15,7 @@ namespace {
 // A list file or the settings file that is no plain file: a named pipe no program writes to
 // (reading it would wait for ever) or a link to an endless device (reading it would never
 // end). The start-up ends and tells the user why it cannot go on.
-TEST(ReliabilitySpecialFiles, AListOrSettingsFileThatIsNoPlainFileEndsTheStartWithAMessage) {
+TEST(NonPlainFiles, AListOrSettingsFileThatIsNoPlainFileEndsTheStartWithAMessage) {
     const struct {
         const char* label;
         const char* fileName;
@@ -51,7 +51,7 @@ TEST(ReliabilitySpecialFiles, AListOrSettingsFileThatIsNoPlainFileEndsTheStartWi
 
 // The instance lock lies in a folder others may write to (/tmp when there is no runtime
 // folder); a named pipe planted under its name must not hold the start-up for ever.
-TEST(ReliabilitySpecialFiles, AnInstanceLockThatIsANamedPipeDoesNotHoldTheStartUp) {
+TEST(NonPlainFiles, AnInstanceLockThatIsANamedPipeDoesNotHoldTheStartUp) {
     AppBench bench;
     ASSERT_EQ(::mkfifo(bench.tmp.pathOf("instance.lock").c_str(), 0600), 0);
 

@@ -14,7 +14,7 @@ constexpr std::string_view kBaseCp932 = "\x8d\xec\x8b\xc6";
 // A settings file whose path holds a NUL: the system's calls end a path at its first NUL, so
 // such a path would open another folder than the one the window names. It names no folder,
 // and the start is in BaseDir.
-TEST(ReliabilitySettingsPath, APathWithANulCharacterNamesNoFolder) {
+TEST(RememberedFolder, APathWithANulCharacterNamesNoFolder) {
     AppBench bench;
     bench.tmp.createFolder(std::string(AppBench::kBase) + "/a");
     bench.writeBaseFile("tel-oru.ini", bench.tmp.path() + "/" + std::string(kBaseCp932) +

@@ -272,7 +272,7 @@ TEST_F(HistoryModeTest, SwitchWhoseListCannotBeReadIsTakenBack) {
     expectHistoryCaptions(form, false);
     EXPECT_EQ(form.Text2.text(), u"unsaved\r\n");
 
-    platform.failingRead.reset();
+    platform.clearFaults();
     form.Check1.setValue(1);
     ASSERT_EQ(form.List1.items(), Items{u"x:y"});
     failReadsOf(5, ErrorCode::PermissionDenied);

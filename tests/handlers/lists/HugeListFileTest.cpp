@@ -10,13 +10,13 @@
 namespace minamori::testing {
 namespace {
 
-using ReliabilityHugeListTest = ListsTest;
+using HugeListFileTest = ListsTest;
 
 constexpr std::size_t kHundredMegabytes = std::size_t{100} * 1024 * 1024;
 
 // A list file of 100 MB (a log or a download saved under a list's name): it loads, the entry
 // limit keeps the first 991 lines, and a save writes the shaped list back.
-TEST_F(ReliabilityHugeListTest, AListFileOfAHundredMegabytesLoadsWithinTheEntryLimit) {
+TEST_F(HugeListFileTest, AListFileOfAHundredMegabytesLoadsWithinTheEntryLimit) {
     const struct {
         const char* label;
         std::string line;  // repeated until the file holds 100 MB
@@ -54,7 +54,7 @@ TEST_F(ReliabilityHugeListTest, AListFileOfAHundredMegabytesLoadsWithinTheEntryL
 // (line too long) instead of holding a line of any length, tells the user, and leaves the
 // editor and the file as they were. A sparse file of 40 GB (a disk image under a list's name)
 // is read no further than its first 64 KiB.
-TEST_F(ReliabilityHugeListTest, ALineBeyond64KiBIsRefusedWithoutReadingTheFileWhole) {
+TEST_F(HugeListFileTest, ALineBeyond64KiBIsRefusedWithoutReadingTheFileWhole) {
     constexpr std::uintmax_t kFortyGigabytes = std::uintmax_t{40} * 1024 * 1024 * 1024;
     const struct {
         const char* label;
@@ -88,7 +88,7 @@ TEST_F(ReliabilityHugeListTest, ALineBeyond64KiBIsRefusedWithoutReadingTheFileWh
     }
 }
 
-TEST_F(ReliabilityHugeListTest, ALineOfExactly64KiBStillLoads) {
+TEST_F(HugeListFileTest, ALineOfExactly64KiBStillLoads) {
     const std::string pattern(kLongestLine, 'x');
     writeListFile(1, "t\r\nr\r\n" + pattern + "\r\n");
     loadList(1);

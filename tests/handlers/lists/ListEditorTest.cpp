@@ -146,7 +146,7 @@ TEST_F(ListEditorTest, StepToAListThatCannotBeReadKeepsTheShownListAndItsNumber)
     EXPECT_EQ(form.Label9.caption(), u"3");
     EXPECT_EQ(form.Text2.text(), u"three\r\n");
     // Saving now writes the shown list to its own file, not over list 4.
-    platform.failingRead.reset();
+    platform.clearFaults();
     form.Command3.click();
     EXPECT_EQ(listFileBytes(3), "t\r\nr\r\nthree\r\n\r\n");
     EXPECT_EQ(listFileBytes(4), "T\r\nR\r\nfour\r\n");

@@ -289,8 +289,7 @@ TEST_F(ListFileTest, FailedLoadLeavesTheEditorAndStateAsTheyWere) {
         EXPECT_EQ(form.PatternSnapshot, u"a*\r\n");
         EXPECT_EQ(form.EntryCount, 7);
         EXPECT_EQ(listFileExists(c.listNumber), c.fileExists);
-        platform.failingRead.reset();
-        platform.failingWrite.reset();
+        platform.clearFaults();
     }
 }
 

@@ -14,9 +14,8 @@
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
 #include "platform/Path.h"
-#include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
-#include "support/ForwardingPlatform.h"
+#include "support/FaultPlatform.h"
 #include "support/RenameTestBed.h"
 
 namespace minamori {
@@ -29,35 +28,6 @@ using Names = std::vector<std::u16string>;
 enum class Failure {
     Refused,            // the rename did not happen
     ReportedAfterDone,  // it happened, and still reported a failure (a network volume can)
-};
-
-// Fails the renames of the chosen files, all others go through.
-class FailingRenames : public testing::ForwardingPlatform {
-public:
-    FailingRenames(Platform& inner, std::set<std::u16string> failing, Failure how)
-        : ForwardingPlatform(inner), failing_(std::move(failing)), how_(how) {}
-
-    // Renames through this platform, so that the failures below reach the commit.
-    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
-        inner_.holdFolder(folder);  // fails as the real one does
-        return std::make_unique<PathHeldFolder>(*this, folder);
-    }
-
-    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
-                                const std::u16string& to) override {
-        if (!failing_.contains(from)) {
-            inner_.renameWithoutReplacing(folder, from, to);
-            return;
-        }
-        if (how_ == Failure::ReportedAfterDone) {
-            inner_.renameWithoutReplacing(folder, from, to);
-        }
-        throw PlatformError(ErrorCode::DeviceUnavailable, joinPath(folder, from), "injected");
-    }
-
-private:
-    std::set<std::u16string> failing_;
-    Failure how_;
 };
 
 std::u16string twoDigitName(char16_t letter, int i) {
@@ -110,7 +80,14 @@ std::set<std::pair<std::u16string, std::u16string>> reportedRenames(const testin
 // reported a failure, is named to the user; the file list shows the disk.
 void commitAndCheck(const std::set<std::u16string>& failing, Failure how) {
     RenameTestBed bed;
-    FailingRenames platform(bed.posix(), failing, how);
+    // The renames of the failing files fail, all others go through.
+    testing::FaultPlatform platform(bed.posix());
+    for (const auto& name : failing) {
+        platform.add({.operation = testing::Operation::Rename,
+                      .name = name,
+                      .code = ErrorCode::DeviceUnavailable,
+                      .afterDone = how == Failure::ReportedAfterDone});
+    }
     const Names files = fileNames();
     const Names targets = targetNames();
     Form1& form = bed.open(files, &platform);

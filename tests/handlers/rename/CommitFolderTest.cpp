@@ -15,7 +15,7 @@
 #include "handlers/rename/CommitPlan.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
-#include "support/ForwardingPlatform.h"
+#include "support/FaultPlatform.h"
 #include "support/RenameTestBed.h"
 
 namespace minamori {
@@ -135,35 +135,18 @@ TEST(CommitFolder, RenamesNothingWhenThePathNoLongerNamesTheFolderThatWasRead) {
     }
 }
 
-// Puts "other" in the place of "files" while the file list reads "files", as another program
-// could at any moment.
-class SwappingWhileReading : public testing::ForwardingPlatform {
-public:
-    SwappingWhileReading(Platform& inner, const TempDir& dir)
-        : ForwardingPlatform(inner), dir_(dir) {}
-
-    std::vector<std::u16string> listFiles(const std::u16string& folder) override {
-        if (armed && folder == dir_.path16Of("files")) {
-            armed = false;
-            fs::rename(dir_.pathOf("files"), dir_.pathOf("files.moved"));
-            fs::rename(dir_.pathOf("other"), dir_.pathOf("files"));
-        }
-        return inner_.listFiles(folder);
-    }
-
-    bool armed = false;
-
-private:
-    const TempDir& dir_;
-};
-
 TEST(CommitFolder, AFolderPutInPlaceWhileTheFileListReadsIsNeverRenamed) {
     RenameTestBed bed;
     makeOtherFolder(bed.dir());
-    SwappingWhileReading platform(bed.posix(), bed.dir());
+    testing::FaultPlatform platform(bed.posix());
     Form1& form = bed.open(kHeaded, &platform);
     testing::useHeadMode(form, {u"【A】"}, u"");
-    platform.armed = true;
+    // Puts "other" in the place of "files" while the file list reads "files", as another
+    // program could at any moment.
+    platform.beforeCall({testing::Operation::ListFiles}, 1, [&] {
+        fs::rename(bed.dir().pathOf("files"), bed.dir().pathOf("files.moved"));
+        fs::rename(bed.dir().pathOf("other"), bed.dir().pathOf("files"));
+    });
     form.File1.refresh();  // the items are now those of the folder put in place
     onCommand1Click(form);
 

@@ -8,10 +8,9 @@
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
-#include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
 #include "rules/Journal.h"
-#include "support/ForwardingPlatform.h"
+#include "support/FaultPlatform.h"
 #include "support/RenameTestBed.h"
 
 namespace minamori {
@@ -127,43 +126,19 @@ TEST(Commit, AReplacementWithASlashNeverMovesAFileOutOfItsFolder) {
               (Notices{TargetsRefused{{{u"a.txt", u"../.txt", TargetRefusal::HoldsSlash}}}}));
 }
 
-// Records every rename asked of the platform and fails the one of a chosen file.
-class FailingRename : public testing::ForwardingPlatform {
-public:
-    FailingRename(Platform& inner, std::u16string failing)
-        : ForwardingPlatform(inner), failing_(std::move(failing)) {}
-
-    // Renames through this platform, so that the failures below reach the commit.
-    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
-        inner_.holdFolder(folder);  // fails as the real one does
-        return std::make_unique<PathHeldFolder>(*this, folder);
-    }
-
-    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
-                                const std::u16string& to) override {
-        renamed.push_back(from);
-        if (from == failing_) {
-            throw PlatformError(ErrorCode::PermissionDenied, folder + u"/" + from, "injected");
-        }
-        inner_.renameWithoutReplacing(folder, from, to);
-    }
-
-    Names renamed;
-
-private:
-    std::u16string failing_;
-};
-
 TEST(Commit, SkipsAFileWhoseRenameFailsAndRenamesTheRest) {
     RenameTestBed bed;
-    FailingRename platform(bed.posix(), u"c.txt");
+    // Every rename asked of the platform is recorded; the one of c.txt fails.
+    testing::FaultPlatform platform(bed.posix());
+    platform.failOn(testing::Operation::Rename, u"c.txt", ErrorCode::PermissionDenied);
     Form1& form = bed.open({u"a.txt", u"b.txt", u"c.txt", u"d.txt", u"e.txt"}, &platform);
     // b keeps its name; d asks for c's name, which c still holds after its rename failed.
     setProvisionalNames(form, {u"A.txt", u"b.txt", u"C.txt", u"c.txt", u"E.txt"});
 
     onCommand2Click(form);
 
-    EXPECT_EQ(platform.renamed, (Names{u"a.txt", u"c.txt", u"d.txt", u"e.txt"}));
+    EXPECT_EQ(platform.namesOf(testing::Operation::Rename),
+              (Names{u"a.txt", u"c.txt", u"d.txt", u"e.txt"}));
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"A.txt", u"E.txt", u"b.txt", u"c.txt", u"d.txt"}));
     EXPECT_EQ(bed.contentOf(u"c.txt"), "c.txt");
     EXPECT_EQ(sorted(form.File1.items()), bed.namesOnDisk());
@@ -175,7 +150,7 @@ TEST(Commit, SkipsAFileWhoseRenameFailsAndRenamesTheRest) {
 
 TEST(Commit, WithoutAPendingRenameOnlyBlanksAndReadsTheFolderAgain) {
     RenameTestBed bed;
-    FailingRename platform(bed.posix(), u"");
+    testing::FaultPlatform platform(bed.posix());
     Form1& form = bed.open({u"a.txt", u"b.txt"}, &platform);
     setProvisionalNames(form, {u"x.txt", u"y.txt"});
     form.PendingRename = 0;
@@ -184,26 +159,13 @@ TEST(Commit, WithoutAPendingRenameOnlyBlanksAndReadsTheFolderAgain) {
 
     onCommand2Click(form);
 
-    EXPECT_TRUE(platform.renamed.empty());
+    EXPECT_TRUE(platform.namesOf(testing::Operation::Rename).empty());
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"new.txt"}));
     EXPECT_EQ(sorted(form.File1.items()), bed.namesOnDisk());
     EXPECT_EQ(form.Text1.text(), u"");
     EXPECT_TRUE(std::all_of(form.NewNames.begin(), form.NewNames.end(),
                             [](const auto& name) { return name.empty(); }));
 }
-
-// Counts the readings of the mount table.
-class CountingVolumes : public testing::ForwardingPlatform {
-public:
-    using ForwardingPlatform::ForwardingPlatform;
-
-    std::vector<Volume> volumes() override {
-        ++reads;
-        return inner_.volumes();
-    }
-
-    int reads = 0;
-};
 
 // The refresh must leave the file list showing the disk wherever the folder and BaseDir lie,
 // reading the mount table once for the whole click. Where BaseDir is gone the journal cannot
@@ -231,18 +193,18 @@ TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
             bed.useMountTable("/dev/sda1 / ext4 rw 0 0\n/dev/sdz1 " + bed.dir().pathOf("files") +
                               " ext4 rw 0 0\n");
         }
-        CountingVolumes platform(bed.posix());
+        testing::FaultPlatform platform(bed.posix());  // counts the readings of the mount table
         Form1& form = bed.open({u"【A】a.txt", u"b.txt"}, &platform);
         ASSERT_EQ(form.File1.path(), bed.folder());
         form.BaseDir =
             decodeFileName(bed.dir().path() + (row.baseDir.empty() ? "" : "/" + row.baseDir) + "/");
         useHeadMode(form, {u"【A】"}, u"");
         onCommand1Click(form);
-        platform.reads = 0;
+        const int readsBefore = platform.callCount(testing::Operation::Volumes);
 
         onCommand2Click(form);
 
-        EXPECT_EQ(platform.reads, 1);
+        EXPECT_EQ(platform.callCount(testing::Operation::Volumes) - readsBefore, 1);
         const bool baseDirGone = row.baseDir == "gone";
         EXPECT_EQ(bed.namesOnDisk(), baseDirGone              ? notRenamed
                                      : row.baseDir == "files" ? renamedBesideJournal

@@ -99,13 +99,17 @@ Folder drawFolder(Draw& draw) {
         const std::u16string& extension = draw.from(kExtensions);
         for (const auto& head : kFamilyHeads) {
             if (!draw.oneIn(3)) {
-                folder.files.insert(head + stem + extension);
+                folder.files.insert(std::u16string(head).append(stem).append(extension));
                 folder.entries.push_back(head);
             }
         }
         for (int counter = 1; counter <= 4; ++counter) {
             if (!draw.oneIn(3)) {
-                folder.files.insert(stem + u"(" + twoDigits(counter).substr(1) + u")" + extension);
+                folder.files.insert(std::u16string(stem)
+                                        .append(u"(")
+                                        .append(twoDigits(counter).substr(1))
+                                        .append(u")")
+                                        .append(extension));
             }
         }
         folder.entries.push_back(stem + u"(");
@@ -129,7 +133,7 @@ Folder drawFolder(Draw& draw) {
         for (int count = 1 + draw.upTo(2); count > 0; --count) {
             folder.files.insert(u"【A】x(" + twoDigits(10 + draw.upTo(89)) + u").txt");
         }
-        folder.entries.push_back(u"【A】");
+        folder.entries.emplace_back(u"【A】");
     }
     if (draw.oneIn(4)) {
         // The program's own files, and files that the rules would give their names.
@@ -139,9 +143,9 @@ Folder drawFolder(Draw& draw) {
             folder.files.insert(draw.from(kFamilyHeads) + name);
         }
         folder.files.insert(u"【A】sakujo03.txt");
-        folder.entries.push_back(u"【A】");
+        folder.entries.emplace_back(u"【A】");
         if (draw.oneIn(2)) {
-            folder.entries.push_back(u"sakujo0");
+            folder.entries.emplace_back(u"sakujo0");
         }
     }
     std::shuffle(folder.entries.begin(), folder.entries.end(), draw.random());

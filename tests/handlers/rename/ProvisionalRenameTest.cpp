@@ -8,7 +8,7 @@
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
 #include "platform/PlatformError.h"
-#include "support/ForwardingPlatform.h"
+#include "support/FaultPlatform.h"
 #include "support/RenameTestBed.h"
 #include "support/ScriptedQuestions.h"
 
@@ -329,18 +329,11 @@ TEST(ProvisionalRename, SavesAndReloadsAnEditedListBeforeComputingNames) {
     }
 }
 
-// Refuses to write files; everything else goes to the real platform.
-class FailingWrites : public testing::ForwardingPlatform {
-public:
-    using ForwardingPlatform::ForwardingPlatform;
-    void writeFileAtomically(const std::u16string& path, std::string_view) override {
-        throw PlatformError(ErrorCode::DiskFull, path, "injected");
-    }
-};
-
 TEST(ProvisionalRename, StopsWithoutComputingNamesWhenTheEditedListCannotBeSaved) {
     RenameTestBed bed;
-    FailingWrites platform(bed.posix());
+    // Refuses to write files; everything else goes to the real platform.
+    testing::FaultPlatform platform(bed.posix());
+    platform.failOn(testing::Operation::WriteFile, u"", ErrorCode::DiskFull);
     Form1& form = bed.open({u"【A】x.txt"}, &platform);
     writeList01(bed,
                 "t\r\n\r\n\x81\x79"

@@ -33,7 +33,7 @@ Names sorted(Names names) {
 // Names as they stand on a real folder, through a real list file 01 (CP932 bytes) and the
 // provisional renaming and the commit. Every file holds its own first name, so that the
 // checks follow each file.
-TEST(ReliabilityNames, UnusualNamesAreRenamedByteForByteOrRefusedWithNothingMoved) {
+TEST(UnusualNames, UnusualNamesAreRenamedByteForByteOrRefusedWithNothingMoved) {
     const std::u16string x246(246, u'x');
     const std::u16string x253(253, u'x');
     const struct {
@@ -149,7 +149,7 @@ TEST(ReliabilityNames, UnusualNamesAreRenamedByteForByteOrRefusedWithNothingMove
 
 // Links count as the files they point to; renaming one renames the link and leaves what it
 // points to alone. Links that lead nowhere, or to a folder, are no files and stay.
-TEST(ReliabilityNames, ALinkIsRenamedAsALinkAndWhatItPointsToStays) {
+TEST(UnusualNames, ALinkIsRenamedAsALinkAndWhatItPointsToStays) {
     namespace fs = std::filesystem;
     RenameTestBed bed;
     bed.dir().createFile("outside.txt", "outside");
@@ -177,7 +177,7 @@ TEST(ReliabilityNames, ALinkIsRenamedAsALinkAndWhatItPointsToStays) {
 
 // 100,000 files, half of which lose their head and then clash with the other half: every
 // clash is numbered, no two files end with one name, and none is lost.
-TEST(ReliabilityNames, AHundredThousandFilesAreRenamedWithoutLosingOne) {
+TEST(UnusualNames, AHundredThousandFilesAreRenamedWithoutLosingOne) {
     constexpr int kHalf = 50'000;
     Names files;
     for (int i = 0; i < kHalf; ++i) {

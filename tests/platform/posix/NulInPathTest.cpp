@@ -12,7 +12,7 @@ namespace {
 
 // The system's calls end a path at its first NUL. A path that holds one, with an existing
 // folder before it, must name nothing rather than that folder.
-TEST(ReliabilityNulPath, APathWithANulNamesNothingEvenWhereThePartBeforeItExists) {
+TEST(NulInPath, APathWithANulNamesNothingEvenWhereThePartBeforeItExists) {
     TempDir dir;
     dir.createFolder("a");
     dir.createFile("a/x.txt", "x");

@@ -1,14 +1,15 @@
-#include "MemoryPlatform.h"
+#include "support/MemoryPlatform.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
-#include "FuzzCheck.h"
 #include "platform/FileNameCodec.h"
 #include "platform/Path.h"
 #include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
 
-namespace minamori::fuzzing {
+namespace minamori::testing {
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 255;
@@ -19,10 +20,24 @@ bool isPlainName(const std::u16string& name) {
            name.find_first_of(u"/\0", 0, 2) == std::u16string::npos;
 }
 
+void requirePlainName(const std::u16string& name) {
+    if (!isPlainName(name)) {
+        std::fprintf(stderr,
+                     "MemoryPlatform: rename asked with the name \"%s\", which no file "
+                     "in the folder can have\n",
+                     toUtf8(name).c_str());
+        std::abort();
+    }
+}
+
 }  // namespace
 
-void MemoryPlatform::addVolume(const std::u16string& mountPoint, bool ready) {
-    volumes_[mountPoint] = ready;
+void MemoryPlatform::addVolume(const std::u16string& mountPoint, std::u16string label, bool ready) {
+    volumes_[mountPoint] = VolumeState{std::move(label), ready};
+}
+
+void MemoryPlatform::setVolumeReady(const std::u16string& mountPoint, bool ready) {
+    volumes_.at(mountPoint).ready = ready;
 }
 
 void MemoryPlatform::addFolder(const std::u16string& folder, Access access) {
@@ -33,6 +48,12 @@ void MemoryPlatform::addFolder(const std::u16string& folder, Access access) {
         folders_.try_emplace(normalized.substr(0, slash));
     }
     folders_.try_emplace(u"/");
+}
+
+void MemoryPlatform::removeFolder(const std::u16string& folder) {
+    const std::u16string normalized = normalizeFolderPath(folder);
+    std::erase_if(folders_,
+                  [&](const auto& entry) { return isPathWithin(entry.first, normalized); });
 }
 
 void MemoryPlatform::putFile(const std::u16string& folder, const std::u16string& name,
@@ -64,8 +85,8 @@ std::u16string MemoryPlatform::workingDirectory() {
 
 std::vector<Volume> MemoryPlatform::volumes() {
     std::vector<Volume> result;
-    for (const auto& [mountPoint, ready] : volumes_) {
-        result.push_back({mountPoint, u""});
+    for (const auto& [mountPoint, state] : volumes_) {
+        result.push_back({mountPoint, state.label});
     }
     return result;
 }
@@ -77,7 +98,7 @@ MemoryPlatform::Folder& MemoryPlatform::readableFolder(const std::u16string& fol
     const std::u16string normalized = normalizeFolderPath(folder);
     const std::vector<Volume> all = volumes();
     if (const Volume* volume = volumeHolding(all, normalized);
-        volume && !volumes_.at(volume->mountPoint)) {
+        volume && !volumes_.at(volume->mountPoint).ready) {
         throw PlatformError::fromErrno(ENOMEDIUM, ErrnoTarget::Folder, folder, "open");
     }
     const auto found = folders_.find(normalized);
@@ -169,8 +190,8 @@ void MemoryPlatform::writeFileAtomically(const std::u16string& path, std::string
 
 void MemoryPlatform::renameWithoutReplacing(const std::u16string& folder,
                                             const std::u16string& from, const std::u16string& to) {
-    FUZZ_CHECK(isPlainName(from));
-    FUZZ_CHECK(isPlainName(to));
+    requirePlainName(from);
+    requirePlainName(to);
     if (from == to) {
         return;
     }
@@ -193,9 +214,6 @@ void MemoryPlatform::renameWithoutReplacing(const std::u16string& folder,
     files.files[targetBytes] = std::move(content);
 }
 
-}  // namespace minamori::fuzzing
-
-namespace minamori::fuzzing {
 namespace {
 
 // Appends to a file's content in memory.
@@ -226,4 +244,4 @@ std::unique_ptr<AppendingFile> MemoryPlatform::openForAppending(const std::u16st
     return std::make_unique<MemoryAppendingFile>(file->second);
 }
 
-}  // namespace minamori::fuzzing
+}  // namespace minamori::testing

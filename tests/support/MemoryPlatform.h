@@ -8,23 +8,30 @@
 #include "platform/Platform.h"
 #include "platform/PlatformError.h"
 
-namespace minamori::fuzzing {
+namespace minamori::testing {
 
 // A machine in memory: volumes, folders and files, behaving as PosixPlatform does on a real
-// file system (the same failure codes, names kept as bytes on disk, renames that never replace,
-// entries listed in the order of their bytes, hidden ones included). A rename the core should never
-// ask for (an empty name, a "/" or NUL in it, "." or "..") breaks an invariant and stops the
-// fuzzer.
+// file system (the same failure codes, names kept as their bytes on disk, renames that never
+// replace, every entry reported, hidden ones included, in the order of its bytes). The tests,
+// the benchmarks and the fuzzers use it where the disk is not what they are about.
+//
+// A rename the core must never ask for (an empty name, a "/" or NUL in it, "." or "..") would
+// let a file leave its folder on a real machine: it breaks an invariant, and the program
+// stops at once with a message, so that a fuzzer reports the input.
 class MemoryPlatform : public Platform {
 public:
     enum class Access { Readable, Unreadable };
 
     // A volume at mountPoint; a volume that is not ready fails every folder on it with 68.
-    void addVolume(const std::u16string& mountPoint, bool ready = true);
+    void addVolume(const std::u16string& mountPoint, std::u16string label = {}, bool ready = true);
+    void setVolumeReady(const std::u16string& mountPoint, bool ready);
     // Adds the folder and every folder above it (readable, unless already there).
     void addFolder(const std::u16string& folder, Access access = Access::Readable);
+    // Removes the folder with everything in it.
+    void removeFolder(const std::u16string& folder);
     // Puts a file into an existing folder, replacing one of the same name.
-    void putFile(const std::u16string& folder, const std::u16string& name, std::string content);
+    void putFile(const std::u16string& folder, const std::u16string& name,
+                 std::string content = {});
     void setWorkingDirectory(std::u16string folder) { workingDirectory_ = std::move(folder); }
 
     // The content of folder/name, nothing when there is no such file.
@@ -58,15 +65,19 @@ private:
         Access access = Access::Readable;
         std::map<std::string, std::string> files;  // by name bytes
     };
+    struct VolumeState {
+        std::u16string label;
+        bool ready = true;
+    };
 
     // The folder, checked as checkFolder checks it.
     Folder& readableFolder(const std::u16string& folder);
     // The folder holding path and the file's name in it.
     std::pair<Folder*, std::string> locate(const std::u16string& path, ErrorCode missing);
 
-    std::map<std::u16string, bool> volumes_;  // mount point -> ready
+    std::map<std::u16string, VolumeState> volumes_;  // by mount point
     std::map<std::u16string, Folder> folders_;
     std::u16string workingDirectory_ = u"/";
 };
 
-}  // namespace minamori::fuzzing
+}  // namespace minamori::testing

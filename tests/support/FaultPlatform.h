@@ -1,0 +1,177 @@
+#pragma once
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/PlatformError.h"
+
+namespace minamori::testing {
+
+// The platform operations, as a fault or a record names them.
+enum class Operation {
+    WorkingDirectory,
+    Volumes,
+    CheckFolder,
+    HoldFolder,
+    ListFiles,
+    ListSubfolders,
+    ListAllNames,
+    ReadFile,
+    WriteFile,
+    OpenForAppending,
+    Append,  // AppendingFile::append and sync of the files it opened
+    RemoveStaleWrites,
+    // renameWithoutReplacing(Via), and HeldFolder::renameFile of the folders it holds
+    Rename,
+    InstanceLock,
+    ComeForward,  // the requests between instances to bring the window forward
+};
+
+// A platform that passes every call on to another one, records it, and fails the calls it is
+// told to: on a given name, within a given folder, or at the Nth call, with a given error
+// code. The one fault-injecting platform of the tests and the benchmarks.
+class FaultPlatform : public Platform {
+public:
+    // Which calls of an operation fail, and how.
+    struct Fault {
+        Operation operation = Operation::ReadFile;
+        // Calls whose path is this, or ends in "/" and this (a file's or folder's name);
+        // "" matches every call. A rename's path is folder/from.
+        std::u16string name{};
+        // When set: only calls whose path lies in this folder or is the folder itself.
+        std::u16string within{};
+        // When > 0: only the matching call numbered so, counted from when the fault was added.
+        int atCall = 0;
+        ErrorCode code = ErrorCode::PermissionDenied;
+        // The call is passed on first and reported as failed after it took effect (as a
+        // network volume can).
+        bool afterDone = false;
+        // Thrown in place of a PlatformError with the code, when set.
+        std::exception_ptr instead{};
+    };
+
+    // One call as it was asked (failed ones included).
+    struct Call {
+        Operation operation;
+        std::u16string path;  // "" for calls about no path; a rename's is folder/from
+        std::string bytes;    // what a write was to write
+    };
+
+    // Over another FaultPlatform, cast it to Platform& (a copy is never what is meant).
+    explicit FaultPlatform(Platform& inner) : inner_(inner) {}
+    FaultPlatform(const FaultPlatform&) = delete;
+    FaultPlatform& operator=(const FaultPlatform&) = delete;
+
+    void add(Fault fault);
+    // Shorthands of add.
+    void failOn(Operation operation, std::u16string name, ErrorCode code);
+    void failWithin(Operation operation, std::u16string folder, ErrorCode code);
+    void failAtCall(Operation operation, int n, ErrorCode code);
+    void clearFaults() { faults_.clear(); }
+
+    // Runs happen just before the nth call, counted from now, of any of the operations (before
+    // every one of them when n is 0): the world changing under the program in the middle of a
+    // handler.
+    void beforeCall(std::set<Operation> operations, int n, std::function<void()> happen);
+    // Whether the calls got as far as that point.
+    bool happened() const { return interruption_.at > 0 && interruption_.seen >= interruption_.at; }
+
+    // When > 0, a read in pieces hands the file over in pieces of at most this many bytes, as
+    // a slow or a huge file comes; bytesHandedOver counts what such reads handed over.
+    std::size_t pieceSize = 0;
+    std::size_t bytesHandedOver = 0;
+
+    // Folders so large that their files are read in steps (listFilesInSteps).
+    std::set<std::u16string> slowFolders;
+
+    // Answers workingDirectory() itself from now on.
+    void setWorkingDirectory(std::u16string folder) { workingDirectory_ = std::move(folder); }
+
+    // Every call so far, in order; off, nothing is kept (for benchmarks of many calls).
+    bool keepCalls = true;
+    const std::vector<Call>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
+    // The paths of an operation's calls, in order.
+    std::vector<std::u16string> pathsOf(Operation operation) const;
+    // The last components of the paths of an operation's calls (a rename's source names).
+    std::vector<std::u16string> namesOf(Operation operation) const;
+    // How many calls of the operation had this path or name ("" for all).
+    int countOf(Operation operation, std::u16string_view name = {}) const;
+    // How many calls of the operation there were, kept or not.
+    int callCount(Operation operation) const;
+    // The time spent in the platform passed to, by operation.
+    std::chrono::steady_clock::duration timeIn(Operation operation) const;
+    void resetTimes() { times_.clear(); }
+
+    std::u16string workingDirectory() override;
+    std::vector<Volume> volumes() override;
+    void checkFolder(const std::u16string& folder) override;
+    std::vector<std::u16string> listFiles(const std::u16string& folder) override;
+    // A slow folder (slowFolders) is read in one step that the caller may stop; the others in
+    // none. Its calls count as ListFiles.
+    std::optional<std::vector<std::u16string>> listFilesInSteps(
+        const std::u16string& folder,
+        const std::function<bool(std::size_t filesFound)>& stop) override;
+    // The folder held by the platform passed to; its renames are recorded and fail here as
+    // the renames of renameWithoutReplacing do.
+    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
+    std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
+    std::vector<std::u16string> listAllNames(const std::u16string& folder) override;
+    std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override;
+    std::string readFile(const std::u16string& path) override;
+    // A read too (Operation::ReadFile): the faults of reads hit it as well.
+    void readFileInPieces(const std::u16string& path,
+                          const std::function<bool(std::string_view piece)>& take) override;
+    void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
+    void removeStaleWriteFiles(const std::u16string& folder,
+                               const std::vector<std::u16string>& fileNames) override;
+    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
+                                const std::u16string& to) override;
+    void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
+                                   const std::u16string& to,
+                                   const std::u16string& hopName) override;
+    bool anotherInstanceRunning() override;
+    void askRunningInstanceToComeForward() override;
+    int comeForwardRequestDescriptor() override;
+    bool takeComeForwardRequests() override;
+
+private:
+    class Held;
+    class Appending;
+
+    struct ArmedFault {
+        Fault fault;
+        int matched = 0;
+    };
+    struct Interruption {
+        std::set<Operation> operations;
+        int at = 0;
+        int seen = 0;
+        std::function<void()> happen;
+    };
+
+    // Records the call, lets an armed interruption happen, and returns the fault that hits it.
+    const Fault* begin(Operation operation, const std::u16string& path, std::string_view bytes);
+    // Passes the call on (timed), failing it as the fault says.
+    template <typename Action>
+    auto pass(Operation operation, const std::u16string& path, Action&& action,
+              std::string_view bytes = {});
+
+    Platform& inner_;
+    std::vector<ArmedFault> faults_;
+    Interruption interruption_;
+    std::optional<std::u16string> workingDirectory_;
+    std::vector<Call> calls_;
+    std::map<Operation, std::chrono::steady_clock::duration> times_;
+    std::map<Operation, int> counts_;
+};
+
+}  // namespace minamori::testing
