@@ -25,6 +25,7 @@
 #include "rules/RenameTarget.h"
 #include "support/MemoryPlatform.h"
 #include "support/RecordingMessages.h"
+#include "texts/ListedName.h"
 #include "wiring/Handlers.h"
 
 namespace {
@@ -79,9 +80,10 @@ void checkProvisionalNames(const Form1& form) {
     const std::set<std::u16string> distinct(names.begin(), names.end());
     FUZZ_CHECK(distinct.size() == names.size());
     FUZZ_CHECK(distinct.count(u"") == 0);
+    // One line per file, opposite it: a line end in a name shows as a stand-in.
     std::u16string shown;
     for (const auto& name : names) {
-        shown += name + u"\r\n";
+        shown += minamori::listedName(name) + u"\r\n";
     }
     FUZZ_CHECK(form.Text1.text() == shown);
 }

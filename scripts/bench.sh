@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the bench preset and runs every benchmark: the core (Google Benchmark), the window
-# (offscreen, at 10,000 and 100,000 files) and the two command-line renamers. Prints one table
-# of figures, with the side-by-side ratios and the scaling from 10,000 to 100,000 files.
+# (offscreen, at 10,000 and 100,000 files, and with list files of one long line) and the two
+# command-line renamers. Prints one table of figures, with the side-by-side ratios and the
+# scaling from 10,000 to 100,000 files.
 # Raw results are kept in build/bench/results/.
 #
 # --million adds a second table: the folder read, the provisional renaming, the commit and the
@@ -110,6 +111,13 @@ done
 row "5 Window: peak memory, folder open, names shown (MB)" \
     "$(window 10000 window.peak_memory)" "$(window 100000 window.peak_memory)" "(< 150)"
 
+# The long-line figures do not depend on the number of files: each run gives one sample.
+for figure in startup_long_line_64kb startup_longest_list next_list_long_line_64kb \
+    text2_type_character_long_line; do
+    row "7 Long list line: $figure (ms; two runs)" "$(window 10000 "window.$figure")" \
+        "$(window 100000 "window.$figure")" "(< 1000)"
+done
+
 commitRate=$(rate 100000 "$c100")
 row "6 Files per second: the commit (renames + refresh)" "" "$commitRate" ""
 for tool in rename mmv; do
@@ -120,7 +128,7 @@ done
 [ "$million" -eq 1 ] || exit 0
 
 echo "== a million files: core benchmarks" >&2
-MINAMORI_BENCH_MILLION=1 build/bench/bench/minamori_bench --benchmark_filter='/1000000' \
+MINAMORI_BENCH_MILLION=1 build/bench/bench/minamori_bench --benchmark_filter='1000000' \
     --benchmark_out="$results/core-million.json" --benchmark_out_format=json >&2
 jq -r '.benchmarks[]
     | select((.run_type == "iteration" and (.repetitions // 1) <= 1)

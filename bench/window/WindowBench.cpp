@@ -3,11 +3,12 @@
 // and the process's peak memory with the folder open and the provisional names shown. Every
 // action is timed twice: in the real window (offscreen platform, real widgets) and on a
 // windowless twin of the same state, which gives the core's own time; the difference is what
-// the window adds. Prints one line per figure: name, value, unit.
+// the window adds. Then the window with list files of the longest lines (LongLineBench).
+// Prints one line per figure: name, value, unit.
 //
 // With --no-twin the twin is never made: the figures are the window's alone, and the peak
 // memory of the whole run (the commit included) is the program's own, as a million files
-// need it measured.
+// need it measured (the long lines are then left out).
 //
 // With --whole-renaming the benchmark times the whole job instead, side by side in one
 // process: a folder of "【A】file000000.txt"… and the full list, the clicks on Command1 and
@@ -28,6 +29,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -36,6 +38,7 @@
 #include "form/Form1.h"
 #include "handlers/lifecycle/Lifecycle.h"
 #include "platform/FileNameCodec.h"
+#include "platform/TextFile.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/BenchNames.h"
 #include "support/FaultPlatform.h"
@@ -185,8 +188,8 @@ private:
         const auto start = Clock::now();
         click("Command1");
         print("window.click_command1", millisecondsSince(start), "ms");
-        // One block per name, and the empty one after the last line end.
-        if (static_cast<std::size_t>(text1->blockCount()) != count + 1) {
+        // One line per name, and the empty one after the last line end.
+        if (static_cast<std::size_t>(text1->document()->lineCount()) != count + 1) {
             fail("Text1 does not show every name");
         }
 
@@ -308,6 +311,108 @@ private:
     std::function<void()> twinStart_;
 };
 
+// List files of the longest lines a list file may hold (64 KiB, kLongestLine), without blanks:
+// list 01 of one such line, then of 990 of them (the entry limit: 65 MB), list 02 of one. The
+// start-up until the window is shown, → onto list 02, and a character typed into the middle
+// of the line, each from the action to the window drawn again.
+class LongLineBench {
+public:
+    void run() {
+        const struct {
+            const char* name;
+            std::size_t lines;
+        } kLists[] = {{"window.startup_long_line_64kb", 1}, {"window.startup_longest_list", 990}};
+        for (const auto& list : kLists) {
+            Session session(base_, list.name, list.lines);
+            print(list.name, session.startUp(), "ms");
+            if (list.lines != 1) {
+                continue;
+            }
+            print("window.next_list_long_line_64kb", session.nextList(), "ms");
+            print("window.text2_type_character_long_line", session.typeIntoText2(), "ms");
+        }
+    }
+
+private:
+    class Session {
+    public:
+        Session(const testing::TempDir& base, const std::string& name, std::size_t lines)
+            : directory_(base, name, realisticNames(10)) {
+            base.createFile(name + "/sakujo01.txt", listOfLongLines(lines, 'x'));
+            base.createFile(name + "/sakujo02.txt", listOfLongLines(1, 'y'));
+        }
+
+        double startUp() {
+            const auto start = Clock::now();
+            program_ = std::make_unique<Program>(directory_, messages_);
+            if (runStartup(program_->form) != StartupOutcome::ShowWindow) {
+                fail("the window's start-up failed");
+            }
+            window_ = std::make_unique<MainWindow>(program_->form, messages_);
+            window_->show();
+            settle();
+            const double time = millisecondsSince(start);
+            if (program_->form.Text2.text().size() < kLongestLine) {
+                fail("Text2 does not show the long line");
+            }
+            return time;
+        }
+
+        double nextList() {
+            auto* command6 = window_->findChild<QAbstractButton*>(QStringLiteral("Command6"));
+            const auto start = Clock::now();
+            command6->click();
+            settle();
+            const double time = millisecondsSince(start);
+            if (program_->form.ListNumber != 2 ||
+                program_->form.Text2.text().size() < kLongestLine) {
+                fail("→ did not show list 02");
+            }
+            return time;
+        }
+
+        double typeIntoText2() {
+            auto* text2 = window_->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+            QTextCursor cursor = text2->textCursor();
+            cursor.setPosition(text2->document()->characterCount() / 2);
+            text2->setTextCursor(cursor);
+            settle();
+            const auto start = Clock::now();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(text2, &press);
+            settle();
+            const double time = millisecondsSince(start);
+            if (!program_->form.listIsEdited()) {
+                fail("the typed character did not reach Text2's model");
+            }
+            return time;
+        }
+
+    private:
+        static std::string listOfLongLines(std::size_t lines, char filler) {
+            std::string list = "t\r\n\r\n";
+            for (std::size_t i = 0; i < lines; ++i) {
+                list += std::string(kLongestLine - 1, filler) + static_cast<char>('a' + i % 26);
+                list += "\r\n";
+            }
+            return list;
+        }
+
+        void settle() {
+            QCoreApplication::processEvents();
+            window_->repaint();
+            QCoreApplication::processEvents();
+        }
+
+        WorkingDirectory directory_;
+        MessageBoxes messages_;
+        std::unique_ptr<Program> program_;
+        std::unique_ptr<MainWindow> window_;
+    };
+
+    testing::TempDir base_;
+};
+
 // The whole renaming through the window beside the bare loop.
 class WholeRenaming {
 public:
@@ -410,6 +515,9 @@ int main(int argc, char* argv[]) {
         minamori::bench::WholeRenaming(count).run();
     } else {
         minamori::bench::WindowBench(count, withTwin).run();
+        if (withTwin) {
+            minamori::bench::LongLineBench().run();
+        }
     }
     return 0;
 }

@@ -25,7 +25,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         role != Qt::DisplayRole) {
         return {};
     }
-    return toQString((*names_)[static_cast<std::size_t>(index.row())]);
+    return listedNameText((*names_)[static_cast<std::size_t>(index.row())]);
 }
 
 }  // namespace minamori

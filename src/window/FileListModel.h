@@ -14,7 +14,7 @@ namespace minamori {
 // changed (reload), so that the view never sees the file list in the middle of a change. The
 // names are shared, not copied: a reading of the folder puts new ones in place and leaves
 // these as they are. A million names are one reset, and a view with uniform item sizes asks
-// only for the rows it draws.
+// only for the rows it draws. Each name shows on one line of its own (listedNameText).
 class FileListModel : public QAbstractListModel {
     Q_OBJECT
 

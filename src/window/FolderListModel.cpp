@@ -61,10 +61,10 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole: {
             if (!isAncestor) {
-                return toQString(subfolders_[row - ancestors_.size()]);
+                return listedNameText(subfolders_[row - ancestors_.size()]);
             }
             const std::u16string& path = ancestors_[row];
-            return toQString(row == 0 ? path : path.substr(path.rfind(u'/') + 1));
+            return listedNameText(row == 0 ? path : path.substr(path.rfind(u'/') + 1));
         }
         case Qt::DecorationRole:
             return isAncestor ? openFolder_ : closedFolder_;

@@ -12,7 +12,8 @@ namespace minamori {
 
 // The rows of the classic folder list: the folders from the root down to the one shown, each
 // one step further in, then the subfolders of the folder shown, one step further still. Names
-// come from the platform layer as they are, including those that are not valid UTF-8.
+// come from the platform layer as they are, including those that are not valid UTF-8, and
+// show on one line each (listedNameText).
 class FolderListModel : public QAbstractListModel {
     Q_OBJECT
 

@@ -30,6 +30,7 @@
 #include "window/DriveComboBox.h"
 #include "window/FolderListView.h"
 #include "window/ListBoxWidget.h"
+#include "window/MultiLineTextEdit.h"
 #include "window/TextBoxBinding.h"
 #include "window/WidgetText.h"
 #include "window/WindowFonts.h"
@@ -65,8 +66,18 @@ QLabel* makeLabel(QWidget* window, const char* name) {
     return label;
 }
 
-QPlainTextEdit* makeMultiLineBox(QWidget* window, const char* name, bool wrap) {
-    auto* box = placed(new QPlainTextEdit(window), name);
+// Lines longer than this are cut into blocks of this length in a multi-line box: laying out a
+// wrapped line without blanks takes time that grows with the square of its length, about 3 ms
+// for one of 2,000 characters, and a keystroke lays out its block again.
+constexpr int kMaxBlockLength = 2000;
+
+// The provisional names, one line each, packed 32 to a block: Text1 shows 100,000 of them
+// with 3,125 blocks instead of 100,000.
+constexpr MultiLineTextEdit::Shape kPackedLines{32, kMaxBlockLength};
+constexpr MultiLineTextEdit::Shape kLinePerBlock{1, kMaxBlockLength};
+
+MultiLineTextEdit* makeMultiLineBox(QWidget* window, const char* name, bool wrap) {
+    auto* box = placed(new MultiLineTextEdit(wrap ? kLinePerBlock : kPackedLines, window), name);
     box->setTabChangesFocus(true);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);

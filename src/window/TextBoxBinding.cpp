@@ -3,24 +3,27 @@
 #include <memory>
 
 #include <QSignalBlocker>
-#include <QTextDocument>
 
 #include "window/WidgetText.h"
 
 namespace minamori {
 namespace {
 
-// What the widget was last given by the model, and what the model was last given by the
-// widget, so that neither side is rewritten with its own value.
+// What the widget was last given by the model (in the widget's form), and what the model was
+// last given by the widget, so that neither side is rewritten with its own value. The model's
+// own text is kept only where its widget form does not give it back exactly (a lone CR, say):
+// a list of megabytes is then not held once more.
 struct MultiLineState {
-    std::u16string shown;
+    QString shownForm;  // while the user has not changed the widget, it shows this
+    bool shownRoundTrips = true;
+    std::u16string shown;  // the model's text, unless shownRoundTrips
     std::u16string fromUser;
     bool userTextCurrent = false;
-};
 
-QString widgetForm(const QPlainTextEdit* widget) {
-    return rawTextAsWidgetForm(widget->document()->toRawText());
-}
+    std::u16string shownText() const {
+        return shownRoundTrips ? multiLineFromWidget(shownForm) : shown;
+    }
+};
 
 void bindVisibility(ModelSync& sync, TextBox& model, QWidget* widget) {
     model.visibilityChanged.connect(
@@ -29,28 +32,33 @@ void bindVisibility(ModelSync& sync, TextBox& model, QWidget* widget) {
 
 }  // namespace
 
-void bindMultiLineText(ModelSync& sync, TextBox& model, QPlainTextEdit* widget) {
+void bindMultiLineText(ModelSync& sync, TextBox& model, MultiLineTextEdit* widget) {
     auto state = std::make_shared<MultiLineState>();
     model.changed.connect(sync.addView([&model, widget, state] {
         if (state->userTextCurrent && model.text() == state->fromUser) {
             return;  // the widget already shows what the user made
         }
+        bool roundTrips = true;
+        QString form = multiLineWidgetForm(model.text(), &roundTrips);
+        const bool shownAlready =
+            state->userTextCurrent ? widget->text() == form : form == state->shownForm;
         state->userTextCurrent = false;
-        state->shown = model.text();
-        const QString form = multiLineWidgetForm(model.text());
-        if (widgetForm(widget) == form) {
+        state->shownRoundTrips = roundTrips;
+        state->shown = roundTrips ? std::u16string() : model.text();
+        state->shownForm = std::move(form);
+        if (shownAlready) {
             return;
         }
         const QSignalBlocker blocker(widget);
-        widget->setPlainText(form);
+        widget->showText(state->shownForm);
     }));
-    QObject::connect(widget, &QPlainTextEdit::textChanged, widget, [&sync, &model, widget, state] {
+    QObject::connect(widget, &MultiLineTextEdit::edited, widget, [&sync, &model, widget, state] {
         sync.runUserAction([&] {
-            const QString form = widgetForm(widget);
-            if (form == multiLineWidgetForm(state->shown)) {
+            const QString form = widget->text();
+            if (form == state->shownForm) {
                 // Back to what the model gave: the model gets its own text back, exactly.
                 state->userTextCurrent = false;
-                model.setText(state->shown);
+                model.setText(state->shownText());
                 return;
             }
             state->fromUser = multiLineFromWidget(form);

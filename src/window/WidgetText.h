@@ -13,16 +13,18 @@ namespace minamori {
 QString toQString(std::u16string_view text);
 std::u16string fromQString(const QString& text);
 
-// A multi-line text as a plain-text widget holds it: every line end ("\r\n", a lone "\r", a
-// lone "\n", U+2029) becomes "\n".
-QString multiLineWidgetForm(std::u16string_view modelText);
+// A file or folder name as a list row shows it: listedName, one line per name.
+QString listedNameText(std::u16string_view name);
 
-// What a plain-text widget holds (its raw text, blocks ended by U+2029, or "\n"), as the
-// core's text: every line break, U+2028 included, becomes CR LF.
+// A multi-line text as a multi-line box shows it (MultiLineTextEdit::showText): every line
+// break ("\r\n", a lone "\r", a lone "\n", U+2028, U+2029, and U+FDD0 and U+FDD1, which a
+// text box takes for block ends) becomes "\n". roundTrips, when given, tells whether
+// multiLineFromWidget gives modelText back from the form exactly: whether every line ends
+// with CR LF and the text holds none of the other line breaks.
+QString multiLineWidgetForm(std::u16string_view modelText, bool* roundTrips = nullptr);
+
+// What a multi-line box holds (MultiLineTextEdit::text, lines ended by "\n"; U+2028 and U+2029
+// count as line ends too), as the core's text: every line break becomes CR LF.
 std::u16string multiLineFromWidget(const QString& widgetText);
-
-// A raw document text with its block separators written as "\n", comparable with
-// multiLineWidgetForm.
-QString rawTextAsWidgetForm(QString rawText);
 
 }  // namespace minamori

@@ -15,6 +15,7 @@
 #include <QTextDocument>
 
 #include "support/WindowSession.h"
+#include "texts/ListedName.h"
 #include "window/FolderListModel.h"
 #include "window/FolderListView.h"
 #include "window/WidgetText.h"
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void folderListShowsAncestorsThenSubfolders();
     void singleClickSelectsAndDoubleClickOrEnterOpens();
     void namesThatAreNotUtf8AreShownAndOpened();
+    void namesWithLineEndsShowOneLinePerFile();
     void driveListShowsTheVolumes();
     void itemModelsKeepTheirContract();
     void exceptionInAHandlerBecomesAMessageBox();
@@ -57,6 +59,9 @@ void WindowBindingTest::multiLineTextComesBackExactly_data() {
     QTest::newRow("blank lines") << QStringLiteral("\r\n\r\n  \r\n");
     QTest::newRow("no-break space") << QString::fromUtf16(u"a\u00a0b\r\n");
     QTest::newRow("lone surrogate") << QString::fromUtf16(u"x\xdcff.txt\r\n");
+    QTest::newRow("line and paragraph separators") << QString::fromUtf16(u"a\u2028b\u2029c\r\n");
+    QTest::newRow("characters a text box takes for block ends")
+        << QString::fromUtf16(u"a\uFDD0b\uFDD1c\r\n");
 }
 
 // A text a handler set survives the user typing a character and deleting it again, so the
@@ -191,6 +196,47 @@ void WindowBindingTest::namesThatAreNotUtf8AreShownAndOpened() {
     QVERIFY(session.form.Dir1.path() == work.path16Of(name));
     QCOMPARE(session.form.File1.listCount(), 1);
     QCOMPARE(minamori::testing::rowTexts(session.widget<QListView>("File1")).size(), 1);
+}
+
+// File1, Dir1 and the provisional names show a name holding LF or CR on one line, with a
+// visible stand-in; line i of Text1 stands opposite row i of File1, and the renaming keeps the
+// names byte for byte.
+void WindowBindingTest::namesWithLineEndsShowOneLinePerFile() {
+    TempDir work;
+    work.createFolder("files");
+    work.createFolder("files/sub\ndir");
+    work.createFiles(
+        {"files/【A】a\nb.txt", "files/【A】c\r.txt", "files/【A】d\r\ne.txt", "files/plain.txt"});
+    WindowSession session(work);
+    session.openFolderRow(QStringLiteral("files"));
+
+    auto* file1 = session.widget<QListView>("File1");
+    QStringList expected;
+    for (const auto& name : session.form.File1.items()) {
+        expected.append(minamori::toQString(minamori::listedName(name)));
+    }
+    QCOMPARE(minamori::testing::rowTexts(file1), expected);
+    QVERIFY(expected.contains(QString::fromUtf16(u"【A】a\u240Ab.txt")));
+    QVERIFY(expected.contains(QString::fromUtf16(u"【A】d\u240D\u240Ae.txt")));
+    QVERIFY(minamori::testing::rowTexts(session.widget<minamori::FolderListView>("Dir1"))
+                .contains(QString::fromUtf16(u"sub\u240Adir")));
+    // One row as high as any other: the name takes a single line.
+    const QRect plainRow = file1->visualRect(file1->model()->index(3, 0));
+    const QRect lineEndRow = file1->visualRect(file1->model()->index(0, 0));
+    QCOMPARE(lineEndRow.height(), plainRow.height());
+
+    auto* text2 = session.widget<QPlainTextEdit>("Text2");
+    minamori::testing::typeText(text2, QString::fromUtf16(u"【A】"));
+    session.click("Command1");
+    const QStringList lines = session.widget<QPlainTextEdit>("Text1")->toPlainText().split(u'\n');
+    QCOMPARE(lines.size(), 5);  // four names, then the empty line after the last line end
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(lines.at(i), expected.at(i).mid(expected.at(i).startsWith(u'【') ? 3 : 0));
+    }
+
+    session.click("Command2");
+    QCOMPARE(work.entries("files"), (std::vector<std::string>{"a\nb.txt", "c\r.txt", "d\r\ne.txt",
+                                                              "plain.txt", "sub\ndir"}));
 }
 
 void WindowBindingTest::driveListShowsTheVolumes() {

@@ -18,6 +18,7 @@
 #include "rules/NameCounts.h"
 #include "rules/NumberingChains.h"
 #include "rules/OwnFileNames.h"
+#include "texts/ListedName.h"
 #include "texts/Notice.h"
 
 namespace minamori {
@@ -94,6 +95,8 @@ void copyCurrentNames(Form1& form, int n) {
     }
 }
 
+// One line per file: a name that holds a line end of its own is shown with a stand-in for it
+// (listedName), so that every line stays opposite its file; NewNames keeps the name itself.
 void showProvisionalNames(Form1& form, int n) {
     const auto names = std::span(form.NewNames).first(static_cast<std::size_t>(n));
     std::size_t length = 0;
@@ -103,7 +106,8 @@ void showProvisionalNames(Form1& form, int n) {
     std::u16string text;
     text.reserve(length);
     for (const auto& name : names) {
-        text.append(name).append(u"\r\n");
+        appendListedName(text, name);
+        text.append(u"\r\n");
     }
     form.Text1.setText(std::move(text));
 }

@@ -11,6 +11,7 @@
 #include "support/FaultPlatform.h"
 #include "support/RenameTestBed.h"
 #include "support/ScriptedQuestions.h"
+#include "texts/ListedName.h"
 
 namespace minamori {
 namespace {
@@ -235,6 +236,37 @@ TEST(ProvisionalRename, SetsPendingRenameOnlyWhenARuleRewritesAName) {
         EXPECT_EQ(form.NewNames.at(row.files.size()), u"");
         EXPECT_EQ(form.Text1.text().empty(), row.files.empty());
     }
+}
+
+// Text1 holds one line per file, opposite its file, whatever the names hold: a line end in a
+// name shows as a stand-in there, while NewNames keeps the name itself for the commit.
+TEST(ProvisionalRename, ShowsOneLinePerFileWhenNamesHoldLineEnds) {
+    RenameTestBed bed;
+    Form1& form = bed.open({u"【A】a\nb.txt", u"【A】c\r.txt", u"【A】d\r\ne.txt", u"【A】f.txt"});
+    useHeadMode(form, {u"【A】"}, u"");
+    const std::vector<std::u16string> expected{u"a\nb.txt", u"c\r.txt", u"d\r\ne.txt", u"f.txt"};
+    ASSERT_EQ(form.File1.items().size(), expected.size());
+
+    onCommand1Click(form);
+
+    std::vector<std::u16string> shownLines;
+    const std::u16string& text = form.Text1.text();
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find(u"\r\n", start);
+        ASSERT_NE(end, std::u16string::npos);
+        shownLines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    std::vector<std::u16string> names = provisionalNames(form);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected);
+    ASSERT_EQ(shownLines.size(), expected.size());
+    for (std::size_t i = 0; i < shownLines.size(); ++i) {
+        EXPECT_EQ(shownLines[i], listedName(provisionalNames(form)[i])) << i;
+    }
+    // The only CR and LF in the text are the line ends.
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\r'), 4);
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 4);
 }
 
 // Every counter from (10) to (99) of "a.txt" is taken, so counting up from (10) comes back to

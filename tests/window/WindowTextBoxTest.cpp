@@ -1,0 +1,794 @@
+// The multi-line boxes keep their text in few blocks (Text1 packs 32 lines into one, Text2 cuts
+// a very long line into several). Text1 is held against a box as Qt builds it, one block per
+// line, under the same keys and mouse gestures: after every step both show the same text,
+// cursor, selection, scroll positions and pixels.
+
+#include <cstdlib>
+#include <functional>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QListView>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QWheelEvent>
+
+#include "support/WindowSession.h"
+#include "texts/ListedName.h"
+#include "window/MultiLineTextEdit.h"
+#include "window/WidgetText.h"
+
+using minamori::MultiLineTextEdit;
+using minamori::testing::TempDir;
+using minamori::testing::WindowSession;
+
+class WindowTextBoxTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void text1BehavesAsABoxOfOneBlockPerLine_data();
+    void text1BehavesAsABoxOfOneBlockPerLine();
+    void tripleClickSelectsOneLine();
+    void ctrlKDeletesToTheEndOfTheLine();
+    void scrollRangeStaysRightAfterAFontOrSizeChange();
+    void copyAndTheModelNeverHoldALineSeparator();
+    void text1ComesBackExactlyAfterAnEditUndone();
+    void longListLineLoadsIntoBoundedBlocksAndRoundTrips();
+    void editingALongLineActsOnItsCharacters();
+    void aLongLineIsNeverCutInsideACharacter();
+};
+
+namespace {
+
+using Step = std::function<void(QPlainTextEdit*)>;
+struct Steps {
+    std::vector<std::pair<QString, Step>> list;
+};
+
+// 140 lines, blocks of 32 in Text1: lines that begin or end with blanks, empty lines,
+// punctuation, Japanese, and one line wider than the box.
+std::u16string modelText() {
+    std::u16string text;
+    for (int i = 0; i < 140; ++i) {
+        QString line;
+        switch (i % 8) {
+            case 0:
+                line = QStringLiteral("【A】file%1.txt").arg(i, 3, 10, QLatin1Char('0'));
+                break;
+            case 1:
+                line = QStringLiteral("  leading blanks %1.txt").arg(i);
+                break;
+            case 2:
+                line = QStringLiteral("trailing blank %1 ").arg(i);
+                break;
+            case 3:
+                line = QString::fromUtf16(u"写真　2024年（%1）.jpg").arg(i);
+                break;
+            case 4:
+                line = QStringLiteral("a.b-c_d (%1).tar.gz").arg(i);
+                break;
+            default:
+                line = QStringLiteral("word%1 word word.txt").arg(i);
+                break;
+        }
+        if (i == 50 || i == 51 || i == 95) {
+            line.clear();
+        }
+        if (i == 70) {
+            line = QStringLiteral("wide ").repeated(60);
+        }
+        text += line.toStdU16String() + u"\r\n";
+    }
+    return text;
+}
+
+// Where a line and column show in a box: the middle of the cursor there, the box scrolled
+// first (through its scroll bar, as the user would) where the line is not in view.
+QPoint pointOf(QPlainTextEdit* box, int line, int column) {
+    // Line numbers are those of the text: count line ends from the start.
+    const QString text = box->document()->toRawText();
+    int position = 0;
+    for (int seen = 0; seen < line; ++position) {
+        const QChar c = text.at(position);
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            ++seen;
+        }
+    }
+    QTextCursor cursor(box->document());
+    cursor.setPosition(position + column);
+    const QRect lineRect = box->cursorRect(cursor);
+    if (!box->viewport()->rect().contains(lineRect)) {
+        box->verticalScrollBar()->setValue(std::max(0, line - 4));
+    }
+    return box->cursorRect(cursor).center();
+}
+
+Step key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1) {
+    return [=](QPlainTextEdit* box) {
+        for (int i = 0; i < times; ++i) {
+            QTest::keyClick(box, k, modifiers);
+        }
+    };
+}
+
+Step type(const char* text) {
+    return [=](QPlainTextEdit* box) { QTest::keyClicks(box, text); };
+}
+
+Step click(int line, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return [=](QPlainTextEdit* box) {
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, modifiers, pointOf(box, line, column));
+    };
+}
+
+Step clickPastLineEnd(int line) {
+    return [=](QPlainTextEdit* box) {
+        const QPoint end = pointOf(box, line, 0);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {},
+                          QPoint(box->viewport()->width() - 4, end.y()));
+    };
+}
+
+Step doubleClick(int line, int column) {
+    return [=](QPlainTextEdit* box) {
+        const QPoint point = pointOf(box, line, column);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, point);
+    };
+}
+
+Step tripleClick(int line, int column) {
+    return [=](QPlainTextEdit* box) {
+        const QPoint point = pointOf(box, line, column);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, point);
+    };
+}
+
+// A triple click whose last press is held and dragged to another line, then released.
+Step tripleClickAndDrag(int line, int toLine) {
+    return [=](QPlainTextEdit* box) {
+        const QPoint point = pointOf(box, line, 2);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, point);
+        QTest::mousePress(box->viewport(), Qt::LeftButton, {}, point);
+        const QPoint to = pointOf(box, toLine, 3);
+        QTest::mouseMove(box->viewport(), QPoint(point.x(), (point.y() + to.y()) / 2));
+        QTest::mouseMove(box->viewport(), to);
+        QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, to);
+    };
+}
+
+Step wheel(int notches) {
+    return [=](QPlainTextEdit* box) {
+        const QPointF center = QRectF(box->viewport()->rect()).center();
+        QWheelEvent event(center, box->viewport()->mapToGlobal(center), QPoint(),
+                          QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box->viewport(), &event);
+    };
+}
+
+QString lines(const QPlainTextEdit* box) {
+    QString text = box->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+// Text1 in a fresh window, and beside it a box as Qt builds it: same kind, font, size, scroll
+// bars and text, one block per line.
+struct BoxPair {
+    explicit BoxPair(const TempDir& work, const std::u16string& text = modelText())
+        : session(work), text1(session.widget<MultiLineTextEdit>("Text1")) {
+        reference = new QPlainTextEdit(session.window.get());
+        reference->setGeometry(text1->geometry());
+        reference->setFont(text1->font());
+        reference->setLineWrapMode(QPlainTextEdit::NoWrap);
+        reference->setVerticalScrollBarPolicy(text1->verticalScrollBarPolicy());
+        reference->setHorizontalScrollBarPolicy(text1->horizontalScrollBarPolicy());
+        reference->setTabChangesFocus(true);
+        reference->show();
+        reference->lower();
+        session.form.Text1.setText(text);
+        reference->setPlainText(minamori::multiLineWidgetForm(text));
+    }
+
+    // The step on each box in turn, the box holding the focus as it would for the user, and
+    // losing it afterwards, so that both have gone through the same focus changes and
+    // neither draws its blinking cursor.
+    void apply(const Step& step) {
+        for (QPlainTextEdit* box : {reference, static_cast<QPlainTextEdit*>(text1)}) {
+            box->setFocus();
+            step(box);
+            session.widget<QWidget>("Command1")->setFocus();
+        }
+    }
+
+    WindowSession session;
+    MultiLineTextEdit* text1;
+    QPlainTextEdit* reference = nullptr;
+};
+
+// Whether a box shows what the reference shows: the same pixels, at the same place or one
+// pixel lower, but for the faint edges of antialiasing. Qt places the top line of the view
+// from the natural height of the line above it when that line lies in the same block (12.906
+// pixels for the test font), but spaces lines by their height rounded up (13): a view whose
+// top line lies inside a block can sit one pixel lower, and a sliver of the line above can
+// show in its first row.
+bool looksTheSame(const QImage& box, const QImage& reference) {
+    if (box.size() != reference.size()) {
+        return false;
+    }
+    const auto close = [](QRgb a, QRgb b) {
+        constexpr int kTolerance = 24;
+        return std::abs(qRed(a) - qRed(b)) <= kTolerance &&
+               std::abs(qGreen(a) - qGreen(b)) <= kTolerance &&
+               std::abs(qBlue(a) - qBlue(b)) <= kTolerance;
+    };
+    for (const int shift : {0, 1}) {
+        bool same = true;
+        for (int y = 1 + shift; y < box.height() && same; ++y) {
+            for (int x = 0; x < box.width() && same; ++x) {
+                same = close(box.pixel(x, y), reference.pixel(x, y - shift));
+            }
+        }
+        if (same) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Both boxes after the same steps: equal in everything the user can see or use.
+void compareBoxes(QPlainTextEdit* reference, QPlainTextEdit* box, const QString& step) {
+    const QString state =
+        QStringLiteral(" [box %1/%2 v%3/%4 h%5/%6, reference %7/%8 v%9/%10 h%11/%12]")
+            .arg(box->textCursor().position())
+            .arg(box->textCursor().anchor())
+            .arg(box->verticalScrollBar()->value())
+            .arg(box->verticalScrollBar()->maximum())
+            .arg(box->horizontalScrollBar()->value())
+            .arg(box->horizontalScrollBar()->maximum())
+            .arg(reference->textCursor().position())
+            .arg(reference->textCursor().anchor())
+            .arg(reference->verticalScrollBar()->value())
+            .arg(reference->verticalScrollBar()->maximum())
+            .arg(reference->horizontalScrollBar()->value())
+            .arg(reference->horizontalScrollBar()->maximum());
+    const auto where = [&](const char* what) {
+        return qPrintable(QStringLiteral("%1 after: %2").arg(QLatin1String(what), step) + state);
+    };
+    QVERIFY2(lines(box) == lines(reference), where("text"));
+    QVERIFY2(box->textCursor().position() == reference->textCursor().position(), where("cursor"));
+    QVERIFY2(box->textCursor().anchor() == reference->textCursor().anchor(), where("anchor"));
+    QVERIFY2(box->verticalScrollBar()->value() == reference->verticalScrollBar()->value(),
+             where("vertical scroll position"));
+    QVERIFY2(box->verticalScrollBar()->maximum() == reference->verticalScrollBar()->maximum(),
+             where("vertical scroll range"));
+    QVERIFY2(box->horizontalScrollBar()->value() == reference->horizontalScrollBar()->value(),
+             where("horizontal scroll position"));
+    QVERIFY2(box->document()->isUndoAvailable() == reference->document()->isUndoAvailable(),
+             where("undo"));
+    QVERIFY2(
+        looksTheSame(box->viewport()->grab().toImage(), reference->viewport()->grab().toImage()),
+        where("pixels"));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Steps)
+
+void WindowTextBoxTest::text1BehavesAsABoxOfOneBlockPerLine_data() {
+    QTest::addColumn<Steps>("steps");
+    const auto row = [](const char* name, std::vector<std::pair<QString, Step>> list) {
+        QTest::newRow(name) << Steps{std::move(list)};
+    };
+    row("arrows across block edges", {{"click 30:3", click(30, 3)},
+                                      {"Down x5", key(Qt::Key_Down, {}, 5)},
+                                      {"Up x2", key(Qt::Key_Up, {}, 2)},
+                                      {"End", key(Qt::Key_End)},
+                                      {"Right", key(Qt::Key_Right)},
+                                      {"Left x2", key(Qt::Key_Left, {}, 2)},
+                                      {"Shift+Down x4", key(Qt::Key_Down, Qt::ShiftModifier, 4)},
+                                      {"Shift+Home", key(Qt::Key_Home, Qt::ShiftModifier)}});
+    row("pages and the ends of the text",
+        {{"PageDown x3", key(Qt::Key_PageDown, {}, 3)},
+         {"PageUp", key(Qt::Key_PageUp)},
+         {"Shift+PageDown x2", key(Qt::Key_PageDown, Qt::ShiftModifier, 2)},
+         {"Ctrl+End", key(Qt::Key_End, Qt::ControlModifier)},
+         {"Up", key(Qt::Key_Up)},
+         {"Ctrl+Home", key(Qt::Key_Home, Qt::ControlModifier)},
+         {"Ctrl+Shift+End", key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier)}});
+    row("words across line ends, blank lines and leading blanks",
+        {{"click 31:5", click(31, 5)},
+         {"Ctrl+Right x6", key(Qt::Key_Right, Qt::ControlModifier, 6)},
+         {"Ctrl+Left x9", key(Qt::Key_Left, Qt::ControlModifier, 9)},
+         {"click 49:2", click(49, 2)},
+         {"Ctrl+Right x5", key(Qt::Key_Right, Qt::ControlModifier, 5)},
+         {"Ctrl+Shift+Left x4", key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, 4)},
+         {"Ctrl+Shift+Right x3", key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, 3)}});
+    row("Backspace and Delete join lines, undo and redo",
+        {{"click 32:0", click(32, 0)},
+         {"Backspace", key(Qt::Key_Backspace)},
+         {"click 40:2", click(40, 2)},
+         {"Backspace x4", key(Qt::Key_Backspace, {}, 4)},
+         {"End", key(Qt::Key_End)},
+         {"Delete x3", key(Qt::Key_Delete, {}, 3)},
+         {"Ctrl+Z", key(Qt::Key_Z, Qt::ControlModifier)},
+         {"Ctrl+Z", key(Qt::Key_Z, Qt::ControlModifier)},
+         {"Ctrl+Z", key(Qt::Key_Z, Qt::ControlModifier)},
+         {"Ctrl+Shift+Z", key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier)},
+         {"Ctrl+Z x4", key(Qt::Key_Z, Qt::ControlModifier, 4)}});
+    row("word deletions at line ends",
+        {{"click 33:0", click(33, 0)},
+         {"Ctrl+Backspace", key(Qt::Key_Backspace, Qt::ControlModifier)},
+         {"Ctrl+Backspace", key(Qt::Key_Backspace, Qt::ControlModifier)},
+         {"click 52:0", click(52, 0)},
+         {"Ctrl+Backspace x2", key(Qt::Key_Backspace, Qt::ControlModifier, 2)},
+         {"End", key(Qt::Key_End)},
+         {"Ctrl+Delete x2", key(Qt::Key_Delete, Qt::ControlModifier, 2)},
+         {"Ctrl+Z x3", key(Qt::Key_Z, Qt::ControlModifier, 3)}});
+    row("typing, Return and Shift+Return",
+        {{"click 63:4", click(63, 4)},
+         {"type", type("ab c")},
+         {"Return", key(Qt::Key_Return)},
+         {"type", type("d")},
+         {"Shift+Return", key(Qt::Key_Return, Qt::ShiftModifier)},
+         {"type", type("e")},
+         {"Down x3", key(Qt::Key_Down, {}, 3)},
+         {"Ctrl+Z", key(Qt::Key_Z, Qt::ControlModifier)},
+         {"Ctrl+Z", key(Qt::Key_Z, Qt::ControlModifier)},
+         {"Ctrl+Y", key(Qt::Key_Y, Qt::ControlModifier)},
+         {"Return x2", key(Qt::Key_Return, {}, 2)},
+         {"Backspace x3", key(Qt::Key_Backspace, {}, 3)}});
+    row("clicks, double clicks and selections by mouse",
+        {{"click 10:4", click(10, 4)},
+         {"double click 10:4", doubleClick(10, 4)},
+         {"Shift+click 12:2", click(12, 2, Qt::ShiftModifier)},
+         {"double click on a blank line", doubleClick(50, 0)},
+         {"click past the end of 45", clickPastLineEnd(45)},
+         {"double click past the end of 46", doubleClick(46, 0)}});
+    row("triple clicks, Shift+click and drag after them",
+        {{"triple click 31", tripleClick(31, 2)},
+         {"Shift+click 36:1", click(36, 1, Qt::ShiftModifier)},
+         {"Shift+click 28:1", click(28, 1, Qt::ShiftModifier)},
+         {"triple click 32", tripleClick(32, 0)},
+         {"triple click a blank line", tripleClick(51, 0)},
+         {"triple click and drag 60 to 66", tripleClickAndDrag(60, 66)},
+         {"triple click and drag 66 to 58", tripleClickAndDrag(66, 58)},
+         {"Backspace", key(Qt::Key_Backspace)},
+         {"click 62:1", click(62, 1)},
+         {"Shift+click 64:1", click(64, 1, Qt::ShiftModifier)}});
+    row("scrolling by wheel and sideways", {{"wheel down 5", wheel(5)},
+                                            {"wheel up 2", wheel(-2)},
+                                            {"click 70:3", click(70, 3)},
+                                            {"End", key(Qt::Key_End)},
+                                            {"Home", key(Qt::Key_Home)},
+                                            {"Down", key(Qt::Key_Down)}});
+    row("select all, delete and undo", {{"Ctrl+A", key(Qt::Key_A, Qt::ControlModifier)},
+                                        {"Delete", key(Qt::Key_Delete)},
+                                        {"type", type("x")},
+                                        {"Ctrl+Z", key(Qt::Key_Z, Qt::ControlModifier)},
+                                        {"Ctrl+Z", key(Qt::Key_Z, Qt::ControlModifier)}});
+}
+
+void WindowTextBoxTest::text1BehavesAsABoxOfOneBlockPerLine() {
+    QFETCH(Steps, steps);
+    TempDir work;
+    BoxPair boxes(work);
+    QVERIFY(boxes.text1->blockCount() < boxes.reference->blockCount() / 16);  // packed
+    compareBoxes(boxes.reference, boxes.text1, QStringLiteral("filling"));
+    QString done;
+    for (const auto& [name, step] : steps.list) {
+        done += (done.isEmpty() ? QString() : QStringLiteral(", ")) + name;
+        boxes.apply(step);
+        compareBoxes(boxes.reference, boxes.text1, done);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+}
+
+void WindowTextBoxTest::tripleClickSelectsOneLine() {
+    TempDir work;
+    BoxPair boxes(work);
+    for (const int line : {0, 31, 32, 33, 139}) {
+        key(Qt::Key_Home, Qt::ControlModifier)(boxes.text1);
+        tripleClick(line, 4)(boxes.text1);
+        QString selected = boxes.text1->textCursor().selectedText();
+        selected.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+        QCOMPARE(selected, lines(boxes.reference).split(u'\n').at(line) + u'\n');
+    }
+}
+
+// Ctrl+K is bound on X11 desktops only, not on the offscreen platform of the tests: the box's
+// own action is held against what Qt does in a block of its own.
+void WindowTextBoxTest::ctrlKDeletesToTheEndOfTheLine() {
+    TempDir work;
+    BoxPair boxes(work);
+    const auto deleteToEndOfBlock = [](QPlainTextEdit* box) {
+        QTextCursor cursor = box->textCursor();
+        const QTextBlock block = cursor.block();
+        if (cursor.position() == block.position() + block.length() - 2) {
+            cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
+        } else {
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        }
+        cursor.removeSelectedText();
+        box->setTextCursor(cursor);
+    };
+    const struct {
+        const char* name;
+        Step place;
+    } kCases[] = {
+        {"middle of a line", click(31, 3)},
+        {"start of a line", click(33, 0)},
+        {"before the last character",
+         [](QPlainTextEdit* box) {
+             click(34, 0)(box);
+             key(Qt::Key_End)(box);
+             key(Qt::Key_Left)(box);
+         }},
+        {"end of a line",
+         [](QPlainTextEdit* box) {
+             click(35, 0)(box);
+             key(Qt::Key_End)(box);
+         }},
+        {"with a selection",
+         [](QPlainTextEdit* box) {
+             click(36, 8)(box);
+             key(Qt::Key_Left, Qt::ShiftModifier, 3)(box);
+         }},
+        {"blank line", click(50, 0)},
+    };
+    for (const auto& c : kCases) {
+        boxes.apply(c.place);
+        boxes.apply([&](QPlainTextEdit* box) {
+            if (box == boxes.reference) {
+                deleteToEndOfBlock(box);
+            } else {
+                boxes.text1->deleteToEndOfLine();
+            }
+        });
+        compareBoxes(boxes.reference, boxes.text1, QString::fromLatin1(c.name));
+    }
+}
+
+// After a change of font or size the scroll range is that of a box filled afresh with the
+// same font and size (Qt's own box keeps the range of the old font until it is next adjusted),
+// and the line at the top of the view is the one the scroll bar names.
+void WindowTextBoxTest::scrollRangeStaysRightAfterAFontOrSizeChange() {
+    TempDir work;
+    std::u16string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += u"line " + QString::number(i).toStdU16String() + u"\r\n";
+    }
+    BoxPair boxes(work, text);
+    MultiLineTextEdit* text1 = boxes.text1;
+    const auto fontScaled = [](double factor) {
+        return [factor](QPlainTextEdit* box) {
+            QFont font = box->font();
+            font.setPointSizeF(font.pointSizeF() * factor);
+            box->setFont(font);
+        };
+    };
+    const auto resized = [](int dx, int dy) {
+        return
+            [dx, dy](QPlainTextEdit* box) { box->resize(box->width() + dx, box->height() + dy); };
+    };
+    const auto scrolledTo = [](int line) {
+        return [line](QPlainTextEdit* box) {
+            QScrollBar* bar = box->verticalScrollBar();
+            bar->setValue(line < 0 ? bar->maximum() : line);
+        };
+    };
+    const struct {
+        const char* name;
+        Step change;
+    } kChanges[] = {
+        {"scrolled to line 1500", scrolledTo(1500)},
+        {"larger font", fontScaled(2)},
+        {"narrower", resized(-60, 0)},
+        {"lower", resized(0, -40)},
+        {"smaller font", fontScaled(1.0 / 3)},
+        {"scrolled to the end", scrolledTo(-1)},
+        {"larger again", resized(100, 40)},
+        {"scrolled to line 1234", scrolledTo(1234)},
+    };
+    for (const auto& change : kChanges) {
+        change.change(text1);
+        QPlainTextEdit fresh;
+        fresh.setFont(text1->font());
+        fresh.resize(text1->size());
+        fresh.setLineWrapMode(QPlainTextEdit::NoWrap);
+        fresh.setVerticalScrollBarPolicy(text1->verticalScrollBarPolicy());
+        fresh.setHorizontalScrollBarPolicy(text1->horizontalScrollBarPolicy());
+        fresh.setPlainText(minamori::multiLineWidgetForm(text));
+        fresh.show();
+        QCOMPARE(text1->document()->lineCount(), 3001);
+        QVERIFY2(text1->verticalScrollBar()->maximum() == fresh.verticalScrollBar()->maximum(),
+                 change.name);
+        const int top = text1->verticalScrollBar()->value();
+        const int atTop = text1->cursorForPosition(QPoint(2, 2)).position();
+        const int start = text1->lineStart(atTop);
+        const QString topLine =
+            text1->document()->toRawText().mid(start, text1->lineEnd(atTop) - start);
+        QVERIFY2(topLine == QStringLiteral("line %1").arg(top),
+                 qPrintable(QStringLiteral("%1: top %2 shows %3")
+                                .arg(QLatin1String(change.name))
+                                .arg(top)
+                                .arg(topLine)));
+    }
+}
+
+void WindowTextBoxTest::copyAndTheModelNeverHoldALineSeparator() {
+    TempDir work;
+    BoxPair boxes(work);
+    MultiLineTextEdit* text1 = boxes.text1;
+    click(30, 2)(text1);
+    key(Qt::Key_Down, Qt::ShiftModifier, 5)(text1);
+    click(30, 2)(boxes.reference);
+    key(Qt::Key_Down, Qt::ShiftModifier, 5)(boxes.reference);
+
+    text1->copy();
+    const QString copied = QApplication::clipboard()->text();
+    boxes.reference->copy();
+    QCOMPARE(copied, QApplication::clipboard()->text());
+    QCOMPARE(copied.count(u'\n'), 5);
+    QVERIFY(!copied.contains(QChar::LineSeparator));
+    const QMimeData* rich = QApplication::clipboard()->mimeData();
+    QVERIFY(rich->hasHtml());
+
+    // Edits of every kind reach the model with CR LF, never with a line separator.
+    text1->setFocus();
+    key(Qt::Key_Return, Qt::ShiftModifier)(text1);
+    type("x")(text1);
+    key(Qt::Key_Return)(text1);
+    key(Qt::Key_V, Qt::ControlModifier)(text1);
+    const std::u16string& model = boxes.session.form.Text1.text();
+    QCOMPARE(model.find(u'\u2028'), std::u16string::npos);
+    QCOMPARE(model.find(u'\u2029'), std::u16string::npos);
+    QCOMPARE(std::count(model.begin(), model.end(), u'\n'),
+             static_cast<std::ptrdiff_t>(lines(text1).count(u'\n')));
+    QVERIFY(model.starts_with(modelText().substr(0, 200)));
+}
+
+void WindowTextBoxTest::text1ComesBackExactlyAfterAnEditUndone() {
+    TempDir work;
+    // A lone CR and a lone LF show as line ends, and come back as they were.
+    const std::u16string text = modelText() + u"lone\rcr\nlf\r\n";
+    BoxPair boxes(work, text);
+    int changes = 0;
+    boxes.session.form.Text1.changed.connect([&] { ++changes; });
+    click(40, 3)(boxes.text1);
+    type("xy")(boxes.text1);
+    key(Qt::Key_Return)(boxes.text1);
+    QVERIFY(boxes.session.form.Text1.text() != text);
+    key(Qt::Key_Z, Qt::ControlModifier, 2)(boxes.text1);
+    QVERIFY(boxes.session.form.Text1.text() == text);
+    QVERIFY(changes >= 2);
+}
+
+namespace {
+
+// A list file whose third line is one line of 48,000 characters without blanks (ASCII and
+// "あ", 0x82 0xA0 in CP932: 60,000 bytes, near the longest line a list file may hold), then a
+// short line.
+struct LongLineList {
+    LongLineList() {
+        for (int i = 0; i < 12'000; ++i) {
+            bytes += "abc\x82\xa0";
+            line += u"abcあ";
+        }
+        bytes = "t\r\n\r\n" + bytes + "\r\nshort\r\n";
+        pattern = line + u"\r\nshort\r\n";
+    }
+    std::string bytes;
+    std::u16string line;
+    std::u16string pattern;  // Text2's text
+};
+
+int longestBlock(const QPlainTextEdit* box) {
+    int longest = 0;
+    for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next()) {
+        longest = std::max(longest, block.length() - 1);
+    }
+    return longest;
+}
+
+// Text2 holding text as a handler set it, the list counting as not edited.
+MultiLineTextEdit* text2Holding(WindowSession& session, const std::u16string& text) {
+    session.form.Text2.setText(text);
+    session.form.PatternSnapshot = text;
+    auto* text2 = session.widget<MultiLineTextEdit>("Text2");
+    text2->setFocus();
+    return text2;
+}
+
+void placeCursor(QPlainTextEdit* box, int position) {
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(position);
+    box->setTextCursor(cursor);
+}
+
+}  // namespace
+
+// A line of 48,000 characters reaches Text2 in blocks of at most 2,000, so that Qt lays out
+// and draws only the few in view; the list file is written back byte for byte, and an edit
+// undone by hand leaves the list not edited.
+void WindowTextBoxTest::longListLineLoadsIntoBoundedBlocksAndRoundTrips() {
+    TempDir work;
+    const LongLineList list;
+    work.createFile("sakujo01.txt", list.bytes);
+    WindowSession session(work);
+    auto* text2 = session.widget<MultiLineTextEdit>("Text2");
+
+    QVERIFY(session.form.Text2.text() == list.pattern);
+    QCOMPARE(text2->text(), minamori::multiLineWidgetForm(list.pattern));
+    QVERIFY(longestBlock(text2) <= 2000);
+    QVERIFY(text2->blockCount() >= 24);
+    QVERIFY(!session.form.listIsEdited());
+
+    text2->setFocus();
+    placeCursor(text2, 30'001);  // inside the line, after several soft breaks
+    QTest::keyClick(text2, Qt::Key_X);
+    QVERIFY(session.form.listIsEdited());
+    QTest::keyClick(text2, Qt::Key_Backspace);
+    QVERIFY(!session.form.listIsEdited());
+    QVERIFY(session.form.Text2.text() == list.pattern);
+
+    // Saved, the list file holds the line byte for byte (and the empty line that a save writes
+    // after the pattern text); loaded again, the line is the same.
+    session.click("Command3");
+    const std::string saved = list.bytes + "\r\n";
+    QCOMPARE(work.readFile("sakujo01.txt"), saved);
+    QVERIFY(session.form.Text2.text() == list.pattern);
+    session.click("Command6");
+    session.click("Command5");
+    QCOMPARE(work.readFile("sakujo01.txt"), saved);
+    QVERIFY(session.form.Text2.text() == list.pattern);
+    QCOMPARE(text2->text(), minamori::multiLineWidgetForm(list.pattern));
+}
+
+// Editing a line that the box holds in several blocks acts on the line's characters as in a
+// box of one block per line: nothing of the blocks reaches the model, a soft break never
+// becomes a line end, and a line end never a soft break, undo and redo included.
+void WindowTextBoxTest::editingALongLineActsOnItsCharacters() {
+    TempDir work;
+    WindowSession session(work);
+    std::u16string line;
+    for (int i = 0; i < 1'000; ++i) {
+        line += u"word ";
+    }
+    const std::u16string text = line + u"\r\nnext\r\n";
+    const std::u16string& model = session.form.Text2.text();
+    const auto withoutAt = [&](std::size_t at, std::size_t count) {
+        return line.substr(0, at) + line.substr(at + count) + u"\r\nnext\r\n";
+    };
+    const auto brokenAt = [&](std::size_t at) {
+        return line.substr(0, at) + u"\r\n" + line.substr(at) + u"\r\nnext\r\n";
+    };
+    auto* text2 = text2Holding(session, text);
+    QVERIFY(text2->blockCount() >= 4);
+    const int secondBlock = text2->document()->findBlockByNumber(1).position();
+    const int cut = secondBlock - 1;  // where the line is cut: the characters before it
+    QCOMPARE(text2->text().left(cut), QString::fromStdU16String(line.substr(0, cut)));
+
+    const struct {
+        const char* name;
+        int position;
+        std::function<void()> keys;
+        std::u16string after;
+    } kEdits[] = {
+        {"Backspace after a soft break", secondBlock,
+         [&] { QTest::keyClick(text2, Qt::Key_Backspace); }, withoutAt(cut - 1, 1)},
+        {"Delete before a soft break", cut, [&] { QTest::keyClick(text2, Qt::Key_Delete); },
+         withoutAt(cut, 1)},
+        {"Return after a soft break", secondBlock, [&] { QTest::keyClick(text2, Qt::Key_Return); },
+         brokenAt(cut)},
+        {"Return before a soft break", cut, [&] { QTest::keyClick(text2, Qt::Key_Return); },
+         brokenAt(cut)},
+        {"Return inside a later block", secondBlock + 7,
+         [&] { QTest::keyClick(text2, Qt::Key_Return); }, brokenAt(cut + 7)},
+        {"Right across a soft break, then typing", cut,
+         [&] {
+             QTest::keyClick(text2, Qt::Key_Right);
+             QTest::keyClicks(text2, "Z");
+         },
+         line.substr(0, cut + 1) + u"Z" + line.substr(cut + 1) + u"\r\nnext\r\n"},
+        {"Left across a soft break, then typing", secondBlock,
+         [&] {
+             QTest::keyClick(text2, Qt::Key_Left);
+             QTest::keyClicks(text2, "Z");
+         },
+         line.substr(0, cut - 1) + u"Z" + line.substr(cut - 1) + u"\r\nnext\r\n"},
+        {"Shift+Right across a soft break, then typing over", cut - 1,
+         [&] {
+             QTest::keyClick(text2, Qt::Key_Right, Qt::ShiftModifier, 1);
+             QTest::keyClick(text2, Qt::Key_Right, Qt::ShiftModifier);
+             QTest::keyClicks(text2, "Z");
+         },
+         line.substr(0, cut - 1) + u"Z" + line.substr(cut + 1) + u"\r\nnext\r\n"},
+        {"paste of two lines after a soft break", secondBlock,
+         [&] {
+             QApplication::clipboard()->setText(QStringLiteral("A\nB"));
+             QTest::keyClick(text2, Qt::Key_V, Qt::ControlModifier);
+         },
+         line.substr(0, cut) + u"A\r\nB" + line.substr(cut) + u"\r\nnext\r\n"},
+    };
+    for (const auto& edit : kEdits) {
+        placeCursor(text2, edit.position);
+        edit.keys();
+        QVERIFY2(model == edit.after, edit.name);
+        QTest::keyClick(text2, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(model == text, edit.name);
+        QVERIFY2(!session.form.listIsEdited(), edit.name);
+        QTest::keyClick(text2, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY2(model == edit.after, edit.name);
+        QTest::keyClick(text2, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(model == text, edit.name);
+        QCOMPARE(text2->text(), minamori::multiLineWidgetForm(text));
+    }
+
+    // A word deletion at a soft break deletes the word before it, or after it.
+    placeCursor(text2, secondBlock);
+    QTest::keyClick(text2, Qt::Key_Backspace, Qt::ControlModifier);
+    const std::size_t wordStart = line.rfind(u' ', cut - 2) + 1;
+    QVERIFY(model == withoutAt(wordStart, cut - wordStart));
+    QTest::keyClick(text2, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(model == text);
+
+    // A triple click selects the whole line; a copy of it holds no line end but its own.
+    const QPoint inSecondBlock = text2->cursorRect(text2->textCursor()).center();
+    QTest::mouseClick(text2->viewport(), Qt::LeftButton, {}, inSecondBlock);
+    QTest::mouseDClick(text2->viewport(), Qt::LeftButton, {}, inSecondBlock);
+    QTest::mouseClick(text2->viewport(), Qt::LeftButton, {}, inSecondBlock);
+    QCOMPARE(text2->textCursor().selectionStart(), 0);
+    text2->copy();
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromStdU16String(line) + u'\n');
+    QVERIFY(!session.form.listIsEdited());
+}
+
+// Where the box cuts a long line, each block still starts with a whole character: not with the
+// second half of a surrogate pair, nor with a mark that belongs to the character before it.
+void WindowTextBoxTest::aLongLineIsNeverCutInsideACharacter() {
+    TempDir work;
+    WindowSession session(work);
+    const struct {
+        const char* name;
+        std::u16string unit;
+    } kLines[] = {
+        {"surrogate pairs", u"\U0001F600"},
+        {"base and combining mark", u"e\u0301"},
+        {"base and two marks, odd length", u"a\u0308\u0301"},
+        {"odd start", u"x\U0001F600"},
+    };
+    for (const auto& line : kLines) {
+        std::u16string text;
+        while (text.size() < 7'000) {
+            text += line.unit;
+        }
+        text += u"\r\n";
+        auto* text2 = text2Holding(session, text);
+        QVERIFY2(text2->blockCount() >= 4, line.name);
+        for (QTextBlock block = text2->document()->firstBlock(); block.isValid();
+             block = block.next()) {
+            const QString blockText = block.text();
+            if (blockText.isEmpty()) {
+                continue;
+            }
+            QVERIFY2(!blockText.front().isLowSurrogate() && !blockText.front().isMark(), line.name);
+            QVERIFY2(blockText.size() <= 2000, line.name);
+        }
+        QVERIFY2(text2->text() == minamori::multiLineWidgetForm(text), line.name);
+    }
+}
+
+MINAMORI_WINDOW_TEST_MAIN(WindowTextBoxTest)
+#include "WindowTextBoxTest.moc"
