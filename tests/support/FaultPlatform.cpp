@@ -20,6 +20,9 @@ bool pathIsOrEndsIn(std::u16string_view path, std::u16string_view name) {
 }
 
 [[noreturn]] void fail(const FaultPlatform::Fault& fault, const std::u16string& path) {
+    if (fault.action) {
+        fault.action(path);
+    }
     if (fault.instead) {
         std::rethrow_exception(fault.instead);
     }
@@ -48,8 +51,8 @@ public:
 private:
     template <typename Rename>
     RenameResult rename(const char* from, const Rename& doRename) {
-        const Fault* fault =
-            platform_.begin(Operation::Rename, joinPath(path_, decodeFileName(from)), {});
+        const std::u16string path = joinPath(path_, decodeFileName(from));
+        const Fault* fault = platform_.begin(Operation::Rename, path, {});
         const auto timed = [&] {
             const auto start = std::chrono::steady_clock::now();
             const RenameResult result = doRename();
@@ -61,6 +64,9 @@ private:
         }
         if (fault->afterDone) {
             timed();
+        }
+        if (fault->action) {
+            fault->action(path);
         }
         if (fault->instead) {
             std::rethrow_exception(fault->instead);

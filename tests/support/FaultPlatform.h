@@ -56,6 +56,10 @@ public:
         bool afterDone = false;
         // Thrown in place of a PlatformError with the code, when set.
         std::exception_ptr instead{};
+        // Runs, when set, where the call would fail, with the call's path: it may do part of
+        // the call's work on the platform passed to and throw (the process ending right
+        // there); when it returns, the call fails as the fields above say.
+        std::function<void(const std::u16string& path)> action{};
     };
 
     // One call as it was asked (failed ones included).

@@ -12,9 +12,8 @@
 #include "handlers/rename/StartupRecovery.h"
 #include "handlers/rename/Undo.h"
 #include "platform/FileNameCodec.h"
-#include "platform/PathHeldFolder.h"
 #include "rules/Journal.h"
-#include "support/ForwardingPlatform.h"
+#include "support/FaultPlatform.h"
 #include "support/RenameTestBed.h"
 #include "support/ScriptedQuestions.h"
 
@@ -46,39 +45,6 @@ const char* labelOf(CrashPoint point) {
     }
     return "";
 }
-
-// Ends the process at the crashAt-th rename (counted from 0).
-class CrashingPlatform : public testing::ForwardingPlatform {
-public:
-    CrashingPlatform(Platform& inner, std::size_t crashAt, CrashPoint point)
-        : ForwardingPlatform(inner), crashAt_(crashAt), point_(point) {}
-
-    // The commit's renames come through this platform too.
-    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
-        inner_.holdFolder(folder);  // fails as the real one does
-        return std::make_unique<PathHeldFolder>(*this, folder);
-    }
-
-    void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
-                                   const std::u16string& to,
-                                   const std::u16string& hopName) override {
-        if (calls_++ != crashAt_) {
-            inner_.renameWithoutReplacingVia(folder, from, to, hopName);
-            return;
-        }
-        if (point_ == CrashPoint::AfterRename) {
-            inner_.renameWithoutReplacingVia(folder, from, to, hopName);
-        } else if (point_ == CrashPoint::InHop) {
-            inner_.renameWithoutReplacing(folder, from, hopName);
-        }
-        throw ProcessEnded{};
-    }
-
-private:
-    std::size_t crashAt_;
-    CrashPoint point_;
-    std::size_t calls_ = 0;
-};
 
 constexpr std::size_t kFileCount = 12;
 
@@ -143,6 +109,24 @@ Journal journalAt(const RenameTestBed& bed, std::u16string_view name) {
     return *journal;
 }
 
+// Ends the process at the crashAt-th rename (counted from 0). The hop name of a case-only
+// rename is read from the journal, written before the first rename.
+void endProcessAt(testing::FaultPlatform& platform, RenameTestBed& bed, std::size_t crashAt,
+                  CrashPoint point, std::u16string_view journalName) {
+    platform.add({.operation = testing::Operation::Rename,
+                  .atCall = static_cast<int>(crashAt) + 1,
+                  .afterDone = point == CrashPoint::AfterRename,
+                  .action = [&bed, point, journalName](const std::u16string& path) {
+                      if (point == CrashPoint::InHop) {
+                          const std::size_t slash = path.rfind(u'/');
+                          bed.posix().renameWithoutReplacing(
+                              path.substr(0, slash), path.substr(slash + 1),
+                              journalAt(bed, journalName).head.hopName);
+                      }
+                      throw ProcessEnded{};
+                  }});
+}
+
 // The journal after the recovery: finished, with the choice and every file's place.
 void expectJournalRecorded(const Journal& journal, RecoveryChoice choice,
                            const std::vector<bool>& underNewName) {
@@ -172,7 +156,8 @@ TEST(JournalCrash, ACommitEndedAtAnyPositionIsRecoveredByEachChoice) {
                 SCOPED_TRACE(std::to_string(crashAt) + " " + labelOf(point) + ", " +
                              labelOf(choice));
                 RenameTestBed bed;
-                CrashingPlatform crashing(bed.posix(), crashAt, point);
+                testing::FaultPlatform crashing(bed.posix());
+                endProcessAt(crashing, bed, crashAt, point, kJournalFileName);
                 Form1& form = bed.open(oldNames(), &crashing);
                 EXPECT_THROW(commitAll(form), ProcessEnded);
                 EXPECT_FALSE(journalAt(bed, kJournalFileName).finished);
@@ -220,7 +205,8 @@ TEST(JournalCrash, AnUndoEndedAtAnyPositionIsRecoveredByEachChoice) {
                              labelOf(choice));
                 RenameTestBed bed;
                 commitAll(bed.open(oldNames()));
-                CrashingPlatform crashing(bed.posix(), crashAt, point);
+                testing::FaultPlatform crashing(bed.posix());
+                endProcessAt(crashing, bed, crashAt, point, kUndoJournalFileName);
                 ScriptedQuestions questions;
                 EXPECT_THROW(undoLastCommit(bed.restart(&crashing), questions), ProcessEnded);
 

@@ -10,11 +10,9 @@
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/Undo.h"
 #include "platform/FileNameCodec.h"
-#include "platform/Path.h"
-#include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
 #include "rules/Journal.h"
-#include "support/ForwardingPlatform.h"
+#include "support/FaultPlatform.h"
 #include "support/RenameTestBed.h"
 #include "support/ScriptedQuestions.h"
 
@@ -48,28 +46,11 @@ Journal journalAt(const RenameTestBed& bed, std::u16string_view name) {
 }
 
 // Refuses the renames from the chosen names (whichever way they run).
-class RefusingRenames : public testing::ForwardingPlatform {
-public:
-    RefusingRenames(Platform& inner, std::set<std::u16string> refused)
-        : ForwardingPlatform(inner), refused_(std::move(refused)) {}
-
-    // The commit's renames come through this platform too.
-    std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override {
-        inner_.holdFolder(folder);  // fails as the real one does
-        return std::make_unique<PathHeldFolder>(*this, folder);
+void refuseRenames(testing::FaultPlatform& platform, const std::set<std::u16string>& refused) {
+    for (const auto& name : refused) {
+        platform.failOn(testing::Operation::Rename, name, ErrorCode::PermissionDenied);
     }
-
-    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
-                                const std::u16string& to) override {
-        if (refused_.contains(from)) {
-            throw PlatformError(ErrorCode::PermissionDenied, joinPath(folder, from), "injected");
-        }
-        inner_.renameWithoutReplacing(folder, from, to);
-    }
-
-private:
-    std::set<std::u16string> refused_;
-};
+}
 
 const Names kOld{u"a.txt", u"b.txt", u"c.txt", u"d.txt"};
 // b keeps its name; d takes the name that a gives up.
@@ -77,7 +58,8 @@ const Names kNew{u"x.txt", u"b.txt", u"y.txt", u"a.txt"};
 
 TEST(CommitJournal, HoldsThePairsThatRenameAndTheirOutcomes) {
     RenameTestBed bed;
-    RefusingRenames platform(bed.posix(), {u"c.txt"});
+    testing::FaultPlatform platform(bed.posix());
+    refuseRenames(platform, {u"c.txt"});
     commit(bed.open(kOld, &platform), kNew);
 
     const Journal journal = journalAt(bed, kJournalFileName);
@@ -99,7 +81,8 @@ TEST(CommitJournal, HoldsThePairsThatRenameAndTheirOutcomes) {
 
 TEST(Undo, GivesTheRenamedFilesTheirOldNamesBackAndLeavesTheFailedOnes) {
     RenameTestBed bed;
-    RefusingRenames platform(bed.posix(), {u"c.txt"});
+    testing::FaultPlatform platform(bed.posix());
+    refuseRenames(platform, {u"c.txt"});
     commit(bed.open(kOld, &platform), kNew);
     ASSERT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"c.txt", u"x.txt"}));
     bed.forgetTold();
@@ -197,7 +180,8 @@ TEST(Undo, NothingToUndoWithoutACommitThatRenamedAnything) {
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
         RenameTestBed bed;
-        RefusingRenames platform(bed.posix(), row.refused);
+        testing::FaultPlatform platform(bed.posix());
+        refuseRenames(platform, row.refused);
         commit(bed.open({u"a.txt"}, &platform), row.targets);
         EXPECT_EQ(undoableFileCount(bed.form()), std::nullopt);
     }
