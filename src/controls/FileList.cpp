@@ -34,6 +34,37 @@ void FileList::refresh() {
     itemsChanged.emit();
 }
 
+std::optional<FileList::Reading> FileList::readInSteps(const std::u16string& path,
+                                                       const ReadSteps& steps) const {
+    Reading reading{.path = normalizeFolderPath(path), .items = {}, .heldFolder = {}};
+    // Held first, as in read.
+    reading.heldFolder = platform_.holdFolder(reading.path);
+    std::optional<std::vector<std::u16string>> files =
+        platform_.listFilesInSteps(reading.path, steps);
+    if (!files) {
+        return std::nullopt;
+    }
+    reading.items = shownNames(std::move(*files));
+    return reading;
+}
+
+void FileList::show(Reading reading) {
+    if (reading.path == path_) {
+        return;
+    }
+    items_ = std::make_shared<const std::vector<std::u16string>>(std::move(reading.items));
+    heldFolder_ = std::move(reading.heldFolder);
+    path_ = std::move(reading.path);
+    itemsChanged.emit();
+    pathChanged.emit();
+}
+
+void FileList::showAgain(Reading reading) {
+    items_ = std::make_shared<const std::vector<std::u16string>>(std::move(reading.items));
+    heldFolder_ = std::move(reading.heldFolder);
+    itemsChanged.emit();
+}
+
 void FileList::read(const std::u16string& folder) {
     // Held first: had another folder taken the path between the two steps, the items would be
     // that folder's while the handle is the old one, and the commit refuses such a pair.

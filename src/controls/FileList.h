@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,22 @@ public:
 
     // Reads the same folder again (raises itemsChanged, not pathChanged).
     void refresh();
+
+    // A folder's files read but not shown yet: a long read in steps that the user may stop.
+    struct Reading {
+        std::u16string path;
+        std::vector<std::u16string> items;
+        std::shared_ptr<HeldFolder> heldFolder;
+    };
+    using ReadSteps = std::function<bool(std::size_t filesFound)>;
+
+    // Holds the folder and reads its files in steps (Platform::listFilesInSteps); nullopt when
+    // steps asked to stop, and then nothing changes. Fails as setPath.
+    std::optional<Reading> readInSteps(const std::u16string& path, const ReadSteps& steps) const;
+    // Shows a reading as setPath shows the folder it read (the same path changes nothing).
+    void show(Reading reading);
+    // Shows a reading of the folder shown as refresh does.
+    void showAgain(Reading reading);
 
     int listCount() const { return static_cast<int>(items_->size()); }
 

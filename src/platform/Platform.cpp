@@ -2,6 +2,11 @@
 
 namespace minamori {
 
+std::optional<std::vector<std::u16string>> Platform::listFilesInSteps(
+    const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& /*stop*/) {
+    return listFiles(folder);
+}
+
 void Platform::readFileInPieces(const std::u16string& path,
                                 const std::function<bool(std::string_view piece)>& take) {
     const std::string content = readFile(path);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +44,13 @@ public:
     // list shows of them, and in which order, is the controls' rule (controls/NameOrder.h).
     // Fails as checkFolder.
     virtual std::vector<std::u16string> listFiles(const std::u16string& folder) = 0;
+
+    // listFiles in steps, for a folder so large that reading it takes a while: after every
+    // batch of entries, stop is told how many files were found so far, and the read ends
+    // without a result as soon as it returns true. Fails as listFiles. By default the whole
+    // folder is one step (listFiles) and nothing stops it.
+    virtual std::optional<std::vector<std::u16string>> listFilesInSteps(
+        const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop);
 
     // A handle on the folder that path names now, which keeps naming that folder whatever
     // later happens to the path. The file list takes one before it reads a folder's files, and

@@ -223,6 +223,12 @@ std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder
                    u"残りも変更しますか、変更した分を元に戻しますか、このままにしますか？"});
 }
 
+const char16_t kProvisionalRenameProgressText[] = u"仮の名前を付けています…";
+
+std::u16string folderReadProgressText(std::size_t filesRead) {
+    return joined({u"フォルダーのファイルを読み込んでいます… ", count(filesRead), u" 個"});
+}
+
 std::u16string progressText(JournalKind kind, bool recovery) {
     if (recovery) {
         return u"前回の続きを処理しています…";

@@ -35,6 +35,10 @@ std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder
                                     std::size_t renamed);
 // The progress dialog's line for a commit, an undo or a recovery.
 std::u16string progressText(JournalKind kind, bool recovery);
+// The progress dialog's line for the provisional renaming.
+extern const char16_t kProvisionalRenameProgressText[];
+// The progress dialog's line for a folder read, whose total is not known: the files read so far.
+std::u16string folderReadProgressText(std::size_t filesRead);
 
 extern const char16_t kUndoMenuCaption[];    // the file list's context-menu entry
 extern const char16_t kUndoButtonCaption[];  // the confirmation's buttons

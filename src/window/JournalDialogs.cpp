@@ -15,9 +15,21 @@
 namespace minamori {
 namespace {
 
-QString progressLabel(WorkKind kind) {
-    return toQString(progressText(kind == WorkKind::Undo ? JournalKind::Undo : JournalKind::Commit,
-                                  kind == WorkKind::Recovery));
+QString progressLabel(WorkKind kind, std::size_t done) {
+    switch (kind) {
+        case WorkKind::Commit:
+            return toQString(progressText(JournalKind::Commit, false));
+        case WorkKind::Undo:
+            return toQString(progressText(JournalKind::Undo, false));
+        case WorkKind::Recovery:
+            return toQString(progressText(JournalKind::Commit, true));
+        case WorkKind::ProvisionalRename:
+            return QString::fromUtf16(kProvisionalRenameProgressText);
+        case WorkKind::FolderRead:
+        case WorkKind::FolderReadAgain:
+            return toQString(folderReadProgressText(done));
+    }
+    return {};
 }
 
 }  // namespace
@@ -66,11 +78,15 @@ void WindowProgress::begin(WorkKind kind, std::size_t total) {
     total_ = total;
     started_ = now_();
     running_ = true;
+    stopRequested_ = false;
 }
 
 bool WindowProgress::advance(std::size_t done) {
     if (!running_) {
         return false;
+    }
+    if (stopRequested_) {
+        return true;
     }
     const Clock::time_point now = now_();
     if (!dialog_) {
@@ -82,10 +98,15 @@ bool WindowProgress::advance(std::size_t done) {
     }
     if (now - lastRepaint_ >= kRepaintEvery || done == total_) {
         lastRepaint_ = now;
-        dialog_->setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
+        if (total_ == 0) {
+            // No total to measure against (a folder read): a busy bar and the count so far.
+            dialog_->setLabelText(progressLabel(kind_, done));
+        } else {
+            dialog_->setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
+        }
         QCoreApplication::processEvents();
     }
-    return dialog_->wasCanceled();
+    return stopRequested_ || dialog_->wasCanceled();
 }
 
 void WindowProgress::end() {
@@ -95,7 +116,7 @@ void WindowProgress::end() {
 
 void WindowProgress::showDialog() {
     dialog_ = std::make_unique<QProgressDialog>(
-        progressLabel(kind_), toQString(kCancelButtonCaption), 0,
+        progressLabel(kind_, 0), toQString(kCancelButtonCaption), 0,
         static_cast<int>(std::min<std::size_t>(total_, INT_MAX)), owner_);
     dialog_->setObjectName(QStringLiteral("progressDialog"));
     dialog_->setWindowTitle(QString::fromUtf16(captions::kWindow));
@@ -103,6 +124,9 @@ void WindowProgress::showDialog() {
     dialog_->setMinimumDuration(0);
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
+    if (kind_ == WorkKind::FolderReadAgain) {
+        dialog_->setCancelButton(nullptr);  // nothing to go back to
+    }
     dialog_->show();
     ++dialogsShown_;
     QCoreApplication::processEvents();

@@ -45,9 +45,17 @@ public:
     WindowProgress(const WindowProgress&) = delete;
     WindowProgress& operator=(const WindowProgress&) = delete;
 
+    // Replaces the clock (tests hand in one that a slow fake platform moves on).
+    void useClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+
     void begin(WorkKind kind, std::size_t total) override;
     bool advance(std::size_t done) override;
     void end() override;
+
+    // Whether work is running under this progress, between begin and end.
+    bool isRunning() const { return running_; }
+    // Asks the running work to stop after the step in progress, as Cancel does.
+    void requestStop() { stopRequested_ = true; }
 
     // The dialogs shown so far (for tests).
     int dialogsShown() const { return dialogsShown_; }
@@ -63,6 +71,7 @@ private:
     Clock::time_point started_;
     Clock::time_point lastRepaint_;
     bool running_ = false;
+    bool stopRequested_ = false;
     int dialogsShown_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -113,6 +114,14 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
             [this] { sync_.runUserAction([this] { onF5KeyPress(form_); }); });
     sync_.pushAll();
     sync_.setBeforeUserAction([this] { resumeAfterSessionCommit(); });
+    sync_.setAfterUserAction([this] {
+        if (closeAfterWork_) {
+            closeAfterWork_ = false;
+            // Posted: it also reaches a window whose event loop has not started yet (the
+            // recovery at start-up).
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        }
+    });
 
     form_.closeRequested.connect([window = QPointer<MainWindow>(this)] {
         if (window) {
@@ -292,6 +301,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A close while a commit, an undo or a recovery runs (a termination signal, a close by the
+    // program; the modal dialog keeps the close box away) would run the shutdown sequence in
+    // the middle of the work. The work stops after the rename in progress instead, its journal
+    // recording the cancel, and the window closes once the user action has ended.
+    if (progress_.isRunning()) {
+        progress_.requestStop();
+        closeAfterWork_ = true;
+        event->ignore();
+        return;
+    }
     runShutdownOnce();
     event->accept();  // the shutdown sequence never cancels the close
 }

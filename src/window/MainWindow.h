@@ -60,6 +60,7 @@ private:
     WindowQuestions questions_;
     WindowProgress progress_;
     bool shutDown_ = false;
+    bool closeAfterWork_ = false;  // a close came while work ran under the progress dialog
     bool sessionCommitted_ = false;
 };
 

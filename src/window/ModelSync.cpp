@@ -40,6 +40,7 @@ struct ModelSync::State {
     UserMessages& messages;
     std::vector<View> views;
     std::function<void()> beforeUserAction;
+    std::function<void()> afterUserAction;
     int actionDepth = 0;
 };
 
@@ -75,11 +76,18 @@ void ModelSync::runUserAction(const std::function<void()>& action) {
     --state->actionDepth;
     if (state->actionDepth == 0) {
         state->pushStale();
+        if (state->afterUserAction) {
+            state->afterUserAction();
+        }
     }
 }
 
 void ModelSync::setBeforeUserAction(std::function<void()> hook) {
     state_->beforeUserAction = std::move(hook);
+}
+
+void ModelSync::setAfterUserAction(std::function<void()> hook) {
+    state_->afterUserAction = std::move(hook);
 }
 
 void ModelSync::pushAll() {

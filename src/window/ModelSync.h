@@ -35,6 +35,9 @@ public:
     // Called at the start of every outermost user action, before the action itself.
     void setBeforeUserAction(std::function<void()> hook);
 
+    // Called at the end of every outermost user action, once the widgets are up to date.
+    void setAfterUserAction(std::function<void()> hook);
+
     // Brings every widget up to date (once, after the widgets were built).
     void pushAll();
 

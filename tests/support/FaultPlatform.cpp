@@ -226,6 +226,15 @@ std::vector<std::u16string> FaultPlatform::listFiles(const std::u16string& folde
     return pass(Operation::ListFiles, folder, [&] { return inner_.listFiles(folder); });
 }
 
+std::optional<std::vector<std::u16string>> FaultPlatform::listFilesInSteps(
+    const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop) {
+    std::vector<std::u16string> files = listFiles(folder);
+    if (slowFolders.contains(folder) && stop(files.size())) {
+        return std::nullopt;
+    }
+    return files;
+}
+
 std::unique_ptr<HeldFolder> FaultPlatform::holdFolder(const std::u16string& folder) {
     std::unique_ptr<HeldFolder> inner =
         pass(Operation::HoldFolder, folder, [&] { return inner_.holdFolder(folder); });

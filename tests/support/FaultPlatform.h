@@ -93,6 +93,9 @@ public:
     std::size_t pieceSize = 0;
     std::size_t bytesHandedOver = 0;
 
+    // Folders so large that their files are read in steps (listFilesInSteps).
+    std::set<std::u16string> slowFolders;
+
     // Answers workingDirectory() itself from now on.
     void setWorkingDirectory(std::u16string folder) { workingDirectory_ = std::move(folder); }
 
@@ -116,6 +119,11 @@ public:
     std::vector<Volume> volumes() override;
     void checkFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listFiles(const std::u16string& folder) override;
+    // A slow folder (slowFolders) is read in one step that the caller may stop; the others in
+    // none. Its calls count as ListFiles.
+    std::optional<std::vector<std::u16string>> listFilesInSteps(
+        const std::u16string& folder,
+        const std::function<bool(std::size_t filesFound)>& stop) override;
     // The folder held by the platform passed to; its renames are recorded and fail here as
     // the renames of renameWithoutReplacing do.
     std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void progressDialogAppearsOnlyPastTheThreshold();
     void cancelStopsAfterTheRenameInProgress();
     void startUpAsksAboutAnUnfinishedCommit();
+    void provisionalRenamingShowsProgressAndCanBeCancelled();
 };
 
 namespace {
@@ -276,6 +277,35 @@ void WindowUndoTest::startUpAsksAboutAnUnfinishedCommit() {
     QVERIFY(journal.has_value());
     QVERIFY(journal->finished);
     QCOMPARE(journal->recovery, minamori::RecoveryChoice::Rollback);
+}
+
+// A slow provisional renaming: every look at the clock moves it on by 100 ms. Cancel, once the
+// dialog shows, leaves no provisional name and nothing to commit.
+void WindowUndoTest::provisionalRenamingShowsProgressAndCanBeCancelled() {
+    TempDir work;
+    auto session = openSession(work, numberedFiles("x", 1500));
+    auto now = minamori::WindowProgress::Clock::time_point();
+    QString label;
+    session->window->progress().useClock([&] {
+        auto* dialog = session->window->findChild<QProgressDialog*>();
+        if (dialog != nullptr && dialog->isVisible() && label.isEmpty()) {
+            label = dialog->labelText();
+            dialog->findChild<QPushButton*>()->click();
+        }
+        now += std::chrono::milliseconds(100);
+        return now;
+    });
+    minamori::testing::typeText(session->widget<QPlainTextEdit>("Text2"), QStringLiteral("x"));
+    session->click("Command1");
+
+    QCOMPARE(label, QString::fromUtf16(u"仮の名前を付けています…"));
+    QCOMPARE(session->window->progress().dialogsShown(), 1);
+    QVERIFY(session->window->findChild<QProgressDialog*>() == nullptr);
+    QVERIFY(session->widget<QPlainTextEdit>("Text1")->toPlainText().isEmpty());
+    QCOMPARE(session->form.PendingRename, 0);
+    session->click("Command2");  // nothing to commit
+    QCOMPARE(work.entries("files").front(), std::string("x10.txt"));
+    QVERIFY(messageBoxTexts(session->window.get()).isEmpty());
 }
 
 MINAMORI_WINDOW_TEST_MAIN(WindowUndoTest)

@@ -1,7 +1,12 @@
 #include "handlers/browsing/FolderBrowsing.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "form/WorkProgress.h"
+#include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/Volume.h"
 
@@ -51,7 +56,38 @@ void followFolderWithDriveList(Form1& form) {
     }
 }
 
+// Reads the folder list's folder into the file list under the progress. False when the user
+// stopped the read; nothing changed then.
+bool readFolderOfFolderList(Form1& form) {
+    if (normalizeFolderPath(form.Dir1.path()) == form.File1.path()) {
+        return true;  // shown already: nothing to read
+    }
+    std::optional<FileList::Reading> reading;
+    {
+        ProgressScope progress(*form.progress, WorkKind::FolderRead, 0);
+        reading = form.File1.readInSteps(
+            form.Dir1.path(), [&progress](std::size_t found) { return progress.advance(found); });
+    }
+    if (!reading) {
+        return false;
+    }
+    form.File1.show(std::move(*reading));
+    return true;
+}
+
 }  // namespace
+
+void rereadFileList(Form1& form) {
+    std::optional<FileList::Reading> reading;
+    {
+        ProgressScope progress(*form.progress, WorkKind::FolderReadAgain, 0);
+        reading = form.File1.readInSteps(form.File1.path(), [&progress](std::size_t found) {
+            progress.advance(found);
+            return false;
+        });
+    }
+    form.File1.showAgain(std::move(*reading));
+}
 
 void settleOnReadableFolder(Form1& form, const std::u16string& start) {
     for (std::u16string folder = start; !folder.empty(); folder = parentFolder(folder)) {
@@ -89,7 +125,11 @@ void onDrive1Change(Form1& form) {
 
 void onDir1Change(Form1& form) {
     try {
-        form.File1.setPath(form.Dir1.path());
+        if (!readFolderOfFolderList(form)) {
+            // Stopped by the user: the three lists go back to the folder whose files the file
+            // list still shows (or, should it be gone meanwhile, the nearest readable one).
+            settleOnReadableFolder(form, form.File1.path());
+        }
     } catch (const PlatformError&) {
         settleOnReadableFolder(form, form.Dir1.path());
     }
@@ -100,7 +140,7 @@ void onDir1Change(Form1& form) {
 void onF5KeyPress(Form1& form) {
     try {
         form.Dir1.refresh();
-        form.File1.refresh();
+        rereadFileList(form);
     } catch (const PlatformError&) {
         settleOnReadableFolder(form, form.Dir1.path());
     }

@@ -16,6 +16,10 @@ void onFile1PathChange(Form1& form);  // runs the drive handler
 // nearest one above it that can be read.
 void onF5KeyPress(Form1& form);
 
+// Reads the folder shown into the file list again, under the progress (which cannot stop it:
+// what the list showed before is no longer true). Fails as FileList::refresh.
+void rereadFileList(Form1& form);
+
 // After a failure that the handlers cannot mend (the last good folder deleted meanwhile, its
 // drive gone, a folder whose files cannot be listed): all three lists go to the nearest folder
 // from start upwards that can still be read. When none can, they stay as they are.

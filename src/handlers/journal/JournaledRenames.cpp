@@ -15,21 +15,6 @@ PairResult outcomeOfFailure(const PlatformError& error, JournalKind kind) {
     return {outcome, error.number(), error.reason()};
 }
 
-// Ends the progress also when a rename throws what no handler expects (the process is about
-// to end, as far as the journal knows).
-class ProgressScope {
-public:
-    ProgressScope(WorkProgress& progress, WorkKind kind, std::size_t total) : progress_(progress) {
-        progress_.begin(kind, total);
-    }
-    ~ProgressScope() { progress_.end(); }
-    ProgressScope(const ProgressScope&) = delete;
-    ProgressScope& operator=(const ProgressScope&) = delete;
-
-private:
-    WorkProgress& progress_;
-};
-
 }  // namespace
 
 std::size_t RenameRun::renamed() const {
@@ -44,6 +29,8 @@ RenameRun runJournaledRenames(Platform& platform, const JournalHead& head, Journ
     RenameRun run;
     run.results.resize(total);
     {
+        // Ends the progress also when a rename throws what no handler expects (the process is
+        // about to end, as far as the journal knows).
         const ProgressScope scope(progress, kind, total);
         for (std::size_t i = 0; i < total; ++i) {
             const RenamePair& pair = head.pairs[i];

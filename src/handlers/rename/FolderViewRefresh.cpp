@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "form/WorkProgress.h"
 #include "handlers/browsing/FolderBrowsing.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
@@ -34,6 +35,16 @@ void setDriveRoot(Form1& form, const std::vector<Volume>& volumes, const std::u1
 }  // namespace
 
 void refreshFolderView(Form1& form, const std::u16string& folderPath) {
+    // The files were just renamed: no read of the folder view may stop and leave the lists on
+    // names of before the renames.
+    WorkProgress* const progress = form.progress;
+    UnstoppableWork unstoppable(*progress);
+    form.progress = &unstoppable;
+    const struct Restore {
+        Form1& form;
+        WorkProgress* progress;
+        ~Restore() { form.progress = progress; }
+    } restore{form, progress};
     const std::u16string folder = normalizeFolderPath(folderPath);
     bool folderListMoved = false;
     bool settingFailed = false;
@@ -58,7 +69,7 @@ void refreshFolderView(Form1& form, const std::u16string& folderPath) {
         return;
     }
     try {
-        form.File1.refresh();
+        rereadFileList(form);
     } catch (const PlatformError& error) {
         form.messages.tell(stepFailed(FailedStep::ReadFolderAgain, error));
         // The folder shown cannot be read any more (its drive went unready meanwhile): the

@@ -116,7 +116,18 @@ void showProvisionalNames(Form1& form, int n) {
 struct RenamingOutcome {
     bool numberingGaveUp = false;
     NamesKept kept;
+    bool cancelled = false;  // the user stopped it: no name is kept
 };
+
+// The progress is told after every this many files: a file's name costs far less than the
+// telling, and the user's Cancel is still taken within a blink.
+constexpr int kFilesPerProgressStep = 128;
+
+// Tells the progress that done files are numbered; true when the user asked to stop. Kept out
+// of the numbering loop, which it must not slow down.
+[[gnu::cold, gnu::noinline]] bool stopAfter(ProgressScope& progress, int done) {
+    return progress.advance(static_cast<std::size_t>(done));
+}
 
 // Counts a rewritten name that is of no use as a file's name; the file then keeps its own.
 // An empty name names no file; a name beginning with "." hides the file, which would vanish
@@ -192,8 +203,10 @@ std::vector<NameCounts::Id> countCurrentNames(NameCounts& names,
 
 // Numbers and settles the name of each file in turn, file i before file i + 1, with the result
 // of numbering each name step by step, CheckIndex, CollidingName and CollisionFound included.
-// In BaseDir the program's own files keep their names, and no file takes one of theirs.
-void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& outcome) {
+// In BaseDir the program's own files keep their names, and no file takes one of theirs. The user
+// may stop it between two batches of files.
+void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& outcome,
+                 ProgressScope& progress) {
     const bool keepOwnFiles = showsBaseDir(form);
     // The names of every index but the one being made unique: the file list's items stand for
     // the files not done yet (their NewNames are still those items), and each file done adds
@@ -246,6 +259,13 @@ void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& 
             settled = currentIds[file];
         }
         chains.addFinal(settled);
+        const int done = i + 1;
+        if (done % kFilesPerProgressStep == 0 || done == n) [[unlikely]] {
+            if (stopAfter(progress, done) && done < n) {
+                outcome.cancelled = true;
+                return;
+            }
+        }
     }
 }
 
@@ -273,7 +293,16 @@ void onCommand1Click(Form1& form) {
     }
 
     RenamingOutcome outcome;
-    numberNames(form, n, rewriteNames(form, n, outcome.kept), outcome);
+    {
+        ProgressScope progress(*form.progress, WorkKind::ProvisionalRename, last);
+        numberNames(form, n, rewriteNames(form, n, outcome.kept), outcome, progress);
+    }
+    if (outcome.cancelled) {
+        // Half a renaming is none: no provisional name is left, and there is nothing to commit.
+        form.PendingRename = 0;
+        form.blankProvisionalNames();
+        return;
+    }
     showProvisionalNames(form, n);
     if (outcome.kept != NamesKept{}) {
         form.messages.tell(outcome.kept);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -123,11 +125,20 @@ std::optional<EntryKind> kindOf(DIR* folder, const dirent& entry) {
     return std::nullopt;
 }
 
-std::vector<std::u16string> listEntries(const std::u16string& folder, EntryKind wanted,
-                                        const std::string& mountTablePath) {
+// The entries read between two calls of a stepped read's stop.
+constexpr std::size_t kEntriesPerStep = 1024;
+
+// The entries of the wanted kind; with stop, stop is asked after every kEntriesPerStep entries
+// and the read gives nothing as soon as it says so.
+std::optional<std::vector<std::u16string>> listEntriesInSteps(
+    const std::u16string& folder, EntryKind wanted, const std::string& mountTablePath,
+    const std::function<bool(std::size_t found)>* stop) {
     const FolderHandle handle = openFolder(folder, mountTablePath);
     std::vector<std::u16string> names;
-    for (;;) {
+    for (std::size_t read = 1;; ++read) {
+        if (stop != nullptr && read % kEntriesPerStep == 0 && (*stop)(names.size())) {
+            return std::nullopt;
+        }
         errno = 0;
         const dirent* entry = ::readdir(handle.get());
         if (entry == nullptr) {
@@ -146,6 +157,11 @@ std::vector<std::u16string> listEntries(const std::u16string& folder, EntryKind 
         }
     }
     return names;
+}
+
+std::vector<std::u16string> listEntries(const std::u16string& folder, EntryKind wanted,
+                                        const std::string& mountTablePath) {
+    return *listEntriesInSteps(folder, wanted, mountTablePath, nullptr);
 }
 
 }  // namespace
@@ -213,6 +229,11 @@ void PosixPlatform::checkFolder(const std::u16string& folder) {
 
 std::vector<std::u16string> PosixPlatform::listFiles(const std::u16string& folder) {
     return listEntries(folder, EntryKind::File, options_.mountTablePath);
+}
+
+std::optional<std::vector<std::u16string>> PosixPlatform::listFilesInSteps(
+    const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop) {
+    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, &stop);
 }
 
 std::unique_ptr<HeldFolder> PosixPlatform::holdFolder(const std::u16string& folder) {

@@ -36,6 +36,9 @@ public:
     std::vector<Volume> volumes() override;
     void checkFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listFiles(const std::u16string& folder) override;
+    std::optional<std::vector<std::u16string>> listFilesInSteps(
+        const std::u16string& folder,
+        const std::function<bool(std::size_t filesFound)>& stop) override;
     std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
     std::vector<std::u16string> listAllNames(const std::u16string& folder) override;

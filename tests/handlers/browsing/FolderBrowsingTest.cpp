@@ -7,6 +7,7 @@
 #include "handlers/browsing/FolderBrowsing.h"
 #include "platform/Volume.h"
 #include "support/AppBench.h"
+#include "support/ScriptedQuestions.h"
 
 namespace minamori::testing {
 namespace {
@@ -115,6 +116,46 @@ TEST_F(FolderBrowsingTest, AllThreeListsAgreeAfterEveryChangeOfFolderOrDrive) {
         step.change();
         expectAllOn(step.expected);
     }
+    EXPECT_TRUE(bench.messages.told.empty());
+}
+
+// A read of a large folder that the user stops: the three lists stay on (or go back to) the
+// folder the file list showed, as they were; the provisional names are blanked as by any
+// change of folder. The read of the folder shown again cannot be stopped.
+TEST_F(FolderBrowsingTest, AStoppedFolderReadLeavesTheListsOnTheFolderShown) {
+    const std::u16string a = bench.base() + u"/a";
+    form().Dir1.setPath(a);
+    const struct {
+        const char* name;
+        std::string slowFolder;
+        std::function<void()> change;
+    } kCases[] = {
+        {"open a subfolder", std::string(AppBench::kBase) + "/a/deep",
+         [&] { form().Dir1.setPath(a + u"/deep"); }},
+        {"pick another drive", "vol", [&] { form().Drive1.setDrive(bench.volumeAt("vol")); }},
+    };
+    StoppingProgress stopping(1);
+    form().progress = &stopping;
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.name);
+        bench.tmp.createFile(row.slowFolder + "/big.txt");
+        bench.platform.slowFolders = {bench.path(row.slowFolder)};
+        makeProvisionalNames();
+        row.change();
+        expectAllOn(a);
+        EXPECT_EQ(form().File1.items(), (std::vector<std::u16string>{u"x.txt", u"y.txt"}));
+        EXPECT_TRUE(provisionalNamesBlank());
+        EXPECT_EQ(stopping.kinds.back(), WorkKind::FolderRead);
+    }
+
+    bench.platform.slowFolders = {a};
+    bench.tmp.createFile(std::string(AppBench::kBase) + "/a/z.txt");
+    onF5KeyPress(form());
+    expectAllOn(a);
+    EXPECT_EQ(form().File1.items(), (std::vector<std::u16string>{u"x.txt", u"y.txt", u"z.txt"}));
+    EXPECT_EQ(stopping.kinds.back(), WorkKind::FolderReadAgain);
+    EXPECT_EQ(stopping.ended, static_cast<int>(stopping.kinds.size()));
+    form().resetProgress();
     EXPECT_TRUE(bench.messages.told.empty());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/PlatformError.h"
 #include "support/FaultPlatform.h"
 #include "support/RenameTestBed.h"
+#include "support/ScriptedQuestions.h"
 #include "texts/ListedName.h"
 
 namespace minamori {
@@ -383,4 +384,54 @@ TEST(ProvisionalRename, StopsWithoutComputingNamesWhenTheEditedListCannotBeSaved
 }
 
 }  // namespace
+// Told as it goes; the run the user lets finish gives the names of a run nobody watches, and
+// a stopped run leaves no provisional name, nothing to commit and nothing to tell.
+TEST(ProvisionalRename, StoppedByTheUserLeavesNoProvisionalName) {
+    std::vector<std::u16string> files;
+    for (int i = 0; i < 300; ++i) {
+        const std::string digits = std::to_string(1000 + i);
+        files.push_back(u"x" + std::u16string(digits.begin(), digits.end()) + u".txt");
+    }
+    files.emplace_back(u"x.txt");  // empty after the rule: kept, and told when the run ends
+    const struct {
+        const char* label;
+        std::size_t stopAt;  // 0: never
+    } kRuns[] = {{"let finish", 0}, {"stopped at the first step", 128}, {"stopped later", 256}};
+    std::vector<std::u16string> unwatched;
+    {
+        RenameTestBed bed;
+        Form1& form = bed.open(files);
+        useHeadMode(form, {u"x"}, u"");
+        onCommand1Click(form);
+        unwatched = provisionalNames(form);
+    }
+    for (const auto& run : kRuns) {
+        SCOPED_TRACE(run.label);
+        RenameTestBed bed;
+        Form1& form = bed.open(files);
+        useHeadMode(form, {u"x"}, u"");
+        testing::StoppingProgress progress(run.stopAt);
+        form.progress = &progress;
+        onCommand1Click(form);
+        form.resetProgress();
+
+        EXPECT_EQ(progress.kinds, std::vector<WorkKind>{WorkKind::ProvisionalRename});
+        EXPECT_EQ(progress.totals, std::vector<std::size_t>{files.size()});
+        EXPECT_EQ(progress.ended, 1);
+        if (run.stopAt == 0) {
+            EXPECT_EQ(progress.lastDone, files.size());
+            EXPECT_EQ(provisionalNames(form), unwatched);
+            EXPECT_EQ(form.PendingRename, 1);
+            EXPECT_EQ(bed.told().size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(progress.lastDone, run.stopAt);
+        EXPECT_EQ(form.PendingRename, 0);
+        EXPECT_TRUE(form.Text1.text().empty());
+        EXPECT_TRUE(std::all_of(form.NewNames.begin(), form.NewNames.end(),
+                                [](const std::u16string& name) { return name.empty(); }));
+        EXPECT_TRUE(bed.told().empty());
+    }
+}
+
 }  // namespace minamori

@@ -210,9 +210,14 @@ TEST(Cancel, ACommitStoppedInTheMiddleKeepsTheRestAndCanBeUndone) {
     form.progress = &progress;
     commit(form, {u"w.txt", u"x.txt", u"y.txt", u"z.txt"});
 
-    EXPECT_EQ(progress.kinds, std::vector<WorkKind>{WorkKind::Commit});
-    EXPECT_EQ(progress.totals, std::vector<std::size_t>{4});
-    EXPECT_EQ(progress.ended, 1);
+    // The commit, then the reads of the folder view afterwards, which nothing may stop.
+    ASSERT_FALSE(progress.kinds.empty());
+    EXPECT_EQ(progress.kinds[0], WorkKind::Commit);
+    EXPECT_EQ(progress.totals[0], 4u);
+    for (std::size_t k = 1; k < progress.kinds.size(); ++k) {
+        EXPECT_EQ(progress.kinds[k], WorkKind::FolderReadAgain);
+    }
+    EXPECT_EQ(progress.ended, static_cast<int>(progress.kinds.size()));
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"c.txt", u"d.txt", u"w.txt", u"x.txt"}));
     const Journal journal = journalAt(bed, kJournalFileName);
     EXPECT_TRUE(journal.cancelled);

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -148,4 +150,44 @@ TEST_F(FolderReadingTest, WorkingDirectoryIsTheNormalizedCurrentFolder) {
 }
 
 }  // namespace
+// The stepped read gives what listFiles gives, tells the files found so far between batches
+// of entries (folders counted among the entries, not the files), and gives nothing once asked
+// to stop.
+TEST_F(FolderReadingTest, ReadsFilesInStepsThatCanStop) {
+    TempDir folder;
+    constexpr std::size_t kFiles = 2500;
+    for (std::size_t i = 0; i < kFiles; ++i) {
+        folder.createFile("f" + std::to_string(i));
+    }
+    folder.createFolder("sub");
+    PosixPlatform platform(options_);
+    std::vector<std::size_t> told;
+    const auto whole = platform.listFilesInSteps(folder.path16(), [&told](std::size_t found) {
+        told.push_back(found);
+        return false;
+    });
+    ASSERT_TRUE(whole.has_value());
+    auto expected = platform.listFiles(folder.path16());
+    auto got = *whole;
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(got.size(), kFiles);
+    ASSERT_EQ(told.size(), 2u);  // 2504 entries with "." and "..": after 1023 and 2047
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_GT(told.front(), 0u);
+    EXPECT_LE(told.back(), kFiles);
+
+    int asked = 0;
+    const auto stopped = platform.listFilesInSteps(folder.path16(), [&asked](std::size_t) {
+        ++asked;
+        return true;
+    });
+    EXPECT_FALSE(stopped.has_value());
+    EXPECT_EQ(asked, 1);
+    expectPlatformError(ErrorCode::PathNotFound, [&] {
+        platform.listFilesInSteps(folder.path16() + u"/missing", [](std::size_t) { return false; });
+    });
+}
+
 }  // namespace minamori

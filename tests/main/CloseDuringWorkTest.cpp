@@ -1,0 +1,144 @@
+// A termination signal or a close of the window while a commit or an undo runs under the
+// progress dialog: the work stops after the rename in progress, its journal records the cancel,
+// and only then does the window close and the shutdown sequence run.
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "main/TerminationSignals.h"
+#include "platform/FileNameCodec.h"
+#include "rules/Journal.h"
+#include "support/WindowSession.h"
+#include "window/JournalDialogs.h"
+
+using minamori::testing::Operation;
+using minamori::testing::TempDir;
+using minamori::testing::WindowSession;
+
+class CloseDuringWorkTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void closeWaitsUntilTheWorkHasStopped_data();
+    void closeWaitsUntilTheWorkHasStopped();
+};
+
+namespace {
+
+using Files = std::vector<std::string>;
+
+enum class Work { Commit, Undo };
+enum class Closer { Signal, CloseOfTheWindow };
+
+constexpr int kFiles = 12;
+constexpr int kCloseAtRename = 8;
+
+std::string numbered(const char* prefix, int i) {
+    return prefix + std::to_string(10 + i) + ".txt";
+}
+
+// Takes the default button of the next modal message box (the undo's confirmation).
+void pressEnterOnTheNextBox() {
+    QTimer::singleShot(10, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            pressEnterOnTheNextBox();
+            return;
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Work)
+Q_DECLARE_METATYPE(Closer)
+
+void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped_data() {
+    QTest::addColumn<Work>("work");
+    QTest::addColumn<Closer>("closer");
+    QTest::newRow("SIGTERM during a commit") << Work::Commit << Closer::Signal;
+    QTest::newRow("close during a commit") << Work::Commit << Closer::CloseOfTheWindow;
+    QTest::newRow("SIGTERM during an undo") << Work::Undo << Closer::Signal;
+}
+
+void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
+    QFETCH(Work, work);
+    QFETCH(Closer, closer);
+    TempDir working;
+    working.createFolder("files");
+    for (int i = 0; i < kFiles; ++i) {
+        working.createFile("files/" + numbered("x", i), std::to_string(i));
+    }
+    WindowSession session(working);
+    minamori::TerminationSignals termination;
+    QObject::connect(&termination, &minamori::TerminationSignals::terminationRequested,
+                     session.window.get(), &QWidget::close);
+    session.openFolderRow(QStringLiteral("files"));
+    minamori::testing::typeText(session.widget<QPlainTextEdit>("Text2"), QStringLiteral("x"));
+    session.click("Command1");
+    if (work == Work::Undo) {
+        session.click("Command2");  // every file loses its x; the undo gives it back
+    }
+
+    // A slow platform: each rename moves the progress dialog's clock on by 100 ms.
+    auto now = minamori::WindowProgress::Clock::time_point();
+    session.window->progress().useClock([&now] { return now; });
+    const int settingsWritesBefore = session.platform.countOf(Operation::WriteFile, u"tel-oru.ini");
+    int renames = 0;
+    bool shutDownDuringWork = false;
+    session.platform.beforeCall({Operation::Rename}, 0, [&] {
+        shutDownDuringWork =
+            shutDownDuringWork || !session.window->isVisible() ||
+            session.platform.countOf(Operation::WriteFile, u"tel-oru.ini") != settingsWritesBefore;
+        if (++renames == kCloseAtRename) {
+            if (closer == Closer::Signal) {
+                QCOMPARE(std::raise(SIGTERM), 0);
+            } else {
+                QTimer::singleShot(0, session.window.get(), &QWidget::close);
+            }
+        }
+        now += std::chrono::milliseconds(100);
+    });
+
+    if (work == Work::Commit) {
+        session.click("Command2");
+    } else {
+        pressEnterOnTheNextBox();
+        session.window->undoLastCommitOfFolder();
+    }
+
+    QVERIFY(!shutDownDuringWork);
+    QCOMPARE(renames, kCloseAtRename);
+    QTRY_VERIFY(!session.window->isVisible());
+    QCOMPARE(session.platform.countOf(Operation::WriteFile, u"tel-oru.ini"),
+             settingsWritesBefore + 1);
+    // Every file once: the files reached (the commit goes forwards, the undo backwards) bear
+    // their new names, the others keep theirs.
+    Files expected;
+    for (int i = 0; i < kFiles; ++i) {
+        const bool reached =
+            work == Work::Commit ? i < kCloseAtRename : i >= kFiles - kCloseAtRename;
+        const bool hasX = work == Work::Commit ? !reached : reached;
+        expected.push_back(numbered(hasX ? "x" : "", i));
+    }
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(working.entries("files"), expected);
+    const auto journal = minamori::parseJournal(working.readFile(minamori::encodeFileName(
+        work == Work::Commit ? minamori::kJournalFileName : minamori::kUndoJournalFileName)));
+    QVERIFY(journal.has_value());
+    QVERIFY(journal->cancelled);
+    QVERIFY(journal->finished);
+    QCOMPARE(journal->renamedCount(), std::size_t{kCloseAtRename});
+}
+
+MINAMORI_WINDOW_TEST_MAIN(CloseDuringWorkTest)
+#include "CloseDuringWorkTest.moc"
