@@ -17,7 +17,8 @@ if [ "${1:-}" = --inside ]; then
     pid=$!
     # The main window is the one of the fixed size; Qt's helper windows are tiny.
     window=
-    for _ in $(seq 100); do
+    # A loaded machine (a sanitizer build, tests side by side) can take a while to show it.
+    for _ in $(seq 300); do
         window=$(xwininfo -root -tree | awk '/ 611x483\+/ { print $1; exit }')
         [ -n "$window" ] && break
         kill -0 "$pid" 2>/dev/null || { echo "the program ended before showing its window" >&2; exit 1; }
