@@ -68,8 +68,8 @@ qsizetype cutPosition(const QString& text, qsizetype from, qsizetype limit) {
 // text laid out one block per line.
 class LinesMimeData : public QMimeData {
 public:
-    LinesMimeData(const QString& lines, QFont font, QTextCharFormat format)
-        : lines_(lines), font_(std::move(font)), format_(std::move(format)) {
+    LinesMimeData(const QString& lines, const QFont& font, QTextCharFormat format)
+        : lines_(lines), font_(font), format_(std::move(format)) {
         QString plain = lines;
         plain.replace(QChar::Nbsp, u' ');  // as QTextDocumentFragment::toPlainText gives it
         setText(plain);

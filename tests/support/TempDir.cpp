@@ -63,7 +63,7 @@ void TempDir::createFolder(std::string_view relative) const {
 
 std::string TempDir::createFolderOfFiles(std::string_view relative,
                                          const std::vector<std::u16string>& names) const {
-    const std::string folder = pathOf(relative);
+    std::string folder = pathOf(relative);
     fs::create_directories(folder);
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {
