@@ -12,6 +12,14 @@ void TextBox::setText(std::u16string text) {
     changed.emit();
 }
 
+void TextBox::replace(std::size_t position, std::size_t count, std::u16string_view replacement) {
+    if (std::u16string_view(text_).substr(position, count) == replacement) {
+        return;
+    }
+    text_.replace(position, count, replacement);
+    changed.emit();
+}
+
 void TextBox::setVisible(bool visible) {
     if (visible == visible_) {
         return;

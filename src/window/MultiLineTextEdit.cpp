@@ -120,22 +120,30 @@ MultiLineTextEdit::MultiLineTextEdit(Shape shape, QWidget* parent)
         option.setFlags(option.flags() | QTextOption::IncludeTrailingSpaces);
         doc->setDefaultTextOption(option);
     }
+    // Each range grows to take in the reported change: from the lower start to the higher
+    // end, the end moved by the change of length where the change lies before it.
+    const auto takeIn = [](int& rangeFrom, int& rangeTo, int from, int charsRemoved,
+                           int charsAdded) {
+        if (rangeFrom < 0) {
+            rangeFrom = from;
+            rangeTo = from + charsAdded;
+            return;
+        }
+        rangeFrom = std::min(rangeFrom, from);
+        rangeTo = std::max(rangeTo, from + charsRemoved) + charsAdded - charsRemoved;
+    };
     connect(document(), &QTextDocument::contentsChange, this,
-            [this](int from, int charsRemoved, int charsAdded) {
-                const int to = from + charsAdded;
-                if (changedFrom_ < 0) {
-                    changedFrom_ = from;
-                    changedTo_ = to;
-                    return;
-                }
-                changedFrom_ = std::min(changedFrom_, from);
-                changedTo_ = std::max(changedTo_ + charsAdded - charsRemoved, to);
+            [this, takeIn](int from, int charsRemoved, int charsAdded) {
+                takeIn(changedFrom_, changedTo_, from, charsRemoved, charsAdded);
+                takeIn(editFrom_, editTo_, from, charsRemoved, charsAdded);
+                editGrowth_ += charsAdded - charsRemoved;
             });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (settling_) {
             return;
         }
         settleSoftBreaks();
+        recordEdit();
         Q_EMIT edited();
     });
 }
@@ -289,7 +297,99 @@ void MultiLineTextEdit::showText(const QString& form) {
     }
     changedFrom_ = -1;
     changedTo_ = -1;
+    editFrom_ = -1;
+    editTo_ = -1;
+    editGrowth_ = 0;
+    recordedCharacterCount_ = document()->characterCount();
     settling_ = false;
+}
+
+void MultiLineTextEdit::recordEdit() {
+    const int count = document()->characterCount();
+    const int end = count - 1;  // the document's own last block end is no part of the text
+    int from = editFrom_;
+    int to = editTo_;
+    const bool addsUp = from >= 0 && count - recordedCharacterCount_ == editGrowth_;
+    editFrom_ = -1;
+    editTo_ = -1;
+    editGrowth_ = 0;
+    recordedCharacterCount_ = count;
+    if (!addsUp) {
+        from = 0;
+        to = end;
+    }
+    // Qt reports a change that reaches the end of the document with its last block end.
+    to = std::min(to, end);
+    from = std::min(from, to);
+    if (hasSoftBreaks_) {
+        // Whether a block end is a soft break is a property of the block after it, whose
+        // change Qt reports from the block's start: the block end before it is taken in.
+        from = std::max(0, from - 1);
+        to = std::min(end, to + 1);
+    }
+    lastEdit_.from = from - softBreaksBefore(from);
+    lastEdit_.kept = end - to - softBreaksFrom(to);
+    lastEdit_.replacement = textBetween(from, to);
+}
+
+// The soft breaks at the positions before position, and at position and after it.
+int MultiLineTextEdit::softBreaksBefore(int position) const {
+    if (!hasSoftBreaks_) {
+        return 0;
+    }
+    int count = 0;
+    for (QTextBlock block = document()->firstBlock().next();
+         block.isValid() && block.position() <= position; block = block.next()) {
+        count += continuesLine(block) ? 1 : 0;
+    }
+    return count;
+}
+
+int MultiLineTextEdit::softBreaksFrom(int position) const {
+    if (!hasSoftBreaks_) {
+        return 0;
+    }
+    int count = 0;
+    for (QTextBlock block = document()->findBlock(position).next(); block.isValid();
+         block = block.next()) {
+        count += continuesLine(block) && block.position() > position ? 1 : 0;
+    }
+    return count;
+}
+
+// The document's characters from `from` to `to` as text() has them.
+QString MultiLineTextEdit::textBetween(int from, int to) const {
+    if (from >= to) {
+        return {};
+    }
+    QTextCursor range(document());
+    range.setPosition(from);
+    range.setPosition(to, QTextCursor::KeepAnchor);
+    QString raw = range.selectedText();
+    std::vector<int> softBreaks;  // as offsets into raw
+    if (hasSoftBreaks_) {
+        for (QTextBlock block = document()->findBlock(from).next();
+             block.isValid() && block.position() <= to; block = block.next()) {
+            if (continuesLine(block) && block.position() > from) {
+                softBreaks.push_back(block.position() - 1 - from);
+            }
+        }
+    }
+    QChar* c = raw.data();
+    qsizetype kept = 0;
+    auto softBreak = softBreaks.begin();
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (softBreak != softBreaks.end() && *softBreak == i) {
+            ++softBreak;
+            continue;
+        }
+        const QChar character = c[i];
+        c[kept++] = character == QChar::ParagraphSeparator || character == QChar::LineSeparator
+                        ? QChar(u'\n')
+                        : character;
+    }
+    raw.truncate(kept);
+    return raw;
 }
 
 QString MultiLineTextEdit::text() const {
@@ -320,7 +420,10 @@ QString MultiLineTextEdit::text() const {
 }
 
 bool MultiLineTextEdit::continuesLine(const QTextBlock& block) const {
-    return hasSoftBreaks_ && block.isValid() && block.blockFormat().hasProperty(kSoftBreakProperty);
+    // The first block goes on no line: it may take the format of a later block when the text
+    // from the start into that block is deleted.
+    return hasSoftBreaks_ && block.isValid() && block.position() > 0 &&
+           block.blockFormat().hasProperty(kSoftBreakProperty);
 }
 
 int MultiLineTextEdit::lineStart(int position) const {

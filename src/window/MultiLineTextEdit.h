@@ -39,6 +39,15 @@ public:
         int maxBlockLength;  // characters, line separators included
     };
 
+    // What an edit changed in text(): the characters from `from` up to the last `kept` were
+    // replaced by `replacement` (lines ended by "\n", as text() has them); the characters
+    // before and after are those of text() before the edit.
+    struct Edit {
+        qsizetype from = 0;
+        qsizetype kept = 0;
+        QString replacement;
+    };
+
     explicit MultiLineTextEdit(Shape shape, QWidget* parent = nullptr);
 
     // Replaces the text, clearing the undo history and putting the cursor at the start, as
@@ -54,6 +63,11 @@ public:
     // line end after it (or of the end of the text).
     int lineStart(int position) const;
     int lineEnd(int position) const;
+
+    // The last edit, while edited() is being sent: the part of the document that Qt reported
+    // changed, a few characters at most for a keystroke; the whole text where the reports do
+    // not add up to the change of the document's length.
+    const Edit& lastEdit() const { return lastEdit_; }
 
     // Deletes from the cursor to the end of its line, as Ctrl+K does on desktops whose key
     // scheme binds it (QKeySequence::DeleteEndOfLine).
@@ -81,6 +95,10 @@ private:
     bool stepOverSoftBreak(bool forward, QTextCursor::MoveMode mode);
     bool deleteAcrossSoftBreak(bool forward);
     void settleSoftBreaks();
+    void recordEdit();
+    int softBreaksBefore(int position) const;
+    int softBreaksFrom(int position) const;
+    QString textBetween(int from, int to) const;
     void selectLines(int position);
     QTextCursor linesFromTripleClickTo(int position) const;
     void keepScrollPosition(const std::function<void()>& action);
@@ -91,6 +109,13 @@ private:
     int changedFrom_ = -1;  // the range changed since the last settleSoftBreaks
     int changedTo_ = -1;
     bool settling_ = false;
+    // The range changed since the last edit or showText, and the change of the document's
+    // length; the document's length then.
+    int editFrom_ = -1;
+    int editTo_ = -1;
+    int editGrowth_ = 0;
+    int recordedCharacterCount_ = 1;
+    Edit lastEdit_;
 
     // The triple click, as QWidgetTextControl tells it apart: a press soon after a double
     // click, near its point. lineSelection_ is the line it selected, kept while the control

@@ -1,5 +1,6 @@
 #include "window/PackedBlockLayout.h"
 
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -44,10 +45,15 @@ void PackedBlockLayout::documentChanged(int from, int charsRemoved, int charsAdd
         }
     }
     Q_EMIT documentSizeChanged(documentSize());
+    // The counts are right: the update that follows needs no pass over every block.
+    const QScopedValueRollback<bool> countsRight(countsRight_, true);
     Q_EMIT update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
 }
 
 void PackedBlockLayout::restoreLineCounts() {
+    if (countsRight_) {
+        return;
+    }
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
         const int lines = block.userState();
         if (lines >= 0 && block.lineCount() != lines) {

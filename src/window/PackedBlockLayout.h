@@ -21,6 +21,8 @@ protected:
 
 private:
     void restoreLineCounts();
+
+    bool countsRight_ = false;  // while the layout itself asks for an update
 };
 
 }  // namespace minamori

@@ -24,6 +24,30 @@ TEST(TextBoxTest, NotifiesOnlyOnRealChange) {
     EXPECT_EQ(box.text(), u"");
 }
 
+TEST(TextBoxTest, ReplaceSplicesAndNotifiesOnlyOnRealChange) {
+    const struct {
+        std::size_t position;
+        std::size_t count;
+        std::u16string_view replacement;
+        std::u16string_view after;  // of "ab\r\ncd"
+        bool notifies;
+    } kCases[] = {
+        {0, 0, u"x", u"xab\r\ncd", true}, {6, 0, u"\r\n", u"ab\r\ncd\r\n", true},
+        {2, 2, u"", u"abcd", true},       {1, 4, u"Y", u"aYd", true},
+        {0, 6, u"", u"", true},           {2, 2, u"\r\n", u"ab\r\ncd", false},
+        {3, 0, u"", u"ab\r\ncd", false},  {4, 2, u"cd", u"ab\r\ncd", false},
+    };
+    for (const auto& c : kCases) {
+        TextBox box;
+        box.setText(u"ab\r\ncd");
+        int changes = 0;
+        box.changed.connect([&] { ++changes; });
+        box.replace(c.position, c.count, c.replacement);
+        EXPECT_EQ(box.text(), c.after) << c.position << "+" << c.count;
+        EXPECT_EQ(changes, c.notifies ? 1 : 0) << c.position << "+" << c.count;
+    }
+}
+
 TEST(TextBoxTest, NotificationSeesTheNewTextAndMayNest) {
     TextBox first;
     TextBox second;

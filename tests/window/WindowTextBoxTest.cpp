@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <random>
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void longListLineLoadsIntoBoundedBlocksAndRoundTrips();
     void editingALongLineActsOnItsCharacters();
     void aLongLineIsNeverCutInsideACharacter();
+    void randomEditsReachTheModelAsTheWholeTextWould_data();
+    void randomEditsReachTheModelAsTheWholeTextWould();
 };
 
 namespace {
@@ -736,6 +739,25 @@ void WindowTextBoxTest::editingALongLineActsOnItsCharacters() {
         QCOMPARE(text2->text(), minamori::multiLineWidgetForm(text));
     }
 
+    // Deleted from the start of the text into a later block of a line cut into blocks, the
+    // first block takes the format of that block; it still goes on no line before it, and
+    // the soft breaks after it stay soft.
+    {
+        const std::u16string before = u"first\r\n\r\n";
+        text2Holding(session, before + text);
+        const int start = text2->document()->findBlockByNumber(3).position() + 5;
+        QTextCursor selection = text2->textCursor();
+        selection.setPosition(start);
+        selection.setPosition(0, QTextCursor::KeepAnchor);
+        text2->setTextCursor(selection);
+        QTest::keyClick(text2, Qt::Key_Backspace);
+        QVERIFY(model == line.substr(cut + 5) + u"\r\nnext\r\n");
+        QCOMPARE(text2->text(), minamori::multiLineWidgetForm(model));
+        QTest::keyClick(text2, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(model == before + text);
+        text2Holding(session, text);
+    }
+
     // A word deletion at a soft break deletes the word before it, or after it.
     placeCursor(text2, secondBlock);
     QTest::keyClick(text2, Qt::Key_Backspace, Qt::ControlModifier);
@@ -787,6 +809,227 @@ void WindowTextBoxTest::aLongLineIsNeverCutInsideACharacter() {
             QVERIFY2(blockText.size() <= 2000, line.name);
         }
         QVERIFY2(text2->text() == minamori::multiLineWidgetForm(text), line.name);
+    }
+}
+
+namespace {
+
+// What the model of a box holds after the user's edits when it is worked out from the box's
+// whole text: the model's own text where the box shows that again, else the box's text with
+// CR LF between lines.
+std::u16string wholeConversion(const MultiLineTextEdit* box, const std::u16string& given) {
+    const QString text = box->text();
+    return text == minamori::multiLineWidgetForm(given) ? given
+                                                        : minamori::multiLineFromWidget(text);
+}
+
+// Random edits as the user makes them, each named for the messages.
+class RandomEditor {
+public:
+    // returnReport: the longest part of the text that Return may report changed (Return in a
+    // line cut into blocks takes the rest of its block onto the new line).
+    RandomEditor(MultiLineTextEdit* box, unsigned seed, int returnReport)
+        : box_(box), random_(seed), returnReport_(returnReport) {}
+
+    // One edit. Returns the longest report that the edit may give when it is one keystroke at
+    // a cursor without a selection, else -1.
+    int edit(QString& name) {
+        const int length = box_->document()->characterCount() - 1;
+        QTextCursor cursor = box_->textCursor();
+        switch (pick(12)) {
+            case 0:
+                cursor.setPosition(pick(length + 1));
+                box_->setTextCursor(cursor);
+                name = QStringLiteral("cursor to %1").arg(cursor.position());
+                return -1;
+            case 1: {
+                // A selection, often across block edges and now and then of most of the text.
+                const int anchor = pick(length + 1);
+                const int reach = pick(4) == 0 ? length : 400;
+                const int position = std::clamp(anchor + pick(2 * reach + 1) - reach, 0, length);
+                cursor.setPosition(anchor);
+                cursor.setPosition(position, QTextCursor::KeepAnchor);
+                box_->setTextCursor(cursor);
+                name = QStringLiteral("select %1-%2").arg(anchor).arg(position);
+                return -1;
+            }
+            case 2: {
+                static const char* const kTyped[] = {"x", "ab c", " "};
+                const bool one = !cursor.hasSelection() && pick(2) == 0;
+                const char* typed = one ? "x" : kTyped[pick(3)];
+                QTest::keyClicks(box_, typed);
+                name = QStringLiteral("type \"%1\"").arg(QLatin1String(typed));
+                return one ? kKeystrokeReport : -1;
+            }
+            case 3:
+                minamori::testing::typeText(box_, QString::fromUtf16(u"写真（"));
+                box_->setFocus();
+                name = QStringLiteral("type Japanese");
+                return -1;
+            case 4: {
+                const bool shift = pick(3) == 0;
+                QTest::keyClick(box_, Qt::Key_Return, shift ? Qt::ShiftModifier : Qt::NoModifier);
+                name = shift ? QStringLiteral("Shift+Return") : QStringLiteral("Return");
+                return cursor.hasSelection() ? -1 : returnReport_;
+            }
+            case 5:
+            case 6: {
+                const bool forward = pick(2) == 0;
+                const bool word = pick(4) == 0;
+                QTest::keyClick(box_, forward ? Qt::Key_Delete : Qt::Key_Backspace,
+                                word ? Qt::ControlModifier : Qt::NoModifier);
+                name = QStringLiteral("%1%2").arg(
+                    word ? QStringLiteral("Ctrl+") : QString(),
+                    forward ? QStringLiteral("Delete") : QStringLiteral("Backspace"));
+                return !word && !cursor.hasSelection() ? kKeystrokeReport : -1;
+            }
+            case 7: {
+                static const char16_t* const kPasted[] = {u"A\nB", u"one\ntwo\nthree\n", u"\n",
+                                                          u"x\r\ny", u"tab\there\u2028sep"};
+                const char16_t* pasted = kPasted[pick(5)];
+                QApplication::clipboard()->setText(QString::fromUtf16(pasted));
+                QTest::keyClick(box_, Qt::Key_V, Qt::ControlModifier);
+                name = QStringLiteral("paste \"%1\"").arg(QString::fromUtf16(pasted));
+                return -1;
+            }
+            case 8:
+                QTest::keyClick(box_, Qt::Key_X, Qt::ControlModifier);
+                name = QStringLiteral("cut");
+                return -1;
+            case 9: {
+                const int times = 1 + pick(3);
+                QTest::keyClick(box_, Qt::Key_Z, Qt::ControlModifier);
+                for (int i = 1; i < times; ++i) {
+                    QTest::keyClick(box_, Qt::Key_Z, Qt::ControlModifier);
+                }
+                name = QStringLiteral("Ctrl+Z x%1").arg(times);
+                return -1;
+            }
+            case 10:
+                QTest::keyClick(box_, Qt::Key_Y, Qt::ControlModifier);
+                name = QStringLiteral("Ctrl+Y");
+                return -1;
+            default:
+                box_->deleteToEndOfLine();
+                name = QStringLiteral("Ctrl+K");
+                return -1;
+        }
+    }
+
+    // Every edit undone.
+    void undoAll() {
+        while (box_->document()->isUndoAvailable()) {
+            QTest::keyClick(box_, Qt::Key_Z, Qt::ControlModifier);
+        }
+    }
+
+private:
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+
+    // A character typed or deleted, with a soft break on either side of it.
+    static constexpr int kKeystrokeReport = 3;
+
+    MultiLineTextEdit* box_;
+    std::mt19937 random_;
+    int returnReport_;
+};
+
+std::u16string longLineText() {
+    std::u16string line;
+    for (int i = 0; i < 900; ++i) {
+        line += u"wordあ ";
+    }
+    return u"first\r\n" + line + u"\r\nshort\r\n\r\n" + line.substr(0, 2500) + u"\r\nlast";
+}
+
+}  // namespace
+
+void WindowTextBoxTest::randomEditsReachTheModelAsTheWholeTextWould_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<unsigned>("seed");
+    const auto row = [](const char* name, const char* box, const std::u16string& text,
+                        unsigned seed) {
+        QTest::newRow(name) << QString::fromLatin1(box) << QString::fromStdU16String(text) << seed;
+    };
+    // Characters that a text box might take for something else: controls, a tab, the object
+    // replacement character, a byte order mark, a lone surrogate, a non-breaking space.
+    const std::u16string unusual = u"\u0001\t\u000b\u000c\uFFFC\uFEFF\xD800 \u00A0end\r\n";
+    row("Text1, names in packed blocks", "Text1", modelText(), 1);
+    row("Text1, names in packed blocks, another run", "Text1", modelText(), 2);
+    row("Text1, unusual characters", "Text1", unusual + modelText() + unusual, 3);
+    row("Text1, a lone CR and a lone LF", "Text1", modelText() + u"lone\rcr\nlf\r\n", 4);
+    row("Text1, empty", "Text1", u"", 5);
+    row("Text2, long lines in several blocks", "Text2", longLineText(), 6);
+    row("Text2, long lines and a lone CR", "Text2", u"lone\rcr\r\n" + longLineText(), 7);
+}
+
+// Random edits of every kind: after each, the model holds exactly what working it out from the
+// box's whole text gives (so the list editor sees no edit when the box shows the list's text
+// again, and no line separator reaches the model), and the box's report of the edit is its
+// change: the text before with the reported part replaced is the text after, and a keystroke
+// reports a few characters, not the text around them.
+void WindowTextBoxTest::randomEditsReachTheModelAsTheWholeTextWould() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(unsigned, seed);
+    TempDir work;
+    WindowSession session(work);
+    const std::u16string given = text.toStdU16String();
+    const bool text1 = box == QStringLiteral("Text1");
+    minamori::TextBox& model = text1 ? session.form.Text1 : session.form.Text2;
+    model.setText(given);
+    session.form.PatternSnapshot = session.form.Text2.text();
+    auto* edited = session.widget<MultiLineTextEdit>(text1 ? "Text1" : "Text2");
+    edited->setFocus();
+    QVERIFY(edited->text() == minamori::multiLineWidgetForm(given));
+
+    QString before = edited->text();
+    qsizetype reported = 0;  // the longest replacement reported for the current edit
+    QString reportFault;
+    QObject::connect(edited, &MultiLineTextEdit::edited, edited, [&] {
+        const QString after = edited->text();
+        const MultiLineTextEdit::Edit& edit = edited->lastEdit();
+        const bool fits =
+            edit.from >= 0 && edit.kept >= 0 && edit.from + edit.kept <= before.size();
+        if (!fits || before.left(edit.from) + edit.replacement + before.right(edit.kept) != after) {
+            reportFault = QStringLiteral("edit %1+%2 \"%3\" does not give the text after it")
+                              .arg(edit.from)
+                              .arg(edit.kept)
+                              .arg(edit.replacement);
+        }
+        reported = std::max(reported, edit.replacement.size());
+        before = after;
+    });
+
+    // Text2 cuts its long lines into blocks of 2,000 characters.
+    RandomEditor editor(edited, seed, text1 ? 3 : 2003);
+    QStringList done;
+    for (int step = 0; step < 400; ++step) {
+        QString name;
+        reported = 0;
+        const int keystrokeBound = editor.edit(name);
+        const qsizetype keystrokeReport = reported;
+        if (step % 50 == 49) {
+            editor.undoAll();
+            name += QStringLiteral(", everything undone");
+        }
+        done.append(name);
+        if (done.size() > 6) {
+            done.removeFirst();
+        }
+        const QByteArray where =
+            QStringLiteral("step %1 (%2)").arg(step).arg(done.join(u", ")).toUtf8();
+        QVERIFY2(reportFault.isEmpty(), (where + ": " + reportFault.toUtf8()).constData());
+        QVERIFY2(model.text() == wholeConversion(edited, given), where.constData());
+        QVERIFY2(model.text().find(u'\u2028') == std::u16string::npos, where.constData());
+        // A soft break beside the change is taken in with it.
+        QVERIFY2(keystrokeBound < 0 || keystrokeReport <= keystrokeBound,
+                 (where + " " + QByteArray::number(keystrokeReport)).constData());
+        if (step % 50 == 49) {
+            QVERIFY2(model.text() == given, where.constData());
+            QVERIFY2(!session.form.listIsEdited(), where.constData());
+        }
     }
 }
 
