@@ -1,13 +1,18 @@
-// One keystroke in a box shaped and bound as Text1 (32 lines to a block, no wrapping, bound to
-// its TextBox as the window binds it) that holds the provisional names of a large folder: the
-// key press, the model brought up to date, and the box drawn again. The keys alternate
+// A box shaped and bound as Text1 (32 lines to a block, no wrapping, bound to its TextBox as
+// the window binds it), real widgets on the offscreen platform.
+//
+// BM_Text1Keystroke: one keystroke in the box holding the provisional names of a large folder:
+// the key press, the model brought up to date, and the box drawn again. The keys alternate
 // between typing "x" and Backspace at the same place, so that every other key brings the box
 // back to the text the model gave; the place is the first line, the middle line or the last.
-// Real widgets on the offscreen platform.
+//
+// BM_Text1Fill: the model given the provisional names (as a handler gives them) until the box
+// is drawn again; two lists of names take turns, so that each fill changes the text.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -37,12 +42,23 @@ public:
         box_.resize(289, 209);  // Text1's size in the window
         box_.show();
         bindMultiLineText(sync_, model_, &box_);
+        fill(namesText(lines, u""));
+    }
+
+    // The names of realisticNames, a line each, behind prefix.
+    static std::u16string namesText(std::size_t lines, std::u16string_view prefix) {
         std::u16string text;
         for (const std::u16string& name : realisticNames(lines)) {
+            text += prefix;
             text += name;
             text += u"\r\n";
         }
+        return text;
+    }
+
+    void fill(std::u16string text) {
         model_.setText(std::move(text));
+        box_.viewport()->repaint();
         QCoreApplication::processEvents();
     }
 
@@ -91,6 +107,29 @@ void BM_Text1Keystroke(benchmark::State& state) {
         state.SkipWithError("the model does not hold the box's text");
     }
 }
+void BM_Text1Fill(benchmark::State& state) {
+    const auto lines = static_cast<std::size_t>(state.range(0));
+    BoundBox box(lines);
+    const std::u16string texts[] = {BoundBox::namesText(lines, u"a"),
+                                    BoundBox::namesText(lines, u"b")};
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::u16string text = texts[turn++ % 2];
+        state.ResumeTiming();
+        box.fill(std::move(text));
+    }
+    if (!box.modelMatches()) {
+        state.SkipWithError("the box does not show the model's text");
+    }
+}
+BENCHMARK(BM_Text1Fill)
+    ->ArgName("lines")
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
 // A fixed number of keys: Google Benchmark would otherwise build the box afresh for each
 // round of its estimate, which takes seconds at a million lines.
 BENCHMARK(BM_Text1Keystroke)
