@@ -151,9 +151,10 @@ MultiLineTextEdit::MultiLineTextEdit(Shape shape, QWidget* parent)
 namespace {
 
 // Packs the lines of form (ended by "\n") in place: each line end becomes a line separator
-// where the line joins the block before it, and stays a block end elsewhere. False, with form
-// half done, when a line is too long for a block.
-bool packInPlace(QString& form, MultiLineTextEdit::Shape shape) {
+// where the line joins the block before it, and stays a block end elsewhere; lineCounts gets
+// the number of lines of each block. False, with form and lineCounts half done, when a line
+// is too long for a block.
+bool packInPlace(QString& form, MultiLineTextEdit::Shape shape, std::vector<int>& lineCounts) {
     const qsizetype size = form.size();
     qsizetype lineEnd = -1;  // the line end before the line at start
     qsizetype start = 0;
@@ -174,10 +175,14 @@ bool packInPlace(QString& form, MultiLineTextEdit::Shape shape) {
             ++linesInBlock;
             blockLength += 1 + length;
         } else {
+            if (lineEnd >= 0) {
+                lineCounts.push_back(linesInBlock);
+            }
             linesInBlock = 1;
             blockLength = length;
         }
         if (end == size) {
+            lineCounts.push_back(linesInBlock);
             return true;
         }
         lineEnd = end;
@@ -266,14 +271,23 @@ bool holdsOtherBlockEnds(const QString& form) {
 }  // namespace
 
 void MultiLineTextEdit::showText(const QString& form) {
-    const QString lines = holdsOtherBlockEnds(form) ? withLineFeedsOnly(form) : form;
     std::vector<int> continuations;  // the numbers of the blocks that go on a line
+    std::vector<int> lineCounts;     // of each block, where every line fits into one
+    const QString lines = holdsOtherBlockEnds(form) ? withLineFeedsOnly(form) : form;
     QString shaped = lines;
-    if (!packInPlace(shaped, shape_)) {
+    if (!packInPlace(shaped, shape_, lineCounts)) {
+        lineCounts.clear();
         shaped = shapeIntoBlocks(lines, shape_, continuations);
+    }
+    auto* packedLayout = qobject_cast<PackedBlockLayout*>(document()->documentLayout());
+    if (packedLayout != nullptr) {
+        packedLayout->expectLineCounts(std::move(lineCounts));
     }
     settling_ = true;
     setPlainText(shaped);
+    if (packedLayout != nullptr) {
+        packedLayout->expectLineCounts({});
+    }
     hasSoftBreaks_ = !continuations.empty();
     lineSelection_ = QTextCursor();
     if (hasSoftBreaks_) {

@@ -1,5 +1,7 @@
 #include "window/PackedBlockLayout.h"
 
+#include <utility>
+
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -34,8 +36,12 @@ void PackedBlockLayout::documentChanged(int from, int charsRemoved, int charsAdd
     // Each block of the change keeps its count in its user state, for restoreLineCounts.
     const QTextDocument* doc = document();
     const QTextBlock last = doc->findBlock(qMax(0, from + charsAdded));
+    // Qt reports a change that reaches the end with the document's own last block end.
+    const bool expected = from == 0 && from + charsAdded >= doc->characterCount() - 1 &&
+                          std::cmp_equal(expectedCounts_.size(), doc->blockCount());
+    auto expectedCount = expectedCounts_.begin();
     for (QTextBlock block = doc->findBlock(from); block.isValid(); block = block.next()) {
-        const int lines = linesOf(block);
+        const int lines = expected ? *expectedCount++ : linesOf(block);
         block.setUserState(lines);
         if (block.lineCount() != lines) {
             block.setLineCount(lines);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <QPlainTextDocumentLayout>
 
 namespace minamori {
@@ -16,6 +19,11 @@ class PackedBlockLayout : public QPlainTextDocumentLayout {
 public:
     explicit PackedBlockLayout(QTextDocument* document);
 
+    // The line counts of the blocks of a text about to fill the whole document (empty: none),
+    // so that the counts need not be read from the blocks' texts. Counts that do not match
+    // the document's blocks in number are not used.
+    void expectLineCounts(std::vector<int> lineCounts) { expectedCounts_ = std::move(lineCounts); }
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
@@ -23,6 +31,7 @@ private:
     void restoreLineCounts();
 
     bool countsRight_ = false;  // while the layout itself asks for an update
+    std::vector<int> expectedCounts_;
 };
 
 }  // namespace minamori

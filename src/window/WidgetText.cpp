@@ -25,35 +25,30 @@ QString listedNameText(std::u16string_view name) {
 }
 
 QString multiLineWidgetForm(std::u16string_view modelText, bool* roundTrips) {
-    // Copied a line at a time up to each CR (found by Qt's vectorised search), so that a text
-    // of megabytes takes about as long as copying it.
-    const QStringView model(modelText.data(), static_cast<qsizetype>(modelText.size()));
-    QString form(model.size(), Qt::Uninitialized);
-    QChar* out = form.data();
-    qsizetype length = 0;
+    // One pass, a character at a time: every character but the few line breaks takes one
+    // test, so that a text of megabytes takes about as long as copying it.
+    QString form(static_cast<qsizetype>(modelText.size()), Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(form.data());
+    const char16_t* in = modelText.data();
+    const std::size_t size = modelText.size();
+    std::size_t length = 0;
     bool exact = true;
-    for (qsizetype start = 0; start < model.size();) {
-        const qsizetype cr = model.indexOf(u'\r', start);
-        const qsizetype end = cr < 0 ? model.size() : cr;
-        const QStringView line = model.sliced(start, end - start);
-        exact = exact && !line.contains(u'\n');  // no lone LF
-        std::copy(line.begin(), line.end(), out + length);
-        length += line.size();
-        if (cr < 0) {
-            break;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t c = in[i];
+        const bool lineBreak = c <= u'\r' ? c == u'\r' || c == u'\n'
+                                          : (c & 0xFFFEU) == 0x2028U || (c & 0xFFFEU) == 0xFDD0U;
+        if (!lineBreak) {
+            out[length++] = c;
+            continue;
         }
         out[length++] = u'\n';
-        const bool lineFeedFollows = cr + 1 < model.size() && model[cr + 1] == u'\n';
-        exact = exact && lineFeedFollows;  // no lone CR
-        start = lineFeedFollows ? cr + 2 : cr + 1;
-    }
-    form.truncate(length);
-    for (const char16_t lineBreak : {u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1'}) {
-        if (form.contains(QChar(lineBreak))) {
-            exact = false;
-            form.replace(QChar(lineBreak), u'\n');
+        if (c == u'\r' && i + 1 < size && in[i + 1] == u'\n') {
+            ++i;  // CR LF: one line end
+            continue;
         }
+        exact = false;  // a lone CR or LF, or another line break
     }
+    form.truncate(static_cast<qsizetype>(length));
     if (roundTrips != nullptr) {
         *roundTrips = exact;
     }

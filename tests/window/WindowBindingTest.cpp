@@ -28,6 +28,7 @@ class WindowBindingTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void widgetFormEndsEveryLineWithALineFeed();
     void multiLineTextComesBackExactly_data();
     void multiLineTextComesBackExactly();
     void typedLinesReachTheModelWithCrLf();
@@ -49,6 +50,38 @@ QString widgetText(const QPlainTextEdit* box) {
 }
 
 }  // namespace
+
+// The widget form of a model text: every line break as "\n", and whether the widget's text
+// gives the model's back exactly.
+void WindowBindingTest::widgetFormEndsEveryLineWithALineFeed() {
+    const struct {
+        std::u16string_view model;
+        std::u16string_view form;
+        bool roundTrips;
+    } kCases[] = {
+        {u"", u"", true},
+        {u"a\r\nb\r\n", u"a\nb\n", true},
+        {u"\r\n\r\n", u"\n\n", true},
+        {u"写真\u2027\uFDD2\u202A\u000e\u000c", u"写真\u2027\uFDD2\u202A\u000e\u000c", true},
+        {u"a\rb", u"a\nb", false},
+        {u"a\r", u"a\n", false},
+        {u"a\nb\r\n", u"a\nb\n", false},
+        {u"\r\r\n\n", u"\n\n\n", false},
+        {u"a\u2028b\r\n", u"a\nb\n", false},
+        {u"a\u2029b", u"a\nb", false},
+        {u"a\uFDD0b\uFDD1", u"a\nb\n", false},
+    };
+    for (const auto& c : kCases) {
+        bool roundTrips = !c.roundTrips;
+        const QString form = minamori::multiLineWidgetForm(c.model, &roundTrips);
+        const QString name = minamori::toQString(c.model);
+        QVERIFY2(form == minamori::toQString(c.form), qPrintable(name));
+        QVERIFY2(roundTrips == c.roundTrips, qPrintable(name));
+        if (roundTrips) {
+            QVERIFY2(minamori::multiLineFromWidget(form) == c.model, qPrintable(name));
+        }
+    }
+}
 
 void WindowBindingTest::multiLineTextComesBackExactly_data() {
     QTest::addColumn<QString>("modelText");
