@@ -13,8 +13,8 @@ namespace {
 // effect that only its handler has.
 TEST(HandlersTest, EveryNotificationRunsItsHandler) {
     FormTestBed bed;
-    bed.tmp.createFolder(std::string(FormTestBed::kBase) + "/work");
-    bed.tmp.createFiles({std::string(FormTestBed::kBase) + "/work/xa.txt"});
+    bed.baseDir.createFolder("work");
+    bed.baseDir.createFile("work/xa.txt");
     Form1& form = bed.newForm();
     ASSERT_EQ(runStartup(form), StartupOutcome::ShowWindow);
     const std::u16string work = bed.base() + u"/work";
@@ -65,8 +65,7 @@ TEST(HandlersTest, EveryNotificationRunsItsHandler) {
         step.action();
         EXPECT_TRUE(step.happened()) << step.name;
     }
-    EXPECT_EQ(bed.tmp.entries(std::string(FormTestBed::kBase) + "/work"),
-              std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(bed.baseDir.entries("work"), std::vector<std::string>{"a.txt"});
     EXPECT_TRUE(bed.messages.told.empty());
 }
 

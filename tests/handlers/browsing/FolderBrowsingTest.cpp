@@ -15,10 +15,9 @@ namespace {
 class FolderBrowsingTest : public ::testing::Test {
 protected:
     FolderBrowsingTest() {
-        bed.tmp.createFiles({std::string(FormTestBed::kBase) + "/1.txt"});
-        bed.tmp.createFolder(std::string(FormTestBed::kBase) + "/a/deep");
-        bed.tmp.createFiles({std::string(FormTestBed::kBase) + "/a/x.txt",
-                             std::string(FormTestBed::kBase) + "/a/y.txt"});
+        bed.baseDir.createFile("1.txt");
+        bed.baseDir.createFolder("a/deep");
+        bed.baseDir.createFiles({"a/x.txt", "a/y.txt"});
         bed.tmp.createFolder("vol/sub");
         bed.tmp.createFiles({"vol/sub/v.txt"});
         bed.newForm();
@@ -148,7 +147,7 @@ TEST_F(FolderBrowsingTest, AStoppedFolderReadLeavesTheListsOnTheFolderShown) {
     }
 
     bed.platform.slowFolders = {a};
-    bed.tmp.createFile(std::string(FormTestBed::kBase) + "/a/z.txt");
+    bed.baseDir.createFile("a/z.txt");
     onF5KeyPress(form());
     expectAllOn(a);
     EXPECT_EQ(form().File1.items(), (std::vector<std::u16string>{u"x.txt", u"y.txt", u"z.txt"}));
@@ -200,10 +199,7 @@ TEST_F(FolderBrowsingTest, WhenTheLastGoodFolderIsLostTheListsSettleOnTheNearest
         std::u16string expected;
     } kCases[] = {
         {"its folder deleted meanwhile", bed.base() + u"/a/deep",
-         [&] {
-             std::filesystem::remove_all(bed.tmp.pathOf(std::string(FormTestBed::kBase) + "/a"));
-         },
-         bed.base()},
+         [&] { std::filesystem::remove_all(bed.baseDir.pathOf("a")); }, bed.base()},
         {"its drive gone unready", bed.path("vol/sub"), [&] { bed.makeUnready(bed.path("vol")); },
          bed.tmp.path16()},
     };

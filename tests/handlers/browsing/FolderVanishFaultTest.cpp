@@ -27,8 +27,8 @@ const std::set<Operation> kFolderReads = {Operation::CheckFolder, Operation::Lis
 // stripping 【A】; the window starts in the folder given.
 struct Scene {
     explicit Scene(std::string_view startFolder) : platform(static_cast<Platform&>(bed.platform)) {
-        bed.tmp.createFolder(std::string(FormTestBed::kBase) + "/a");
-        bed.tmp.createFiles({std::string(FormTestBed::kBase) + "/a/【A】x.txt"});
+        bed.baseDir.createFolder("a");
+        bed.baseDir.createFile("a/【A】x.txt");
         bed.tmp.createFolder("vol/sub/deep");
         bed.tmp.createFiles({"vol/sub/【A】v.txt", "vol/w.txt"});
         bed.baseDir.createFile("sakujo01.txt", encodeCp932(u"\r\n\r\n【A】\r\n"));

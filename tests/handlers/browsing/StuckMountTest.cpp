@@ -29,7 +29,7 @@ TEST(StuckMountTest, AStuckVolumeIsTouchedOnlyWhenChosen) {
     FormTestBed bed;
     bed.tmp.createFolder("stuck");
     bed.tmp.createFolder("vol/sub");
-    bed.tmp.createFile(std::string(FormTestBed::kBase) + "/【A】x.txt");
+    bed.baseDir.createFile("【A】x.txt");
     bed.addMount("server:/export", bed.tmp.pathOf("stuck"), "nfs4");
     bed.baseDir.createFile("sakujo01.txt",
                            "\r\n\r\n\x81y"
@@ -42,7 +42,7 @@ TEST(StuckMountTest, AStuckVolumeIsTouchedOnlyWhenChosen) {
     form.Command2.click();
     // The commit's journal lies beside the lists.
     EXPECT_EQ(
-        bed.tmp.entries(FormTestBed::kBase),
+        bed.baseDir.entries(),
         (std::vector<std::string>{"minamori-journal.txt", "sakujo01.txt", "tel-oru.ini", "x.txt"}));
     form.Drive1.setDrive(bed.volumeAt("vol"));
     EXPECT_EQ(form.Dir1.path(), bed.path("vol"));

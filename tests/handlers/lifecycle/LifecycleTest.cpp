@@ -23,7 +23,7 @@ bool contains(const std::u16string& text, std::u16string_view part) {
 class LifecycleTest : public ::testing::Test {
 protected:
     LifecycleTest() {
-        bed.tmp.createFolder(std::string(FormTestBed::kBase) + "/a");
+        bed.baseDir.createFolder("a");
         bed.tmp.createFolder("vol/sub");
     }
 
@@ -166,7 +166,7 @@ TEST_F(LifecycleTest, AFolderThatCP932CannotHoldIsRememberedByItsNearestAncestor
         EXPECT_EQ(bed.baseDir.readFile("tel-oru.ini"), storedInBase(c.stored + "\r\n"));
     }
     // A folder of the same name with "?" is not where the next start goes.
-    bed.tmp.createFolder(std::string(FormTestBed::kBase) + "/a/?");
+    bed.baseDir.createFolder("a/?");
     bed.form().Dir1.setPath(bed.base() + u"/a/\uD55C");
     runShutdown(bed.form());
     ASSERT_EQ(start(), StartupOutcome::ShowWindow);
@@ -178,10 +178,10 @@ TEST_F(LifecycleTest, AFolderThatCP932CannotHoldIsRememberedByItsNearestAncestor
 // does: the start goes on in BaseDir, silently, and the settings file keeps its line until the
 // next shutdown writes the folder then shown.
 TEST_F(LifecycleTest, ARememberedFolderThatCannotBeOpenedForAnyReasonGivesWayToBaseDir) {
-    const std::string base = bed.tmp.pathOf(FormTestBed::kBase);
+    const std::string base = bed.baseDir.path();
     std::filesystem::create_symlink(base + "/loop-b", base + "/loop-a");
     std::filesystem::create_symlink(base + "/loop-a", base + "/loop-b");
-    bed.tmp.createFile(std::string(FormTestBed::kBase) + "/a/file.txt");
+    bed.baseDir.createFile("a/file.txt");
     const std::string longName(256, 'n');
     const struct {
         const char* name;
@@ -212,7 +212,7 @@ TEST_F(LifecycleTest, ARememberedFolderThatCannotBeOpenedForAnyReasonGivesWayToB
 // (10 MB of path, a sparse file of 40 GB) names no folder: the start goes on in BaseDir
 // without reading the rest, and the file is left as it is.
 TEST_F(LifecycleTest, AHugeSettingsFileIsNotReadWhole) {
-    const std::string settings = bed.tmp.pathOf(std::string(FormTestBed::kBase) + "/tel-oru.ini");
+    const std::string settings = bed.baseDir.pathOf("tel-oru.ini");
     const struct {
         const char* name;
         std::string bytes;
@@ -286,7 +286,7 @@ TEST_F(LifecycleTest, ASecondInstanceEndsBeforeLoadingAList) {
     EXPECT_EQ(start(), StartupOutcome::AnotherInstance);
 
     // Only the settings file of a first start in this folder may have been written.
-    EXPECT_EQ(bed.tmp.entries(FormTestBed::kBase), (std::vector<std::string>{"a", "tel-oru.ini"}));
+    EXPECT_EQ(bed.baseDir.entries(), (std::vector<std::string>{"a", "tel-oru.ini"}));
     EXPECT_EQ(bed.form().ListNumber, 0);
     EXPECT_TRUE(bed.messages.told.empty());
 }
@@ -439,7 +439,7 @@ TEST_F(LifecycleTest, ABaseDirThatCannotBeUsedEndsTheStartWithAMessage) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(bed.tmp.pathOf(std::string(FormTestBed::kBase) + "/tel-oru.ini"));
+        std::filesystem::remove(bed.baseDir.pathOf("tel-oru.ini"));
         bed.clearFaults();
         bed.messages.told.clear();
         c.prepare();

@@ -31,8 +31,7 @@ TEST(NonPlainFiles, AListOrSettingsFileThatIsNoPlainFileEndsTheStartWithAMessage
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
         FormTestBed bed;
-        const std::string path =
-            bed.tmp.pathOf(std::string(FormTestBed::kBase) + "/" + row.fileName);
+        const std::string path = bed.baseDir.pathOf(row.fileName);
         if (row.pipe) {
             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
         } else {

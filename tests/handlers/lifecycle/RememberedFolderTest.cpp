@@ -16,7 +16,7 @@ constexpr std::string_view kBaseCp932 = "\x8d\xec\x8b\xc6";
 // and the start is in BaseDir.
 TEST(RememberedFolder, APathWithANulCharacterNamesNoFolder) {
     FormTestBed bed;
-    bed.tmp.createFolder(std::string(FormTestBed::kBase) + "/a");
+    bed.baseDir.createFolder("a");
     bed.baseDir.createFile("tel-oru.ini", bed.tmp.path() + "/" + std::string(kBaseCp932) +
                                               std::string("/a\0junk\r\n", 9));
 

@@ -54,7 +54,7 @@ constexpr std::string_view kBaseCp932 = "\x8d\xec\x8b\xc6";
 class SaveFaultTest : public ::testing::Test {
 protected:
     SaveFaultTest() {
-        bed.tmp.createFolder(std::string(FormTestBed::kBase) + "/a");
+        bed.baseDir.createFolder("a");
         bed.baseDir.createFile("sakujo01.txt", encodeCp932(u"古い題\r\n\r\n【A】\r\n[G]*\r\n"));
         bed.baseDir.createFile("tel-oru.ini", stored("\r\n"));
     }
@@ -104,7 +104,7 @@ TEST_F(SaveFaultTest, AWriteFailingAtAnyByteLeavesTheOldFileWholeAndTellsTheUser
         start();
         Form1& form = bed.form();
         save.prepare(form);
-        const std::vector<std::string> entriesBefore = bed.tmp.entries(FormTestBed::kBase);
+        const std::vector<std::string> entriesBefore = bed.baseDir.entries();
 
         for (std::size_t written = 0; written < save.newContent.size(); ++written) {
             SCOPED_TRACE("failing after " + std::to_string(written) + " bytes");
@@ -114,7 +114,7 @@ TEST_F(SaveFaultTest, AWriteFailingAtAnyByteLeavesTheOldFileWholeAndTellsTheUser
                 save.save(form);
             }
             EXPECT_EQ(bed.baseDir.readFile(save.fileName), old);
-            EXPECT_EQ(bed.tmp.entries(FormTestBed::kBase), entriesBefore);  // nothing left over
+            EXPECT_EQ(bed.baseDir.entries(), entriesBefore);  // nothing left over
             ASSERT_EQ(bed.messages.told.size(), 1U);
             const auto* failure = std::get_if<StepFailed>(&bed.messages.told.front());
             ASSERT_NE(failure, nullptr);
@@ -155,7 +155,7 @@ TEST_F(SaveFaultTest, ACrashInTheMiddleOfAWriteLeavesTheOldFileWhole) {
 
             EXPECT_EQ(bed.baseDir.readFile(save.fileName), old);
             // What the crash left behind is hidden, so no file list ever shows it.
-            for (const std::string& entry : bed.tmp.entries(FormTestBed::kBase)) {
+            for (const std::string& entry : bed.baseDir.entries()) {
                 EXPECT_TRUE(entry == "a" || entry == "sakujo01.txt" || entry == "tel-oru.ini" ||
                             entry.front() == '.')
                     << entry;
@@ -166,7 +166,7 @@ TEST_F(SaveFaultTest, ACrashInTheMiddleOfAWriteLeavesTheOldFileWhole) {
         EXPECT_EQ(bed.form().ListTitle, u"古い題");
         EXPECT_EQ(bed.form().EntryCount, 8);
         EXPECT_EQ(bed.form().Dir1.path(), bed.base());
-        EXPECT_EQ(bed.tmp.entries(FormTestBed::kBase),
+        EXPECT_EQ(bed.baseDir.entries(),
                   (std::vector<std::string>{"a", "sakujo01.txt", "tel-oru.ini"}));
     }
 }

@@ -41,7 +41,7 @@ TEST(OwnFilesTest, TheProgramsOwnFilesInTheWorkingDirectoryAreNeverRenamed) {
               u"-notes.txt\r\nsakujo01.txt\r\nsakujo02.txt\r\n"
               u"【A】sakujo05.txt\r\n");
     form.Command2.click();
-    EXPECT_EQ(bed.tmp.entries(FormTestBed::kBase),
+    EXPECT_EQ(bed.baseDir.entries(),
               (std::vector<std::string>{"-notes.txt", "minamori-journal.txt", "sakujo01.txt",
                                         "sakujo02.txt", "sub", "tel-oru.ini",
                                         "\xE3\x80\x90\x41\xE3\x80\x91sakujo05.txt"}));
