@@ -973,8 +973,8 @@ void WindowTextBoxTest::randomEditsReachTheModelAsTheWholeTextWould() {
     QFETCH(QString, box);
     QFETCH(QString, text);
     QFETCH(unsigned, seed);
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     const std::u16string given = text.toStdU16String();
     const bool text1 = box == QStringLiteral("Text1");
     minamori::TextBox& model = text1 ? session.form.Text1 : session.form.Text2;
