@@ -78,6 +78,11 @@ void FolderList::refresh() {
     reread.emit();
 }
 
+void FolderList::refresh(std::vector<std::u16string> subfolders) {
+    subfolders_ = shownNames(std::move(subfolders));
+    reread.emit();
+}
+
 void FolderList::readSubfolders() {
     try {
         subfolders_ = shownNames(platform_.listSubfolders(path_));

@@ -39,6 +39,9 @@ public:
     // Reads the subfolders of the folder shown again (raises reread, not changed). Fails as
     // setPath when the folder cannot be read any more, leaving everything as it was.
     void refresh();
+    // refresh, with the subfolders read by another (a file list's reading of the same folder),
+    // as the platform lists them.
+    void refresh(std::vector<std::u16string> subfolders);
 
     // The subfolders of the folder shown, read when it was set, hidden ones left out, in the
     // file list's order (NameOrder.h); "" names never occur.

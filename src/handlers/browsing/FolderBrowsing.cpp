@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "form/WorkProgress.h"
 #include "platform/Path.h"
@@ -163,15 +164,17 @@ bool reopenShownFolder(Form1& form) {
     }
     bool read = false;
     try {
-        form.Dir1.refresh();
+        // One pass over the folder for both lists.
         std::optional<FileList::Reading> reading;
+        std::vector<std::u16string> subfolders;
         {
             ProgressScope progress(*form.progress, WorkKind::FolderRead, 0);
-            reading = form.File1.readInSteps(form.Dir1.path(), [&progress](std::size_t found) {
-                return progress.advance(found);
-            });
+            reading = form.File1.readWithSubfoldersInSteps(
+                form.Dir1.path(), [&progress](std::size_t found) { return progress.advance(found); },
+                subfolders);
         }
         if (reading) {
+            form.Dir1.refresh(std::move(subfolders));
             form.File1.showAgain(std::move(*reading));
             read = true;
             onFile1PathChange(form);
