@@ -170,8 +170,8 @@ bool reopenShownFolder(Form1& form) {
         {
             ProgressScope progress(*form.progress, WorkKind::FolderRead, 0);
             reading = form.File1.readWithSubfoldersInSteps(
-                form.Dir1.path(), [&progress](std::size_t found) { return progress.advance(found); },
-                subfolders);
+                form.Dir1.path(),
+                [&progress](std::size_t found) { return progress.advance(found); }, subfolders);
         }
         if (reading) {
             form.Dir1.refresh(std::move(subfolders));

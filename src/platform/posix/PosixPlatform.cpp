@@ -248,8 +248,7 @@ std::optional<std::vector<std::u16string>> PosixPlatform::listFilesInSteps(
 std::optional<std::vector<std::u16string>> PosixPlatform::listFilesAndSubfoldersInSteps(
     const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
     std::vector<std::u16string>& subfolders) {
-    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, &stop,
-                              &subfolders);
+    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, &stop, &subfolders);
 }
 
 std::unique_ptr<HeldFolder> PosixPlatform::holdFolder(const std::u16string& folder) {

@@ -48,7 +48,10 @@ TEST_F(FolderReadingTest, ReportsEveryFileAndFolderEntryHiddenOnesIncluded) {
         return names;
     };
 
-    const std::vector<std::u16string> files{u".hidden", u"A.txt", u"a.txt", u"b.txt",
+    const std::vector<std::u16string> files{u".hidden",
+                                            u"A.txt",
+                                            u"a.txt",
+                                            u"b.txt",
                                             u"caf" + std::u16string{char16_t(0xDCE9)} + u".txt",
                                             u"link-to-file"};
     const std::vector<std::u16string> subfolders{u".git", u"link-to-sub", u"sub"};
