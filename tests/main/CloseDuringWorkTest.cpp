@@ -19,8 +19,8 @@
 #include "support/WindowSession.h"
 #include "window/JournalDialogs.h"
 
+using minamori::testing::FormTestBed;
 using minamori::testing::Operation;
-using minamori::testing::TempDir;
 using minamori::testing::WindowSession;
 
 class CloseDuringWorkTest : public QObject {
@@ -73,12 +73,12 @@ void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped_data() {
 void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
     QFETCH(Work, work);
     QFETCH(Closer, closer);
-    TempDir working;
-    working.createFolder("files");
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
     for (int i = 0; i < kFiles; ++i) {
-        working.createFile("files/" + numbered("x", i), std::to_string(i));
+        bed.baseDir.createFile("files/" + numbered("x", i), std::to_string(i));
     }
-    WindowSession session(working);
+    WindowSession session(bed);
     minamori::TerminationSignals termination;
     QObject::connect(&termination, &minamori::TerminationSignals::terminationRequested,
                      session.window.get(), &QWidget::close);
@@ -131,8 +131,8 @@ void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
         expected.push_back(numbered(hasX ? "x" : "", i));
     }
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(working.entries("files"), expected);
-    const auto journal = minamori::parseJournal(working.readFile(minamori::encodeFileName(
+    QCOMPARE(bed.baseDir.entries("files"), expected);
+    const auto journal = minamori::parseJournal(bed.baseDir.readFile(minamori::encodeFileName(
         work == Work::Commit ? minamori::kJournalFileName : minamori::kUndoJournalFileName)));
     QVERIFY(journal.has_value());
     QVERIFY(journal->cancelled);

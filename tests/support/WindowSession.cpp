@@ -9,22 +9,12 @@
 #include "handlers/lifecycle/Lifecycle.h"
 #include "window/FolderListView.h"
 #include "window/WindowFonts.h"
-#include "wiring/Handlers.h"
 
 namespace minamori::testing {
-namespace {
 
-std::filesystem::path enter(const TempDir& folder) {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
-    return previous;
-}
-
-}  // namespace
-
-WindowSession::WindowSession(const TempDir& workingDirectory)
-    : previousDirectory(enter(workingDirectory)), posix(lockFolder.platformOptions()) {
-    connectHandlers(form);
+WindowSession::WindowSession(FormTestBed& bed)
+    : bed(bed), platform(bed.platform), form(bed.newForm(&messages)) {
+    bed.addMount("/dev/root", "/");
     if (runStartup(form) != StartupOutcome::ShowWindow) {
         qFatal("the start-up sequence did not finish");
     }
@@ -38,7 +28,6 @@ WindowSession::WindowSession(const TempDir& workingDirectory)
 
 WindowSession::~WindowSession() {
     window.reset();
-    std::filesystem::current_path(previousDirectory);
 }
 
 void WindowSession::click(const char* name) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <filesystem>
+#include <memory>
 #include <string>
 
 #include <QAbstractItemView>
@@ -8,21 +8,21 @@
 #include <QTest>
 
 #include "form/Form1.h"
-#include "platform/posix/PosixPlatform.h"
 #include "support/FaultPlatform.h"
-#include "support/TempDir.h"
+#include "support/FormTestBed.h"
 #include "window/MainWindow.h"
 #include "window/MessageBoxes.h"
 
 namespace minamori::testing {
 
-// One run of the program in a temporary working directory, as main starts it: the form with
-// its handlers, the start-up sequence, then the window, shown. The working directory is put
-// back when the session ends. The platform is the real one, recording its calls and failing
-// on demand.
+// One run of the program over a form test bed, as main starts it: a fresh form of the bed
+// telling the window's message boxes, the start-up sequence, then the window, shown. The test
+// fills the bed's folders first; the system's root "/" is a volume of the bed's mount table too,
+// so that the folder list leads up to it as on any system. The bed outlives the session, and
+// its form is not used once the session is gone.
 class WindowSession {
 public:
-    explicit WindowSession(const TempDir& workingDirectory);
+    explicit WindowSession(FormTestBed& bed);
     ~WindowSession();
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
@@ -42,12 +42,10 @@ public:
     // Opens the row of Dir1 showing that name, by a double-click.
     void openFolderRow(const QString& shownName) const;
 
-    std::filesystem::path previousDirectory;
-    TempDir lockFolder;
-    PosixPlatform posix;
-    FaultPlatform platform{posix};
+    FormTestBed& bed;
+    FaultPlatform& platform;  // the bed's
     MessageBoxes messages;
-    Form1 form{platform, messages};
+    Form1& form;
     std::unique_ptr<MainWindow> window;
 };
 

@@ -20,8 +20,8 @@
 #include "window/FolderListView.h"
 #include "window/WidgetText.h"
 
+using minamori::testing::FormTestBed;
 using minamori::testing::Operation;
-using minamori::testing::TempDir;
 using minamori::testing::WindowSession;
 
 class WindowBindingTest : public QObject {
@@ -68,8 +68,8 @@ void WindowBindingTest::multiLineTextComesBackExactly_data() {
 // edited-list check sees no edit.
 void WindowBindingTest::multiLineTextComesBackExactly() {
     QFETCH(QString, modelText);
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     const std::u16string text = modelText.toStdU16String();
     session.form.Text2.setText(text);
     session.form.PatternSnapshot = text;
@@ -86,8 +86,8 @@ void WindowBindingTest::multiLineTextComesBackExactly() {
 }
 
 void WindowBindingTest::typedLinesReachTheModelWithCrLf() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     auto* text2 = session.widget<QPlainTextEdit>("Text2");
     text2->setFocus();
     QTest::keyClicks(text2, "ab");
@@ -101,8 +101,8 @@ void WindowBindingTest::typedLinesReachTheModelWithCrLf() {
 }
 
 void WindowBindingTest::japaneseTypedByAnInputMethodReachesTheModel() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     minamori::testing::typeText(session.widget<QLineEdit>("Text4"), QString::fromUtf16(u"見出し"));
     minamori::testing::typeText(session.widget<QPlainTextEdit>("Text2"),
                                 QString::fromUtf16(u"【済】"));
@@ -113,13 +113,13 @@ void WindowBindingTest::japaneseTypedByAnInputMethodReachesTheModel() {
 // Switching history mode on fills List1 item by item; the widget is rebuilt once, after the
 // handler, not once per item.
 void WindowBindingTest::largeChangesArePushedOncePerHandler() {
-    TempDir work;
+    FormTestBed bed;
     std::string history = "s\r\nr\r\n";
     for (int i = 0; i < 300; ++i) {
         history += "a" + std::to_string(i) + ":b\r\n";
     }
-    work.createFile("sakujo00.txt", history);
-    WindowSession session(work);
+    bed.baseDir.createFile("sakujo00.txt", history);
+    WindowSession session(bed);
     auto* list1 = session.widget<QListWidget>("List1");
     QSignalSpy inserted(list1->model(), &QAbstractItemModel::rowsInserted);
     session.click("Check1");
@@ -129,14 +129,14 @@ void WindowBindingTest::largeChangesArePushedOncePerHandler() {
 }
 
 void WindowBindingTest::folderListShowsAncestorsThenSubfolders() {
-    TempDir work;
-    work.createFolder("b");
-    work.createFolder("a");
-    work.createFolder(".hidden");
-    WindowSession session(work);
+    FormTestBed bed;
+    bed.baseDir.createFolder("b");
+    bed.baseDir.createFolder("a");
+    bed.baseDir.createFolder(".hidden");
+    WindowSession session(bed);
     auto* dir1 = session.widget<minamori::FolderListView>("Dir1");
     QStringList expected{QStringLiteral("/")};
-    const QString workPath = QString::fromStdString(work.path());
+    const QString workPath = QString::fromStdString(bed.baseDir.path());
     expected.append(workPath.mid(1).split(QLatin1Char('/')));
     const auto ancestors = static_cast<int>(expected.size());
     expected << QStringLiteral("a") << QStringLiteral("b");
@@ -151,10 +151,10 @@ void WindowBindingTest::folderListShowsAncestorsThenSubfolders() {
 }
 
 void WindowBindingTest::singleClickSelectsAndDoubleClickOrEnterOpens() {
-    TempDir work;
-    work.createFolder("sub");
-    work.createFile("sub/one.txt");
-    WindowSession session(work);
+    FormTestBed bed;
+    bed.baseDir.createFolder("sub");
+    bed.baseDir.createFile("sub/one.txt");
+    WindowSession session(bed);
     int folderChanges = 0;
     int fileListChanges = 0;
     session.form.Dir1.changed.connect([&] { ++folderChanges; });
@@ -168,7 +168,7 @@ void WindowBindingTest::singleClickSelectsAndDoubleClickOrEnterOpens() {
     QCOMPARE(folderChanges, 0);
 
     QTest::mouseDClick(dir1->viewport(), Qt::LeftButton, {}, subPlace.center());
-    QVERIFY(session.form.Dir1.path() == work.path16Of("sub"));
+    QVERIFY(session.form.Dir1.path() == bed.baseDir.path16Of("sub"));
     QCOMPARE(folderChanges, 1);  // once: the widget's update does not echo
     QCOMPARE(fileListChanges, 1);
     QCOMPARE(minamori::testing::rowTexts(session.widget<QListView>("File1")),
@@ -178,22 +178,22 @@ void WindowBindingTest::singleClickSelectsAndDoubleClickOrEnterOpens() {
     const int parentRow = dir1->currentIndex().row() - 1;
     dir1->setCurrentIndex(dir1->model()->index(parentRow, 0));
     QTest::keyClick(dir1, Qt::Key_Return);
-    QVERIFY(session.form.Dir1.path() == work.path16());
+    QVERIFY(session.form.Dir1.path() == bed.baseDir.path16());
     QCOMPARE(folderChanges, 2);
 }
 
 void WindowBindingTest::namesThatAreNotUtf8AreShownAndOpened() {
-    TempDir work;
+    FormTestBed bed;
     const std::string name = "caf\xe9";  // Latin-1, not UTF-8
-    work.createFolder(name);
-    work.createFile(name + "/r\xe9sum\xe9.txt");
-    WindowSession session(work);
+    bed.baseDir.createFolder(name);
+    bed.baseDir.createFile(name + "/r\xe9sum\xe9.txt");
+    WindowSession session(bed);
     auto* dir1 = session.widget<minamori::FolderListView>("Dir1");
     const QStringList rows = minamori::testing::rowTexts(dir1);
     const QString& shown = rows.last();
     QVERIFY(shown.startsWith(QStringLiteral("caf")));
     session.openFolderRow(shown);
-    QVERIFY(session.form.Dir1.path() == work.path16Of(name));
+    QVERIFY(session.form.Dir1.path() == bed.baseDir.path16Of(name));
     QCOMPARE(session.form.File1.listCount(), 1);
     QCOMPARE(minamori::testing::rowTexts(session.widget<QListView>("File1")).size(), 1);
 }
@@ -202,12 +202,12 @@ void WindowBindingTest::namesThatAreNotUtf8AreShownAndOpened() {
 // visible stand-in; line i of Text1 stands opposite row i of File1, and the renaming keeps the
 // names byte for byte.
 void WindowBindingTest::namesWithLineEndsShowOneLinePerFile() {
-    TempDir work;
-    work.createFolder("files");
-    work.createFolder("files/sub\ndir");
-    work.createFiles(
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
+    bed.baseDir.createFolder("files/sub\ndir");
+    bed.baseDir.createFiles(
         {"files/【A】a\nb.txt", "files/【A】c\r.txt", "files/【A】d\r\ne.txt", "files/plain.txt"});
-    WindowSession session(work);
+    WindowSession session(bed);
     session.openFolderRow(QStringLiteral("files"));
 
     auto* file1 = session.widget<QListView>("File1");
@@ -235,13 +235,14 @@ void WindowBindingTest::namesWithLineEndsShowOneLinePerFile() {
     }
 
     session.click("Command2");
-    QCOMPARE(work.entries("files"), (std::vector<std::string>{"a\nb.txt", "c\r.txt", "d\r\ne.txt",
-                                                              "plain.txt", "sub\ndir"}));
+    QCOMPARE(
+        bed.baseDir.entries("files"),
+        (std::vector<std::string>{"a\nb.txt", "c\r.txt", "d\r\ne.txt", "plain.txt", "sub\ndir"}));
 }
 
 void WindowBindingTest::driveListShowsTheVolumes() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     auto* drive1 = session.widget<QComboBox>("Drive1");
     QStringList offered;
     for (const auto& volume : session.form.Drive1.drives()) {
@@ -256,13 +257,13 @@ void WindowBindingTest::driveListShowsTheVolumes() {
 }
 
 void WindowBindingTest::itemModelsKeepTheirContract() {
-    TempDir work;
-    work.createFolder("many");
-    work.createFolder("many/inner");
+    FormTestBed bed;
+    bed.baseDir.createFolder("many");
+    bed.baseDir.createFolder("many/inner");
     for (int i = 0; i < 200; ++i) {
-        work.createFile("many/f" + std::to_string(i));
+        bed.baseDir.createFile("many/f" + std::to_string(i));
     }
-    WindowSession session(work);
+    WindowSession session(bed);
     QAbstractItemModelTester files(session.widget<QListView>("File1")->model(),
                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     QAbstractItemModelTester folders(session.widget<QListView>("Dir1")->model(),
@@ -274,12 +275,12 @@ void WindowBindingTest::itemModelsKeepTheirContract() {
 }
 
 void WindowBindingTest::exceptionInAHandlerBecomesAMessageBox() {
-    TempDir work;
-    work.createFolder("refused");
-    WindowSession session(work);
+    FormTestBed bed;
+    bed.baseDir.createFolder("refused");
+    WindowSession session(bed);
     session.platform.add(
         {.operation = Operation::ListFiles,
-         .name = work.path16Of("refused"),
+         .name = bed.baseDir.path16Of("refused"),
          .instead = std::make_exception_ptr(std::runtime_error("listing refused by the test"))});
     session.openFolderRow(QStringLiteral("refused"));
     QTRY_COMPARE(minamori::testing::messageBoxTexts(session.window.get()).size(), 1);

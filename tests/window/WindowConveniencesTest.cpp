@@ -15,6 +15,7 @@
 #include "support/WindowSession.h"
 #include "wiring/Handlers.h"
 
+using minamori::testing::FormTestBed;
 using minamori::testing::TempDir;
 using minamori::testing::WindowSession;
 
@@ -40,7 +41,7 @@ minamori::StartupOutcome startSecondInstance(const WindowSession& session,
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(workingDirectory.path());
     minamori::PosixPlatform::Options options;
-    options.lockPath = session.lockFolder.pathOf("instance.lock");
+    options.lockPath = session.bed.tmp.pathOf("instance.lock");
     minamori::PosixPlatform platform(options);
     minamori::MessageBoxes messages;
     minamori::Form1 form(platform, messages);
@@ -78,8 +79,8 @@ void WindowConveniencesTest::aSecondStartBringsTheWindowForward_data() {
 
 void WindowConveniencesTest::aSecondStartBringsTheWindowForward() {
     QFETCH(bool, minimised);
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
@@ -110,17 +111,17 @@ void WindowConveniencesTest::f5ReadsTheFolderAgainAsOpeningItDoes_data() {
 
 void WindowConveniencesTest::f5ReadsTheFolderAgainAsOpeningItDoes() {
     QFETCH(QString, focused);
-    TempDir work;
-    work.createFolder("files");
-    work.createFiles({"files/a.txt", "files/gone.txt"});
-    WindowSession session(work);
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
+    bed.baseDir.createFiles({"files/a.txt", "files/gone.txt"});
+    WindowSession session(bed);
     session.openFolderRow(QStringLiteral("files"));
     session.click("Command1");
     QVERIFY(!session.form.Text1.text().empty());
     session.form.PendingRename = 1;
-    work.createFolder("files/new");
-    work.createFiles({"files/b.txt", "files/new/inside.txt"});
-    std::filesystem::remove(work.pathOf("files/gone.txt"));
+    bed.baseDir.createFolder("files/new");
+    bed.baseDir.createFiles({"files/b.txt", "files/new/inside.txt"});
+    std::filesystem::remove(bed.baseDir.pathOf("files/gone.txt"));
 
     QApplication::setActiveWindow(session.window.get());
     QVERIFY(QTest::qWaitForWindowActive(session.window.get()));
@@ -132,7 +133,7 @@ void WindowConveniencesTest::f5ReadsTheFolderAgainAsOpeningItDoes() {
              (QStringList{"a.txt", "b.txt"}));
     QVERIFY(minamori::testing::rowTexts(session.widget<QAbstractItemView>("Dir1"))
                 .contains(QStringLiteral("new")));
-    QVERIFY(session.form.Dir1.path() == work.path16Of("files"));
+    QVERIFY(session.form.Dir1.path() == bed.baseDir.path16Of("files"));
     QCOMPARE(session.form.PendingRename, 0);
     QVERIFY(session.form.Text1.text().empty());
     QCOMPARE(session.form.NewNames.size(), 3u);
@@ -142,19 +143,19 @@ void WindowConveniencesTest::f5ReadsTheFolderAgainAsOpeningItDoes() {
 }
 
 void WindowConveniencesTest::f5OnAFolderRemovedMeanwhileGoesUp() {
-    TempDir work;
-    work.createFolder("files");
-    work.createFile("files/a.txt");
-    WindowSession session(work);
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
+    bed.baseDir.createFile("files/a.txt");
+    WindowSession session(bed);
     session.openFolderRow(QStringLiteral("files"));
-    std::filesystem::remove_all(work.pathOf("files"));
+    std::filesystem::remove_all(bed.baseDir.pathOf("files"));
 
     QApplication::setActiveWindow(session.window.get());
     QVERIFY(QTest::qWaitForWindowActive(session.window.get()));
     QTest::keyClick(session.window.get(), Qt::Key_F5);
 
-    QVERIFY(session.form.Dir1.path() == work.path16());
-    QVERIFY(session.form.File1.path() == work.path16());
+    QVERIFY(session.form.Dir1.path() == bed.baseDir.path16());
+    QVERIFY(session.form.File1.path() == bed.baseDir.path16());
     QVERIFY(!minamori::testing::rowTexts(session.widget<QAbstractItemView>("Dir1"))
                  .contains(QStringLiteral("files")));
     QVERIFY(session.messages.heldBack().empty());
@@ -162,8 +163,8 @@ void WindowConveniencesTest::f5OnAFolderRemovedMeanwhileGoesUp() {
 }
 
 void WindowConveniencesTest::clickOnLabel12ClicksCheck1() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     auto* label12 = session.widget<QWidget>("Label12");
     auto* check1 = session.widget<QCheckBox>("Check1");
 
@@ -192,13 +193,13 @@ void WindowConveniencesTest::cutNamesShowWholeAsToolTips() {
     QFETCH(QString, list);
     const QString longName =
         QString::fromUtf16(u"【A】") + QString(60, QLatin1Char('x')) + QStringLiteral(".txt");
-    TempDir work;
+    FormTestBed bed;
     const bool files = list == QStringLiteral("File1");
     for (const QString& name : {longName, QStringLiteral("short.txt")}) {
         const std::string native = name.toStdString();
-        files ? work.createFile(native) : work.createFolder(native);
+        files ? bed.baseDir.createFile(native) : bed.baseDir.createFolder(native);
     }
-    WindowSession session(work);
+    WindowSession session(bed);
     auto* view = session.widget<QAbstractItemView>(qPrintable(list));
 
     QCOMPARE(toolTipOver(view, longName), longName);

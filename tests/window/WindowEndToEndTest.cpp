@@ -11,12 +11,13 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "platform/Cp932.h"
 #include "support/WindowSession.h"
 #include "window/WrappingButton.h"
 
 using minamori::ErrorCode;
+using minamori::testing::FormTestBed;
 using minamori::testing::Operation;
-using minamori::testing::TempDir;
 using minamori::testing::WindowSession;
 
 class WindowEndToEndTest : public QObject {
@@ -59,10 +60,10 @@ void clickRow(QListWidget* list, int row, bool twice) {
 }  // namespace
 
 void WindowEndToEndTest::renamesAFolderThroughClicksAndTyping() {
-    TempDir work;
-    work.createFolder("files");
-    work.createFiles({"files/【A】x.txt", "files/【B】y.txt", "files/plain.txt"});
-    WindowSession session(work);
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
+    bed.baseDir.createFiles({"files/【A】x.txt", "files/【B】y.txt", "files/plain.txt"});
+    WindowSession session(bed);
 
     session.openFolderRow(QStringLiteral("files"));
     auto* file1 = session.widget<QListView>("File1");
@@ -77,28 +78,30 @@ void WindowEndToEndTest::renamesAFolderThroughClicksAndTyping() {
     QCOMPARE(plainText(session.widget<QPlainTextEdit>("Text1")),
              QStringLiteral("plain.txt\nx.txt\ny.txt\n"));
     // The edited list was saved before the names were computed.
-    QCOMPARE(work.readFile("sakujo01.txt"), std::string("\r\n\r\n\x81\x79"
-                                                        "A\x81\x7a\r\n\x81\x79"
-                                                        "B\x81\x7a\r\n"));
-    QCOMPARE(work.entries("files"),
+    QCOMPARE(bed.baseDir.readFile("sakujo01.txt"), std::string("\r\n\r\n\x81\x79"
+                                                               "A\x81\x7a\r\n\x81\x79"
+                                                               "B\x81\x7a\r\n"));
+    QCOMPARE(bed.baseDir.entries("files"),
              (std::vector<std::string>{"plain.txt", "【A】x.txt", "【B】y.txt"}));
 
     session.click("Command2");
-    QCOMPARE(work.entries("files"), (std::vector<std::string>{"plain.txt", "x.txt", "y.txt"}));
+    QCOMPARE(bed.baseDir.entries("files"),
+             (std::vector<std::string>{"plain.txt", "x.txt", "y.txt"}));
     QCOMPARE(rowTexts(file1), (QStringList{"plain.txt", "x.txt", "y.txt"}));
     QVERIFY(plainText(session.widget<QPlainTextEdit>("Text1")).isEmpty());
 }
 
 void WindowEndToEndTest::arrowSavesTheEditedList() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     typeText(session.widget<QLineEdit>("Text4"), QString::fromUtf16(u"見出し"));
     auto* text2 = session.widget<QPlainTextEdit>("Text2");
     text2->setFocus();
     QTest::keyClicks(text2, "abc");
 
     session.click("Command6");
-    QCOMPARE(work.readFile("sakujo01.txt"), std::string("\x8c\xa9\x8f\x6f\x82\xb5\r\n\r\nabc\r\n"));
+    QCOMPARE(bed.baseDir.readFile("sakujo01.txt"),
+             std::string("\x8c\xa9\x8f\x6f\x82\xb5\r\n\r\nabc\r\n"));
     QCOMPARE(session.widget<QLabel>("Label9")->text(), QStringLiteral("2"));
     QVERIFY(session.widget<QLineEdit>("Text4")->text().isEmpty());
     QVERIFY(plainText(text2).isEmpty());
@@ -111,9 +114,9 @@ void WindowEndToEndTest::arrowSavesTheEditedList() {
 }
 
 void WindowEndToEndTest::historyModeShowsTheHistoryAndItsCaptions() {
-    TempDir work;
-    work.createFile("sakujo00.txt", "s\r\nr\r\nab:cd\r\nef:gh\r\n");
-    WindowSession session(work);
+    FormTestBed bed;
+    bed.baseDir.createFile("sakujo00.txt", "s\r\nr\r\nab:cd\r\nef:gh\r\n");
+    WindowSession session(bed);
     auto* list1 = session.widget<QListWidget>("List1");
     auto* text2 = session.widget<QPlainTextEdit>("Text2");
 
@@ -135,7 +138,7 @@ void WindowEndToEndTest::historyModeShowsTheHistoryAndItsCaptions() {
 
     clickRow(list1, 0, true);  // picks, then deletes the pair
     QCOMPARE(rowTexts(list1), QStringList{QStringLiteral("ef:gh")});
-    QCOMPARE(work.readFile("sakujo00.txt"), std::string("ab\r\ncd\r\nef:gh\r\n\r\n"));
+    QCOMPARE(bed.baseDir.readFile("sakujo00.txt"), std::string("ab\r\ncd\r\nef:gh\r\n\r\n"));
 
     session.click("Check1");
     QVERIFY(text2->isVisible());
@@ -159,9 +162,9 @@ void WindowEndToEndTest::closingRunsTheShutdownOnce_data() {
 
 void WindowEndToEndTest::closingRunsTheShutdownOnce() {
     QFETCH(CloseWay, closeWay);
-    TempDir work;
-    work.createFolder("files");
-    WindowSession session(work);
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
+    WindowSession session(bed);
     session.openFolderRow(QStringLiteral("files"));
     auto* text2 = session.widget<QPlainTextEdit>("Text2");
     text2->setFocus();
@@ -169,8 +172,10 @@ void WindowEndToEndTest::closingRunsTheShutdownOnce() {
     const int settingsWritesBefore = session.platform.countOf(Operation::WriteFile, u"tel-oru.ini");
 
     closeWay(session);
-    QCOMPARE(work.readFile("tel-oru.ini"), work.pathOf("files") + "\r\n");
-    QCOMPARE(work.readFile("sakujo01.txt"), std::string("\r\n\r\nabc\r\n"));
+    // The settings file holds the path in CP932, as every path it keeps.
+    QCOMPARE(bed.baseDir.readFile("tel-oru.ini"),
+             minamori::encodeCp932(bed.baseDir.path16Of("files")) + "\r\n");
+    QCOMPARE(bed.baseDir.readFile("sakujo01.txt"), std::string("\r\n\r\nabc\r\n"));
 
     // Whatever else follows (the window closing, the application quitting), nothing runs twice.
     session.window->close();
@@ -180,8 +185,8 @@ void WindowEndToEndTest::closingRunsTheShutdownOnce() {
 }
 
 void WindowEndToEndTest::sessionCommitSavesAndKeepsTheWindowOpen() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     auto* text2 = session.widget<QPlainTextEdit>("Text2");
     text2->setFocus();
     QTest::keyClicks(text2, "abc");
@@ -189,7 +194,7 @@ void WindowEndToEndTest::sessionCommitSavesAndKeepsTheWindowOpen() {
 
     session.window->commitSessionData();
     QVERIFY(session.window->isVisible());
-    QCOMPARE(work.readFile("sakujo01.txt"), std::string("\r\n\r\nabc\r\n"));
+    QCOMPARE(bed.baseDir.readFile("sakujo01.txt"), std::string("\r\n\r\nabc\r\n"));
     QCOMPARE(session.platform.countOf(Operation::WriteFile, u"tel-oru.ini") - settingsWritesBefore,
              1);
     session.window->commitSessionData();
@@ -199,20 +204,20 @@ void WindowEndToEndTest::sessionCommitSavesAndKeepsTheWindowOpen() {
     // The session went on and the user kept working: closing saves the new state.
     QTest::keyClicks(text2, "d");
     session.window->close();
-    QCOMPARE(work.readFile("sakujo01.txt"), std::string("\r\n\r\nabcd\r\n"));
+    QCOMPARE(bed.baseDir.readFile("sakujo01.txt"), std::string("\r\n\r\nabcd\r\n"));
     QCOMPARE(session.platform.countOf(Operation::WriteFile, u"tel-oru.ini") - settingsWritesBefore,
              2);
 }
 
 void WindowEndToEndTest::failedSaveIsToldInAMessageBoxOfTheWindow() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     session.platform.failOn(Operation::WriteFile, u"sakujo01.txt", ErrorCode::PermissionDenied);
     session.click("Command3");
     QTRY_COMPARE(minamori::testing::messageBoxTexts(session.window.get()).size(), 1);
     QVERIFY(minamori::testing::messageBoxTexts(session.window.get())
                 .front()
-                .contains(QString::fromStdString(work.pathOf("sakujo01.txt"))));
+                .contains(QString::fromStdString(bed.baseDir.pathOf("sakujo01.txt"))));
 
     // Told while closing, the message is held back to outlive the window.
     auto* text2 = session.widget<QPlainTextEdit>("Text2");

@@ -16,7 +16,7 @@
 #include "window/WrappingButton.h"
 
 using minamori::MainWindow;
-using minamori::testing::TempDir;
+using minamori::testing::FormTestBed;
 using minamori::testing::WindowSession;
 
 class WindowLayoutTest : public QObject {
@@ -110,8 +110,8 @@ void WindowLayoutTest::controlsStandWhereTheTableSays_data() {
 void WindowLayoutTest::controlsStandWhereTheTableSays() {
     QFETCH(QString, kind);
     QFETCH(QRect, place);
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     auto* control = session.widget<QWidget>(QTest::currentDataTag());
     QVERIFY2(control->inherits(kind.toLatin1()), qPrintable(control->metaObject()->className()));
     QCOMPARE(control->parentWidget(), session.window.get());
@@ -150,8 +150,8 @@ void WindowLayoutTest::captionsAreTheInitialOnes_data() {
 
 void WindowLayoutTest::captionsAreTheInitialOnes() {
     QFETCH(QString, caption);
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     auto* control = session.widget<QWidget>(QTest::currentDataTag());
     if (auto* button = qobject_cast<minamori::WrappingButton*>(control)) {
         QCOMPARE(button->caption(), caption);
@@ -161,8 +161,8 @@ void WindowLayoutTest::captionsAreTheInitialOnes() {
 }
 
 void WindowLayoutTest::longCaptionsBreakAtTheirBlanks() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     using minamori::WrappingButton;
     QCOMPARE(session.widget<WrappingButton>("Command1")->shownText(),
              QString::fromUtf16(u" 削除リストに従い\n名前を仮変更する"));
@@ -171,8 +171,8 @@ void WindowLayoutTest::longCaptionsBreakAtTheirBlanks() {
 }
 
 void WindowLayoutTest::frameIsFixedAndCannotBeMaximised() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     MainWindow& window = *session.window;
     QCOMPARE(window.windowTitle(), QString::fromUtf16(u"ミナモリ。Ver1.1"));
     // The icon's picture is compiled into the program; an icon that names a missing resource
@@ -196,8 +196,8 @@ void WindowLayoutTest::frameIsFixedAndCannotBeMaximised() {
 }
 
 void WindowLayoutTest::coveredControlsAreNotSeen() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     const QWidget* window = session.window.get();
     // List1 lies under Text2, Label1 inside File1's area: what shows there is the cover.
     const QRect list1 = session.widget<QWidget>("List1")->geometry();
@@ -209,8 +209,8 @@ void WindowLayoutTest::coveredControlsAreNotSeen() {
 }
 
 void WindowLayoutTest::startsWithTheFirstListInHeadMode() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     QVERIFY(session.widget<QPlainTextEdit>("Text2")->isVisible());
     QVERIFY(!session.widget<QCheckBox>("Check1")->isChecked());
     QCOMPARE(session.widget<QLabel>("Label9")->text(), QStringLiteral("1"));
@@ -234,8 +234,8 @@ void WindowLayoutTest::labelsUseTheirOwnJapaneseFace_data() {
 void WindowLayoutTest::labelsUseTheirOwnJapaneseFace() {
     QFETCH(qreal, points);
     QFETCH(bool, bold);
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     const QFont font = session.widget<QWidget>(QTest::currentDataTag())->font();
     QCOMPARE(font.family(), QString::fromUtf16(u"ＭＳ Ｐゴシック"));
     QCOMPARE(font.pointSizeF(), points);
@@ -248,8 +248,8 @@ void WindowLayoutTest::labelsUseTheirOwnJapaneseFace() {
 }
 
 void WindowLayoutTest::linesAreDrawnOnTheSurface() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     const QImage surface = session.window->grab().toImage();
     const QColor lineColour(191, 205, 219);
     // Line1 runs down at x = 256 from y = 8 to 232, Line2 along y = 232 to x = 600; each is
@@ -263,8 +263,8 @@ void WindowLayoutTest::linesAreDrawnOnTheSurface() {
 }
 
 void WindowLayoutTest::focusStartsOnCommand1AndTabFollowsTheTabIndices() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     QApplication::setActiveWindow(session.window.get());
     QVERIFY(QTest::qWaitForWindowActive(session.window.get()));
     QTRY_COMPARE(QApplication::focusWidget(), session.widget<QWidget>("Command1"));
@@ -275,8 +275,8 @@ void WindowLayoutTest::focusStartsOnCommand1AndTabFollowsTheTabIndices() {
 }
 
 void WindowLayoutTest::tabSkipsText2WhileItIsHidden() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     QApplication::setActiveWindow(session.window.get());
     QVERIFY(QTest::qWaitForWindowActive(session.window.get()));
     session.click("Check1");

@@ -23,7 +23,7 @@
 #include "window/WidgetText.h"
 
 using minamori::MultiLineTextEdit;
-using minamori::testing::TempDir;
+using minamori::testing::FormTestBed;
 using minamori::testing::WindowSession;
 
 class WindowTextBoxTest : public QObject {
@@ -184,8 +184,8 @@ QString lines(const QPlainTextEdit* box) {
 // Text1 in a fresh window, and beside it a box as Qt builds it: same kind, font, size, scroll
 // bars and text, one block per line.
 struct BoxPair {
-    explicit BoxPair(const TempDir& work, const std::u16string& text = modelText())
-        : session(work), text1(session.widget<MultiLineTextEdit>("Text1")) {
+    explicit BoxPair(FormTestBed& bed, const std::u16string& text = modelText())
+        : session(bed), text1(session.widget<MultiLineTextEdit>("Text1")) {
         reference = new QPlainTextEdit(session.window.get());
         reference->setGeometry(text1->geometry());
         reference->setFont(text1->font());
@@ -380,8 +380,8 @@ void WindowTextBoxTest::text1BehavesAsABoxOfOneBlockPerLine_data() {
 
 void WindowTextBoxTest::text1BehavesAsABoxOfOneBlockPerLine() {
     QFETCH(Steps, steps);
-    TempDir work;
-    BoxPair boxes(work);
+    FormTestBed bed;
+    BoxPair boxes(bed);
     QVERIFY(boxes.text1->blockCount() < boxes.reference->blockCount() / 16);  // packed
     compareBoxes(boxes.reference, boxes.text1, QStringLiteral("filling"));
     QString done;
@@ -396,8 +396,8 @@ void WindowTextBoxTest::text1BehavesAsABoxOfOneBlockPerLine() {
 }
 
 void WindowTextBoxTest::tripleClickSelectsOneLine() {
-    TempDir work;
-    BoxPair boxes(work);
+    FormTestBed bed;
+    BoxPair boxes(bed);
     for (const int line : {0, 31, 32, 33, 139}) {
         key(Qt::Key_Home, Qt::ControlModifier)(boxes.text1);
         tripleClick(line, 4)(boxes.text1);
@@ -410,8 +410,8 @@ void WindowTextBoxTest::tripleClickSelectsOneLine() {
 // Ctrl+K is bound on X11 desktops only, not on the offscreen platform of the tests: the box's
 // own action is held against what Qt does in a block of its own.
 void WindowTextBoxTest::ctrlKDeletesToTheEndOfTheLine() {
-    TempDir work;
-    BoxPair boxes(work);
+    FormTestBed bed;
+    BoxPair boxes(bed);
     const auto deleteToEndOfBlock = [](QPlainTextEdit* box) {
         QTextCursor cursor = box->textCursor();
         const QTextBlock block = cursor.block();
@@ -464,12 +464,12 @@ void WindowTextBoxTest::ctrlKDeletesToTheEndOfTheLine() {
 // same font and size (Qt's own box keeps the range of the old font until it is next adjusted),
 // and the line at the top of the view is the one the scroll bar names.
 void WindowTextBoxTest::scrollRangeStaysRightAfterAFontOrSizeChange() {
-    TempDir work;
+    FormTestBed bed;
     std::u16string text;
     for (int i = 0; i < 3000; ++i) {
         text += u"line " + QString::number(i).toStdU16String() + u"\r\n";
     }
-    BoxPair boxes(work, text);
+    BoxPair boxes(bed, text);
     MultiLineTextEdit* text1 = boxes.text1;
     const auto fontScaled = [](double factor) {
         return [factor](QPlainTextEdit* box) {
@@ -528,8 +528,8 @@ void WindowTextBoxTest::scrollRangeStaysRightAfterAFontOrSizeChange() {
 }
 
 void WindowTextBoxTest::copyAndTheModelNeverHoldALineSeparator() {
-    TempDir work;
-    BoxPair boxes(work);
+    FormTestBed bed;
+    BoxPair boxes(bed);
     MultiLineTextEdit* text1 = boxes.text1;
     click(30, 2)(text1);
     key(Qt::Key_Down, Qt::ShiftModifier, 5)(text1);
@@ -560,10 +560,10 @@ void WindowTextBoxTest::copyAndTheModelNeverHoldALineSeparator() {
 }
 
 void WindowTextBoxTest::text1ComesBackExactlyAfterAnEditUndone() {
-    TempDir work;
+    FormTestBed bed;
     // A lone CR and a lone LF show as line ends, and come back as they were.
     const std::u16string text = modelText() + u"lone\rcr\nlf\r\n";
-    BoxPair boxes(work, text);
+    BoxPair boxes(bed, text);
     int changes = 0;
     boxes.session.form.Text1.changed.connect([&] { ++changes; });
     click(40, 3)(boxes.text1);
@@ -623,10 +623,10 @@ void placeCursor(QPlainTextEdit* box, int position) {
 // and draws only the few in view; the list file is written back byte for byte, and an edit
 // undone by hand leaves the list not edited.
 void WindowTextBoxTest::longListLineLoadsIntoBoundedBlocksAndRoundTrips() {
-    TempDir work;
+    FormTestBed bed;
     const LongLineList list;
-    work.createFile("sakujo01.txt", list.bytes);
-    WindowSession session(work);
+    bed.baseDir.createFile("sakujo01.txt", list.bytes);
+    WindowSession session(bed);
     auto* text2 = session.widget<MultiLineTextEdit>("Text2");
 
     QVERIFY(session.form.Text2.text() == list.pattern);
@@ -647,11 +647,11 @@ void WindowTextBoxTest::longListLineLoadsIntoBoundedBlocksAndRoundTrips() {
     // after the pattern text); loaded again, the line is the same.
     session.click("Command3");
     const std::string saved = list.bytes + "\r\n";
-    QCOMPARE(work.readFile("sakujo01.txt"), saved);
+    QCOMPARE(bed.baseDir.readFile("sakujo01.txt"), saved);
     QVERIFY(session.form.Text2.text() == list.pattern);
     session.click("Command6");
     session.click("Command5");
-    QCOMPARE(work.readFile("sakujo01.txt"), saved);
+    QCOMPARE(bed.baseDir.readFile("sakujo01.txt"), saved);
     QVERIFY(session.form.Text2.text() == list.pattern);
     QCOMPARE(text2->text(), minamori::multiLineWidgetForm(list.pattern));
 }
@@ -660,8 +660,8 @@ void WindowTextBoxTest::longListLineLoadsIntoBoundedBlocksAndRoundTrips() {
 // box of one block per line: nothing of the blocks reaches the model, a soft break never
 // becomes a line end, and a line end never a soft break, undo and redo included.
 void WindowTextBoxTest::editingALongLineActsOnItsCharacters() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     std::u16string line;
     for (int i = 0; i < 1'000; ++i) {
         line += u"word ";
@@ -758,8 +758,8 @@ void WindowTextBoxTest::editingALongLineActsOnItsCharacters() {
 // Where the box cuts a long line, each block still starts with a whole character: not with the
 // second half of a surrogate pair, nor with a mark that belongs to the character before it.
 void WindowTextBoxTest::aLongLineIsNeverCutInsideACharacter() {
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     const struct {
         const char* name;
         std::u16string unit;

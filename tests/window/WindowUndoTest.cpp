@@ -19,7 +19,7 @@
 #include "support/WindowSession.h"
 #include "window/JournalDialogs.h"
 
-using minamori::testing::TempDir;
+using minamori::testing::FormTestBed;
 using minamori::testing::WindowSession;
 
 class WindowUndoTest : public QObject {
@@ -73,13 +73,13 @@ private:
     QString caption_;
 };
 
-// A session over work/files holding the files, showing that folder.
-std::unique_ptr<WindowSession> openSession(TempDir& work, const Files& files) {
-    work.createFolder("files");
+// A session over BaseDir/files holding the files, showing that folder.
+std::unique_ptr<WindowSession> openSession(FormTestBed& bed, const Files& files) {
+    bed.baseDir.createFolder("files");
     for (const auto& file : files) {
-        work.createFile("files/" + file, file);
+        bed.baseDir.createFile("files/" + file, file);
     }
-    auto session = std::make_unique<WindowSession>(work);
+    auto session = std::make_unique<WindowSession>(bed);
     session->openFolderRow(QStringLiteral("files"));
     return session;
 }
@@ -103,16 +103,16 @@ Files numberedFiles(const char* prefix, int count) {
 }  // namespace
 
 void WindowUndoTest::ctrlZUndoesOutsideTheTextBoxesOnly() {
-    TempDir work;
-    auto session = openSession(work, {"【A】a.txt", "【A】b.txt"});
+    FormTestBed bed;
+    auto session = openSession(bed, {"【A】a.txt", "【A】b.txt"});
     commitWithHead(*session, QString::fromUtf16(u"【A】"));
-    QCOMPARE(work.entries("files"), (Files{"a.txt", "b.txt"}));
+    QCOMPARE(bed.baseDir.entries("files"), (Files{"a.txt", "b.txt"}));
 
     // In a text box Ctrl+Z is the box's own text undo.
     auto* text3 = session->widget<QLineEdit>("Text3");
     text3->setFocus();
     QTest::keyClick(text3, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(work.entries("files"), (Files{"a.txt", "b.txt"}));
+    QCOMPARE(bed.baseDir.entries("files"), (Files{"a.txt", "b.txt"}));
 
     auto* file1 = session->widget<QListView>("File1");
     file1->setFocus();
@@ -120,19 +120,19 @@ void WindowUndoTest::ctrlZUndoesOutsideTheTextBoxesOnly() {
     QTest::keyClick(file1, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(enter.texts.size(), 1);
     QVERIFY(enter.texts[0].contains(QStringLiteral("2 個のファイルを元の名前に戻しますか")));
-    QCOMPARE(work.entries("files"), (Files{"【A】a.txt", "【A】b.txt"}));
+    QCOMPARE(bed.baseDir.entries("files"), (Files{"【A】a.txt", "【A】b.txt"}));
     QCOMPARE(rowTexts(file1), (QStringList{"【A】a.txt", "【A】b.txt"}));
 
     // One level: nothing is left to undo, and Ctrl+Z asks nothing.
     QTest::keyClick(file1, Qt::Key_Z, Qt::ControlModifier);
     QTest::qWait(50);  // room for a box that must not come
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QCOMPARE(work.entries("files"), (Files{"【A】a.txt", "【A】b.txt"}));
+    QCOMPARE(bed.baseDir.entries("files"), (Files{"【A】a.txt", "【A】b.txt"}));
 }
 
 void WindowUndoTest::contextMenuEntryFollowsWhetherThereIsSomethingToUndo() {
-    TempDir work;
-    auto session = openSession(work, {"【A】a.txt"});
+    FormTestBed bed;
+    auto session = openSession(bed, {"【A】a.txt"});
     auto* file1 = session->widget<QListView>("File1");
 
     // Opens the context menu, and takes its entry when it is enabled; whether it was.
@@ -158,18 +158,18 @@ void WindowUndoTest::contextMenuEntryFollowsWhetherThereIsSomethingToUndo() {
 
     QVERIFY(!useMenu());
     commitWithHead(*session, QString::fromUtf16(u"【A】"));
-    QCOMPARE(work.entries("files"), (Files{"a.txt"}));
+    QCOMPARE(bed.baseDir.entries("files"), (Files{"a.txt"}));
 
     // Another folder has nothing to undo.
-    work.createFolder("other");
-    session->form.Dir1.setPath(work.path16Of("other"));
+    bed.baseDir.createFolder("other");
+    session->form.Dir1.setPath(bed.baseDir.path16Of("other"));
     QVERIFY(!useMenu());
-    session->form.Dir1.setPath(work.path16Of("files"));
+    session->form.Dir1.setPath(bed.baseDir.path16Of("files"));
 
     BoxAnswer enter;
     QVERIFY(useMenu());
     QCOMPARE(enter.texts.size(), 1);
-    QCOMPARE(work.entries("files"), (Files{"【A】a.txt"}));
+    QCOMPARE(bed.baseDir.entries("files"), (Files{"【A】a.txt"}));
     QVERIFY(!useMenu());
 }
 
@@ -188,8 +188,8 @@ void WindowUndoTest::progressDialogAppearsOnlyPastTheThreshold() {
     QFETCH(int, files);
     QFETCH(int, msPerRename);
     QFETCH(int, shownAfter);
-    TempDir work;
-    auto session = openSession(work, numberedFiles("x", files));
+    FormTestBed bed;
+    auto session = openSession(bed, numberedFiles("x", files));
     auto now = minamori::WindowProgress::Clock::time_point();
     minamori::WindowProgress progress(session->window.get(), [&now] { return now; });
     session->form.progress = &progress;
@@ -218,8 +218,8 @@ void WindowUndoTest::progressDialogAppearsOnlyPastTheThreshold() {
 }
 
 void WindowUndoTest::cancelStopsAfterTheRenameInProgress() {
-    TempDir work;
-    auto session = openSession(work, numberedFiles("x", 12));
+    FormTestBed bed;
+    auto session = openSession(bed, numberedFiles("x", 12));
     auto now = minamori::WindowProgress::Clock::time_point();
     minamori::WindowProgress progress(session->window.get(), [&now] { return now; });
     session->form.progress = &progress;
@@ -240,11 +240,11 @@ void WindowUndoTest::cancelStopsAfterTheRenameInProgress() {
     for (int i = 0; i < 12; ++i) {
         expected.push_back((i < 8 ? "" : "x") + std::to_string(10 + i) + ".txt");
     }
-    QCOMPARE(work.entries("files"), expected);
+    QCOMPARE(bed.baseDir.entries("files"), expected);
     QTRY_COMPARE(messageBoxTexts(session->window.get()).size(), 1);
     QVERIFY(messageBoxTexts(session->window.get())[0].contains(QStringLiteral("12 個のうち 8 個")));
-    const auto journal =
-        minamori::parseJournal(work.readFile(minamori::encodeFileName(minamori::kJournalFileName)));
+    const auto journal = minamori::parseJournal(
+        bed.baseDir.readFile(minamori::encodeFileName(minamori::kJournalFileName)));
     QVERIFY(journal.has_value());
     QVERIFY(journal->cancelled);
     QCOMPARE(journal->renamedCount(), std::size_t{8});
@@ -252,28 +252,28 @@ void WindowUndoTest::cancelStopsAfterTheRenameInProgress() {
 }
 
 void WindowUndoTest::startUpAsksAboutAnUnfinishedCommit() {
-    TempDir work;
-    work.createFolder("files");
-    work.createFile("files/new-a.txt", "a");  // a was renamed, b not yet
-    work.createFile("files/b.txt", "b");
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
+    bed.baseDir.createFile("files/new-a.txt", "a");  // a was renamed, b not yet
+    bed.baseDir.createFile("files/b.txt", "b");
     minamori::JournalHead head;
     head.id = "0123456789abcdef";
-    head.folder = work.path16Of("files");
+    head.folder = bed.baseDir.path16Of("files");
     head.hopName = u".minamori-hop-0123456789abcdef";
     head.pairs = {{u"a.txt", u"new-a.txt"}, {u"b.txt", u"new-b.txt"}};
-    work.createFile(minamori::encodeFileName(minamori::kJournalFileName),
-                    minamori::journalHeadText(head));
+    bed.baseDir.createFile(minamori::encodeFileName(minamori::kJournalFileName),
+                           minamori::journalHeadText(head));
 
     BoxAnswer rollback(QString::fromUtf16(u"元の名前に戻す"));
-    WindowSession session(work);
+    WindowSession session(bed);
 
     QCOMPARE(rollback.texts.size(), 1);
     QVERIFY(rollback.texts[0].contains(QStringLiteral("2 個のうち 1 個")));
-    QCOMPARE(work.entries("files"), (Files{"a.txt", "b.txt"}));
-    QCOMPARE(work.readFile("files/a.txt"), std::string("a"));
+    QCOMPARE(bed.baseDir.entries("files"), (Files{"a.txt", "b.txt"}));
+    QCOMPARE(bed.baseDir.readFile("files/a.txt"), std::string("a"));
     QTRY_COMPARE(messageBoxTexts(session.window.get()).size(), 1);
-    const auto journal =
-        minamori::parseJournal(work.readFile(minamori::encodeFileName(minamori::kJournalFileName)));
+    const auto journal = minamori::parseJournal(
+        bed.baseDir.readFile(minamori::encodeFileName(minamori::kJournalFileName)));
     QVERIFY(journal.has_value());
     QVERIFY(journal->finished);
     QCOMPARE(journal->recovery, minamori::RecoveryChoice::Rollback);
@@ -282,8 +282,8 @@ void WindowUndoTest::startUpAsksAboutAnUnfinishedCommit() {
 // A slow provisional renaming: every look at the clock moves it on by 100 ms. Cancel, once the
 // dialog shows, leaves no provisional name and nothing to commit.
 void WindowUndoTest::provisionalRenamingShowsProgressAndCanBeCancelled() {
-    TempDir work;
-    auto session = openSession(work, numberedFiles("x", 1500));
+    FormTestBed bed;
+    auto session = openSession(bed, numberedFiles("x", 1500));
     auto now = minamori::WindowProgress::Clock::time_point();
     QString label;
     session->window->progress().useClock([&] {
@@ -304,7 +304,7 @@ void WindowUndoTest::provisionalRenamingShowsProgressAndCanBeCancelled() {
     QVERIFY(session->widget<QPlainTextEdit>("Text1")->toPlainText().isEmpty());
     QCOMPARE(session->form.PendingRename, 0);
     session->click("Command2");  // nothing to commit
-    QCOMPARE(work.entries("files").front(), std::string("x10.txt"));
+    QCOMPARE(bed.baseDir.entries("files").front(), std::string("x10.txt"));
     QVERIFY(messageBoxTexts(session->window.get()).isEmpty());
 }
 

@@ -10,7 +10,7 @@
 
 #include "support/WindowSession.h"
 
-using minamori::testing::TempDir;
+using minamori::testing::FormTestBed;
 using minamori::testing::WindowSession;
 
 class WindowUserInputTest : public QObject {
@@ -60,9 +60,9 @@ QString shownPair(const WindowSession& session) {
 }  // namespace
 
 void WindowUserInputTest::tabIntoList1PicksNothing() {
-    TempDir work;
-    work.createFile("sakujo00.txt", kHistory);
-    WindowSession session(work);
+    FormTestBed bed;
+    bed.baseDir.createFile("sakujo00.txt", kHistory);
+    WindowSession session(bed);
     activate(session);
     switchToHistory(session);
     auto* list1 = session.widget<QListWidget>("List1");
@@ -82,9 +82,9 @@ void WindowUserInputTest::tabIntoList1PicksNothing() {
 // Adding a pair leaves the old selection highlighted; clicking it must pick it, or Text4 shows
 // one pair while the renaming uses another.
 void WindowUserInputTest::clickOnTheSelectedPairPicksItAgain() {
-    TempDir work;
-    work.createFile("sakujo00.txt", kHistory);
-    WindowSession session(work);
+    FormTestBed bed;
+    bed.baseDir.createFile("sakujo00.txt", kHistory);
+    WindowSession session(bed);
     switchToHistory(session);
     auto* list1 = session.widget<QListWidget>("List1");
     clickRow(list1, 0);
@@ -101,9 +101,9 @@ void WindowUserInputTest::clickOnTheSelectedPairPicksItAgain() {
 }
 
 void WindowUserInputTest::arrowKeysPickThePairTheyMoveTo() {
-    TempDir work;
-    work.createFile("sakujo00.txt", kHistory);
-    WindowSession session(work);
+    FormTestBed bed;
+    bed.baseDir.createFile("sakujo00.txt", kHistory);
+    WindowSession session(bed);
     activate(session);
     switchToHistory(session);
     auto* list1 = session.widget<QListWidget>("List1");
@@ -127,8 +127,8 @@ void WindowUserInputTest::enterPressesTheFocusedButton_data() {
 
 void WindowUserInputTest::enterPressesTheFocusedButton() {
     QFETCH(int, key);
-    TempDir work;
-    WindowSession session(work);
+    FormTestBed bed;
+    WindowSession session(bed);
     activate(session);
     auto* command6 = session.widget<QWidget>("Command6");  // →: the next list
     command6->setFocus();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "handlers/lifecycle/Lifecycle.h"
-#include "support/AppBench.h"
+#include "support/FormTestBed.h"
 #include "wiring/Handlers.h"
 
 namespace minamori::testing {
@@ -12,12 +12,12 @@ namespace {
 // Each notification of the window reaches its handler: one user action per step, each with an
 // effect that only its handler has.
 TEST(HandlersTest, EveryNotificationRunsItsHandler) {
-    AppBench bench;
-    bench.tmp.createFolder(std::string(AppBench::kBase) + "/work");
-    bench.tmp.createFiles({std::string(AppBench::kBase) + "/work/xa.txt"});
-    Form1& form = bench.newForm();
+    FormTestBed bed;
+    bed.baseDir.createFolder("work");
+    bed.baseDir.createFile("work/xa.txt");
+    Form1& form = bed.newForm();
     ASSERT_EQ(runStartup(form), StartupOutcome::ShowWindow);
-    const std::u16string work = bench.base() + u"/work";
+    const std::u16string work = bed.base() + u"/work";
 
     const struct {
         const char* name;
@@ -44,7 +44,7 @@ TEST(HandlersTest, EveryNotificationRunsItsHandler) {
              form.Text4.setText(u"title");
              form.Command3.click();
          },
-         [&] { return bench.baseFile("sakujo01.txt") == "title\r\n\r\nx\r\n\r\n"; }},
+         [&] { return bed.baseDir.readFile("sakujo01.txt") == "title\r\n\r\nx\r\n\r\n"; }},
         {"Check1: history mode", [&] { form.Check1.setValue(1); },
          [&] { return form.AnywhereMode == 1 && form.ListNumber == 0; }},
         {"List1 clicked: pick a pair",
@@ -54,20 +54,19 @@ TEST(HandlersTest, EveryNotificationRunsItsHandler) {
          },
          [&] { return form.Text4.text() == u"search" && form.ListTitle == u"search"; }},
         {"List1 double-clicked: delete the pair", [&] { form.List1.doubleClick(); },
-         [&] { return form.List1.listCount() == 0 && bench.baseFileExists("sakujo00.txt"); }},
+         [&] { return form.List1.listCount() == 0 && bed.baseDir.exists("sakujo00.txt"); }},
         {"Drive1 changed: the folder list follows",
-         [&] { form.Drive1.setDrive(bench.volumeAt("vol")); },
-         [&] { return form.Dir1.path() == bench.path("vol"); }},
+         [&] { form.Drive1.setDrive(bed.volumeAt("vol")); },
+         [&] { return form.Dir1.path() == bed.path("vol"); }},
         {"Command4: the window closes", [&] { form.Command4.click(); },
-         [&] { return bench.closeRequests == 1; }},
+         [&] { return bed.closeRequests == 1; }},
     };
     for (const auto& step : kSteps) {
         step.action();
         EXPECT_TRUE(step.happened()) << step.name;
     }
-    EXPECT_EQ(bench.tmp.entries(std::string(AppBench::kBase) + "/work"),
-              std::vector<std::string>{"a.txt"});
-    EXPECT_TRUE(bench.messages.told.empty());
+    EXPECT_EQ(bed.baseDir.entries("work"), std::vector<std::string>{"a.txt"});
+    EXPECT_TRUE(bed.messages.told.empty());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "handlers/browsing/FolderBrowsing.h"
 #include "platform/Volume.h"
-#include "support/AppBench.h"
+#include "support/FormTestBed.h"
 #include "support/ScriptedQuestions.h"
 
 namespace minamori::testing {
@@ -15,16 +15,15 @@ namespace {
 class FolderBrowsingTest : public ::testing::Test {
 protected:
     FolderBrowsingTest() {
-        bench.tmp.createFiles({std::string(AppBench::kBase) + "/1.txt"});
-        bench.tmp.createFolder(std::string(AppBench::kBase) + "/a/deep");
-        bench.tmp.createFiles(
-            {std::string(AppBench::kBase) + "/a/x.txt", std::string(AppBench::kBase) + "/a/y.txt"});
-        bench.tmp.createFolder("vol/sub");
-        bench.tmp.createFiles({"vol/sub/v.txt"});
-        bench.newForm();
+        bed.baseDir.createFile("1.txt");
+        bed.baseDir.createFolder("a/deep");
+        bed.baseDir.createFiles({"a/x.txt", "a/y.txt"});
+        bed.tmp.createFolder("vol/sub");
+        bed.tmp.createFiles({"vol/sub/v.txt"});
+        bed.newForm();
     }
 
-    Form1& form() const { return *bench.form; }
+    Form1& form() const { return bed.form(); }
 
     // Provisional names as a provisional renaming leaves them.
     void makeProvisionalNames() {
@@ -49,18 +48,18 @@ protected:
         EXPECT_EQ(form().Dir1.path(), folder);
         EXPECT_EQ(form().File1.path(), folder);
         EXPECT_EQ(form().LastGoodPath, folder);
-        const std::vector<Volume> volumes = bench.posix.volumes();
+        const std::vector<Volume> volumes = bed.posix.volumes();
         const Volume* holder = volumeHolding(volumes, folder);
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(form().Drive1.drive(), *holder);
     }
 
-    AppBench bench;
+    FormTestBed bed;
 };
 
 TEST_F(FolderBrowsingTest, OpeningAFolderReadsItsFilesAndDiscardsTheProvisionalNames) {
     makeProvisionalNames();
-    const std::u16string a = bench.base() + u"/a";
+    const std::u16string a = bed.base() + u"/a";
 
     form().Dir1.setPath(a);
 
@@ -73,7 +72,7 @@ TEST_F(FolderBrowsingTest, OpeningAFolderReadsItsFilesAndDiscardsTheProvisionalN
 TEST_F(FolderBrowsingTest, OpeningTheFolderShownChangesNothing) {
     makeProvisionalNames();
 
-    form().Dir1.setPath(bench.base());
+    form().Dir1.setPath(bed.base());
 
     EXPECT_TRUE(provisionalNamesKept());
     EXPECT_TRUE(form().LastGoodPath.empty());  // no handler ran
@@ -82,9 +81,9 @@ TEST_F(FolderBrowsingTest, OpeningTheFolderShownChangesNothing) {
 TEST_F(FolderBrowsingTest, PickingAnotherDriveShowsAFolderOfItAndDiscardsTheProvisionalNames) {
     makeProvisionalNames();
 
-    form().Drive1.setDrive(bench.volumeAt("vol"));
+    form().Drive1.setDrive(bed.volumeAt("vol"));
 
-    expectAllOn(bench.path("vol"));
+    expectAllOn(bed.path("vol"));
     EXPECT_TRUE(provisionalNamesBlank());
 }
 
@@ -94,52 +93,51 @@ TEST_F(FolderBrowsingTest, AllThreeListsAgreeAfterEveryChangeOfFolderOrDrive) {
         std::function<void()> change;
         std::u16string expected;
     } kSteps[] = {
-        {"open a subfolder", [&] { form().Dir1.setPath(bench.base() + u"/a/deep"); },
-         bench.base() + u"/a/deep"},
-        {"open its parent", [&] { form().Dir1.setPath(bench.base() + u"/a"); },
-         bench.base() + u"/a"},
-        {"pick another drive", [&] { form().Drive1.setDrive(bench.volumeAt("vol")); },
-         bench.path("vol")},
-        {"open a folder on it", [&] { form().Dir1.setPath(bench.path("vol/sub")); },
-         bench.path("vol/sub")},
+        {"open a subfolder", [&] { form().Dir1.setPath(bed.base() + u"/a/deep"); },
+         bed.base() + u"/a/deep"},
+        {"open its parent", [&] { form().Dir1.setPath(bed.base() + u"/a"); }, bed.base() + u"/a"},
+        {"pick another drive", [&] { form().Drive1.setDrive(bed.volumeAt("vol")); },
+         bed.path("vol")},
+        {"open a folder on it", [&] { form().Dir1.setPath(bed.path("vol/sub")); },
+         bed.path("vol/sub")},
         {"pick the first drive again: its folder shown last",
-         [&] { form().Drive1.setDrive(bench.volumeAt("")); }, bench.base() + u"/a"},
-        {"open the parent of a mount point", [&] { form().Dir1.setPath(bench.tmp.path16()); },
-         bench.tmp.path16()},
+         [&] { form().Drive1.setDrive(bed.volumeAt("")); }, bed.base() + u"/a"},
+        {"open the parent of a mount point", [&] { form().Dir1.setPath(bed.tmp.path16()); },
+         bed.tmp.path16()},
         {"open a mount point from the folder list: the drive list follows",
-         [&] { form().Dir1.setPath(bench.path("vol")); }, bench.path("vol")},
-        {"back out of the mount point", [&] { form().Dir1.setPath(bench.tmp.path16()); },
-         bench.tmp.path16()},
+         [&] { form().Dir1.setPath(bed.path("vol")); }, bed.path("vol")},
+        {"back out of the mount point", [&] { form().Dir1.setPath(bed.tmp.path16()); },
+         bed.tmp.path16()},
     };
     for (const auto& step : kSteps) {
         SCOPED_TRACE(step.name);
         step.change();
         expectAllOn(step.expected);
     }
-    EXPECT_TRUE(bench.messages.told.empty());
+    EXPECT_TRUE(bed.messages.told.empty());
 }
 
 // A read of a large folder that the user stops: the three lists stay on (or go back to) the
 // folder the file list showed, as they were; the provisional names are blanked as by any
 // change of folder. The read of the folder shown again cannot be stopped.
 TEST_F(FolderBrowsingTest, AStoppedFolderReadLeavesTheListsOnTheFolderShown) {
-    const std::u16string a = bench.base() + u"/a";
+    const std::u16string a = bed.base() + u"/a";
     form().Dir1.setPath(a);
     const struct {
         const char* name;
         std::string slowFolder;
         std::function<void()> change;
     } kCases[] = {
-        {"open a subfolder", std::string(AppBench::kBase) + "/a/deep",
+        {"open a subfolder", std::string(FormTestBed::kBase) + "/a/deep",
          [&] { form().Dir1.setPath(a + u"/deep"); }},
-        {"pick another drive", "vol", [&] { form().Drive1.setDrive(bench.volumeAt("vol")); }},
+        {"pick another drive", "vol", [&] { form().Drive1.setDrive(bed.volumeAt("vol")); }},
     };
     StoppingProgress stopping(1);
     form().progress = &stopping;
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.name);
-        bench.tmp.createFile(row.slowFolder + "/big.txt");
-        bench.platform.slowFolders = {bench.path(row.slowFolder)};
+        bed.tmp.createFile(row.slowFolder + "/big.txt");
+        bed.platform.slowFolders = {bed.path(row.slowFolder)};
         makeProvisionalNames();
         row.change();
         expectAllOn(a);
@@ -148,15 +146,15 @@ TEST_F(FolderBrowsingTest, AStoppedFolderReadLeavesTheListsOnTheFolderShown) {
         EXPECT_EQ(stopping.kinds.back(), WorkKind::FolderRead);
     }
 
-    bench.platform.slowFolders = {a};
-    bench.tmp.createFile(std::string(AppBench::kBase) + "/a/z.txt");
+    bed.platform.slowFolders = {a};
+    bed.baseDir.createFile("a/z.txt");
     onF5KeyPress(form());
     expectAllOn(a);
     EXPECT_EQ(form().File1.items(), (std::vector<std::u16string>{u"x.txt", u"y.txt", u"z.txt"}));
     EXPECT_EQ(stopping.kinds.back(), WorkKind::FolderReadAgain);
     EXPECT_EQ(stopping.ended, static_cast<int>(stopping.kinds.size()));
     form().resetProgress();
-    EXPECT_TRUE(bench.messages.told.empty());
+    EXPECT_TRUE(bed.messages.told.empty());
 }
 
 TEST_F(FolderBrowsingTest, ADriveThatCannotBeReadPutsBothListsBackAndKeepsTheProvisionalNames) {
@@ -171,25 +169,25 @@ TEST_F(FolderBrowsingTest, ADriveThatCannotBeReadPutsBothListsBackAndKeepsThePro
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        bench.clearFaults();
-        Form1& f = bench.newForm();
-        const std::u16string expected = c.openFolderFirst ? bench.base() + u"/a" : bench.base();
+        bed.clearFaults();
+        Form1& f = bed.newForm();
+        const std::u16string expected = c.openFolderFirst ? bed.base() + u"/a" : bed.base();
         if (c.openFolderFirst) {
             f.Dir1.setPath(expected);
         }
         makeProvisionalNames();
         if (c.volumeUnready) {
-            bench.makeUnready(bench.path("vol"));
+            bed.makeUnready(bed.path("vol"));
         }
 
-        f.Drive1.setDrive(bench.volumeAt(c.volumeUnready ? "vol" : "cdrom"));
+        f.Drive1.setDrive(bed.volumeAt(c.volumeUnready ? "vol" : "cdrom"));
 
-        EXPECT_EQ(f.Drive1.drive(), bench.volumeAt(""));
+        EXPECT_EQ(f.Drive1.drive(), bed.volumeAt(""));
         EXPECT_EQ(f.Dir1.path(), expected);
         EXPECT_EQ(f.File1.path(), expected);
         EXPECT_EQ(f.LastGoodPath, expected);
         EXPECT_TRUE(provisionalNamesKept());
-        EXPECT_TRUE(bench.messages.told.empty());
+        EXPECT_TRUE(bed.messages.told.empty());
     }
 }
 
@@ -200,13 +198,10 @@ TEST_F(FolderBrowsingTest, WhenTheLastGoodFolderIsLostTheListsSettleOnTheNearest
         std::function<void()> loseIt;
         std::u16string expected;
     } kCases[] = {
-        {"its folder deleted meanwhile", bench.base() + u"/a/deep",
-         [&] {
-             std::filesystem::remove_all(bench.tmp.pathOf(std::string(AppBench::kBase) + "/a"));
-         },
-         bench.base()},
-        {"its drive gone unready", bench.path("vol/sub"),
-         [&] { bench.makeUnready(bench.path("vol")); }, bench.tmp.path16()},
+        {"its folder deleted meanwhile", bed.base() + u"/a/deep",
+         [&] { std::filesystem::remove_all(bed.baseDir.pathOf("a")); }, bed.base()},
+        {"its drive gone unready", bed.path("vol/sub"), [&] { bed.makeUnready(bed.path("vol")); },
+         bed.tmp.path16()},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -214,22 +209,22 @@ TEST_F(FolderBrowsingTest, WhenTheLastGoodFolderIsLostTheListsSettleOnTheNearest
         ASSERT_EQ(form().LastGoodPath, c.lastGood);
         c.loseIt();
 
-        form().Drive1.setDrive(bench.volumeAt("cdrom"));
+        form().Drive1.setDrive(bed.volumeAt("cdrom"));
 
         expectAllOn(c.expected);
-        EXPECT_TRUE(bench.messages.told.empty());
+        EXPECT_TRUE(bed.messages.told.empty());
     }
 }
 
 TEST_F(FolderBrowsingTest, AFolderWhoseFilesCannotBeListedLeavesTheListsOnItsParent) {
-    const std::u16string deep = bench.base() + u"/a/deep";
-    bench.platform.failOn(Operation::ListFiles, deep, ErrorCode::PermissionDenied);
-    form().Dir1.setPath(bench.base() + u"/a");
+    const std::u16string deep = bed.base() + u"/a/deep";
+    bed.platform.failOn(Operation::ListFiles, deep, ErrorCode::PermissionDenied);
+    form().Dir1.setPath(bed.base() + u"/a");
     makeProvisionalNames();
 
     form().Dir1.setPath(deep);
 
-    expectAllOn(bench.base() + u"/a");
+    expectAllOn(bed.base() + u"/a");
     EXPECT_EQ(form().File1.items(), (std::vector<std::u16string>{u"x.txt", u"y.txt"}));
     EXPECT_TRUE(provisionalNamesBlank());
 }

@@ -12,8 +12,8 @@
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/Cp932.h"
 #include "platform/FileNameCodec.h"
-#include "support/AppBench.h"
 #include "support/FaultPlatform.h"
+#include "support/FormTestBed.h"
 #include "wiring/Handlers.h"
 
 namespace minamori::testing {
@@ -23,43 +23,42 @@ namespace {
 const std::set<Operation> kFolderReads = {Operation::CheckFolder, Operation::ListFiles,
                                           Operation::ListSubfolders};
 
-// A bench with files to rename in 作業/a and on the second volume in vol/sub, and list 01
+// A bed with files to rename in 作業/a and on the second volume in vol/sub, and list 01
 // stripping 【A】; the window starts in the folder given.
 struct Scene {
-    explicit Scene(std::string_view startFolder)
-        : platform(static_cast<Platform&>(bench.platform)) {
-        bench.tmp.createFolder(std::string(AppBench::kBase) + "/a");
-        bench.tmp.createFiles({std::string(AppBench::kBase) + "/a/【A】x.txt"});
-        bench.tmp.createFolder("vol/sub/deep");
-        bench.tmp.createFiles({"vol/sub/【A】v.txt", "vol/w.txt"});
-        bench.writeBaseFile("sakujo01.txt", encodeCp932(u"\r\n\r\n【A】\r\n"));
-        bench.writeBaseFile("tel-oru.ini",
-                            encodeCp932(bench.path(startFolder)) + std::string("\r\n"));
+    explicit Scene(std::string_view startFolder) : platform(static_cast<Platform&>(bed.platform)) {
+        bed.baseDir.createFolder("a");
+        bed.baseDir.createFile("a/【A】x.txt");
+        bed.tmp.createFolder("vol/sub/deep");
+        bed.tmp.createFiles({"vol/sub/【A】v.txt", "vol/w.txt"});
+        bed.baseDir.createFile("sakujo01.txt", encodeCp932(u"\r\n\r\n【A】\r\n"));
+        bed.baseDir.createFile("tel-oru.ini",
+                               encodeCp932(bed.path(startFolder)) + std::string("\r\n"));
         connectHandlers(form);
     }
 
     void removeFolder(std::string_view relative) const {
-        std::filesystem::remove_all(bench.tmp.pathOf(relative));
+        std::filesystem::remove_all(bed.tmp.pathOf(relative));
     }
-    void makeVolumeUnready() { bench.makeUnready(bench.path("vol")); }
+    void makeVolumeUnready() { bed.makeUnready(bed.path("vol")); }
 
     // As the window runs a user action: a failure that escapes the handlers is told.
     void runAsTheWindowDoes(const std::function<void()>& action) {
         try {
             action();
         } catch (const std::exception& error) {
-            bench.messages.told.push_back(noticeOfEscapedException(error));
+            bed.messages.told.push_back(noticeOfEscapedException(error));
         }
     }
 
-    AppBench bench;
+    FormTestBed bed;
     // Just before the folder read numbered `at` of the handler, something happens to the
     // folders, as another program or a pulled cable would do in the middle of it.
     FaultPlatform platform;
-    Form1 form{platform, bench.messages};
+    Form1 form{platform, bed.messages};
 };
 
-const std::string kA = std::string(AppBench::kBase) + "/a";
+const std::string kA = std::string(FormTestBed::kBase) + "/a";
 
 TEST(FolderVanishFault, AFolderOrDriveLostAtAnyPointOfAHandlerLeavesTheListsOnAReadableFolder) {
     using Step = std::function<void(Scene&)>;
@@ -71,18 +70,19 @@ TEST(FolderVanishFault, AFolderOrDriveLostAtAnyPointOfAHandlerLeavesTheListsOnAR
     };
     const struct {
         const char* label;
-        std::string startFolder;  // relative to the bench
+        std::string startFolder;  // relative to the bed
         Step happen;
         Step action;  // nothing: the start-up itself
     } kCases[] = {
-        {"opening a folder that is deleted meanwhile", std::string(AppBench::kBase), removeA,
-         [](Scene& scene) { scene.form.Dir1.setPath(scene.bench.path(kA)); }},
-        {"opening a folder whose drive goes unready meanwhile", std::string(AppBench::kBase),
-         volumeUnready, [](Scene& scene) { scene.form.Dir1.setPath(scene.bench.path("vol/sub")); }},
-        {"picking a drive that goes unready meanwhile", std::string(AppBench::kBase), volumeUnready,
-         [](Scene& scene) { scene.form.Drive1.setDrive(scene.bench.volumeAt("vol")); }},
+        {"opening a folder that is deleted meanwhile", std::string(FormTestBed::kBase), removeA,
+         [](Scene& scene) { scene.form.Dir1.setPath(scene.bed.path(kA)); }},
+        {"opening a folder whose drive goes unready meanwhile", std::string(FormTestBed::kBase),
+         volumeUnready, [](Scene& scene) { scene.form.Dir1.setPath(scene.bed.path("vol/sub")); }},
+        {"picking a drive that goes unready meanwhile", std::string(FormTestBed::kBase),
+         volumeUnready,
+         [](Scene& scene) { scene.form.Drive1.setDrive(scene.bed.volumeAt("vol")); }},
         {"leaving a folder of a drive that goes unready meanwhile", "vol/sub", volumeUnready,
-         [](Scene& scene) { scene.form.Dir1.setPath(scene.bench.base()); }},
+         [](Scene& scene) { scene.form.Dir1.setPath(scene.bed.base()); }},
         {"committing in a folder that is deleted meanwhile", kA, removeA, renameAndCommit},
         {"committing on a drive that goes unready meanwhile", "vol/sub", volumeUnready,
          renameAndCommit},
@@ -110,7 +110,7 @@ TEST(FolderVanishFault, AFolderOrDriveLostAtAnyPointOfAHandlerLeavesTheListsOnAR
 
             const Form1& form = scene.form;
             EXPECT_EQ(form.File1.path(), form.Dir1.path());
-            EXPECT_NO_THROW(scene.bench.platform.checkFolder(form.Dir1.path()))
+            EXPECT_NO_THROW(scene.bed.platform.checkFolder(form.Dir1.path()))
                 << toUtf8(form.Dir1.path());
             if (!row.action) {
                 EXPECT_EQ(outcome, StartupOutcome::ShowWindow);

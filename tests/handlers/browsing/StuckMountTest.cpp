@@ -3,7 +3,7 @@
 #include "form/Form1.h"
 #include "handlers/lifecycle/Lifecycle.h"
 #include "platform/Path.h"
-#include "support/AppBench.h"
+#include "support/FormTestBed.h"
 
 namespace minamori::testing {
 namespace {
@@ -26,54 +26,52 @@ int looksWithin(const FaultPlatform& platform, const std::u16string& mountPoint)
 // its refresh and a change of drive never touch it. Choosing it touches it, and the drive list
 // goes back to the folder shown before.
 TEST(StuckMountTest, AStuckVolumeIsTouchedOnlyWhenChosen) {
-    AppBench bench;
-    bench.tmp.createFolder("stuck");
-    bench.tmp.createFolder("vol/sub");
-    bench.tmp.createFile(std::string(AppBench::kBase) + "/【A】x.txt");
-    bench.tmp.createFile("mounts", bench.tmp.readFile("mounts") + "server:/export " +
-                                       bench.tmp.pathOf("stuck") + " nfs4 rw 0 0\n");
-    bench.writeBaseFile("sakujo01.txt",
-                        "\r\n\r\n\x81y"
-                        "A\x81z\r\n");  // 【A】 in CP932
-    bench.makeUnready(bench.path("stuck"));
-    Form1& form = bench.newForm();
+    FormTestBed bed;
+    bed.tmp.createFolder("stuck");
+    bed.tmp.createFolder("vol/sub");
+    bed.baseDir.createFile("【A】x.txt");
+    bed.addMount("server:/export", bed.tmp.pathOf("stuck"), "nfs4");
+    bed.baseDir.createFile("sakujo01.txt",
+                           "\r\n\r\n\x81y"
+                           "A\x81z\r\n");  // 【A】 in CP932
+    bed.makeUnready(bed.path("stuck"));
+    Form1& form = bed.newForm();
 
     ASSERT_EQ(runStartup(form), StartupOutcome::ShowWindow);
     form.Command1.click();
     form.Command2.click();
     // The commit's journal lies beside the lists.
     EXPECT_EQ(
-        bench.tmp.entries(AppBench::kBase),
+        bed.baseDir.entries(),
         (std::vector<std::string>{"minamori-journal.txt", "sakujo01.txt", "tel-oru.ini", "x.txt"}));
-    form.Drive1.setDrive(bench.volumeAt("vol"));
-    EXPECT_EQ(form.Dir1.path(), bench.path("vol"));
-    EXPECT_EQ(looksWithin(bench.platform, bench.path("stuck")), 0);
+    form.Drive1.setDrive(bed.volumeAt("vol"));
+    EXPECT_EQ(form.Dir1.path(), bed.path("vol"));
+    EXPECT_EQ(looksWithin(bed.platform, bed.path("stuck")), 0);
 
-    form.Drive1.setDrive(bench.volumeAt("stuck"));
+    form.Drive1.setDrive(bed.volumeAt("stuck"));
 
-    EXPECT_GT(looksWithin(bench.platform, bench.path("stuck")), 0);
-    EXPECT_EQ(form.Drive1.drive(), bench.volumeAt("vol"));
-    EXPECT_EQ(form.Dir1.path(), bench.path("vol"));
-    EXPECT_TRUE(bench.messages.told.empty());
+    EXPECT_GT(looksWithin(bed.platform, bed.path("stuck")), 0);
+    EXPECT_EQ(form.Drive1.drive(), bed.volumeAt("vol"));
+    EXPECT_EQ(form.Dir1.path(), bed.path("vol"));
+    EXPECT_TRUE(bed.messages.told.empty());
 }
 
 // The drive list offers what the mount table holds, a bind mount of a single file included
 // (no mount point is examined to leave it out). Choosing it fails as a drive that is not
 // ready: the lists go back to the folder shown before.
 TEST(StuckMountTest, ChoosingAMountedFileGoesBackToTheFolderShown) {
-    AppBench bench;
-    bench.tmp.createFile("bound-file");
-    bench.tmp.createFile("mounts", bench.tmp.readFile("mounts") + "/dev/sdb1 " +
-                                       bench.tmp.pathOf("bound-file") + " ext4 rw 0 0\n");
-    Form1& form = bench.newForm();
+    FormTestBed bed;
+    bed.tmp.createFile("bound-file");
+    bed.addMount("/dev/sdb1", bed.tmp.pathOf("bound-file"));
+    Form1& form = bed.newForm();
     ASSERT_EQ(runStartup(form), StartupOutcome::ShowWindow);
 
-    form.Drive1.setDrive(bench.volumeAt("bound-file"));
+    form.Drive1.setDrive(bed.volumeAt("bound-file"));
 
-    EXPECT_EQ(form.Drive1.drive(), bench.volumeAt(""));
-    EXPECT_EQ(form.Dir1.path(), bench.base());
-    EXPECT_EQ(form.File1.path(), bench.base());
-    EXPECT_TRUE(bench.messages.told.empty());
+    EXPECT_EQ(form.Drive1.drive(), bed.volumeAt(""));
+    EXPECT_EQ(form.Dir1.path(), bed.base());
+    EXPECT_EQ(form.File1.path(), bed.base());
+    EXPECT_TRUE(bed.messages.told.empty());
 }
 
 }  // namespace

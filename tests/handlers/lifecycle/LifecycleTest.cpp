@@ -8,7 +8,7 @@
 #include "platform/FileNameCodec.h"
 #include "platform/HiddenName.h"
 #include "platform/posix/PosixPlatform.h"
-#include "support/AppBench.h"
+#include "support/FormTestBed.h"
 
 namespace minamori::testing {
 namespace {
@@ -23,40 +23,40 @@ bool contains(const std::u16string& text, std::u16string_view part) {
 class LifecycleTest : public ::testing::Test {
 protected:
     LifecycleTest() {
-        bench.tmp.createFolder(std::string(AppBench::kBase) + "/a");
-        bench.tmp.createFolder("vol/sub");
+        bed.baseDir.createFolder("a");
+        bed.tmp.createFolder("vol/sub");
     }
 
     // A path under the working directory as the settings file stores it.
     std::string storedInBase(std::string_view rest = {}) const {
-        return bench.tmp.path() + "/" + std::string(kBaseCp932) + std::string(rest);
+        return bed.tmp.path() + "/" + std::string(kBaseCp932) + std::string(rest);
     }
-    std::string storedInTmp(std::string_view rest) const { return bench.tmp.path() + rest.data(); }
+    std::string storedInTmp(std::string_view rest) const { return bed.tmp.path() + rest.data(); }
 
-    std::u16string settingsPath() const { return bench.base() + u"/tel-oru.ini"; }
-    std::u16string listPath() const { return bench.base() + u"/sakujo01.txt"; }
+    std::u16string settingsPath() const { return bed.base() + u"/tel-oru.ini"; }
+    std::u16string listPath() const { return bed.base() + u"/sakujo01.txt"; }
 
-    StartupOutcome start() { return runStartup(bench.newForm()); }
+    StartupOutcome start() { return runStartup(bed.newForm()); }
 
-    AppBench bench;
+    FormTestBed bed;
 };
 
 TEST_F(LifecycleTest, FirstStartWritesTheSettingsFileAndStartsInTheWorkingDirectory) {
     ASSERT_EQ(start(), StartupOutcome::ShowWindow);
-    const Form1& form = *bench.form;
+    const Form1& form = bed.form();
 
-    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/\r\n"));
-    EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\n\r\n");
-    EXPECT_EQ(form.BaseDir, bench.base() + u"/");
-    EXPECT_EQ(form.Dir1.path(), bench.base());
-    EXPECT_EQ(form.File1.path(), bench.base());
-    EXPECT_EQ(form.Drive1.drive(), bench.volumeAt(""));
-    EXPECT_EQ(form.Label1.caption(), bench.base());
+    EXPECT_EQ(bed.baseDir.readFile("tel-oru.ini"), storedInBase("/\r\n"));
+    EXPECT_EQ(bed.baseDir.readFile("sakujo01.txt"), "\r\n\r\n\r\n");
+    EXPECT_EQ(form.BaseDir, bed.base() + u"/");
+    EXPECT_EQ(form.Dir1.path(), bed.base());
+    EXPECT_EQ(form.File1.path(), bed.base());
+    EXPECT_EQ(form.Drive1.drive(), bed.volumeAt(""));
+    EXPECT_EQ(form.Label1.caption(), bed.base());
     EXPECT_EQ(form.ListNumber, 1);
     EXPECT_EQ(form.Label9.caption(), u"1");
     EXPECT_EQ(form.PendingRename, 0);
     EXPECT_EQ(form.AnywhereMode, 0);
-    EXPECT_TRUE(bench.messages.told.empty());
+    EXPECT_TRUE(bed.messages.told.empty());
 }
 
 TEST_F(LifecycleTest, TheRememberedFolderIsShownOrBaseDirTakesItsPlace) {
@@ -64,81 +64,81 @@ TEST_F(LifecycleTest, TheRememberedFolderIsShownOrBaseDirTakesItsPlace) {
         const char* name;
         std::string settings;
         std::u16string folder;  // Dir1 and File1 after start-up
-        std::string drive;      // mount point of Drive1, relative to the bench
+        std::string drive;      // mount point of Drive1, relative to the bed
         bool volumeUnready = false;
         bool folderDenied = false;  // the remembered folder cannot be read (70)
     } kCases[] = {
-        {"an existing folder", storedInBase("/a\r\n"), bench.base() + u"/a", ""},
-        {"a folder on another volume", storedInTmp("/vol/sub\r\n"), bench.path("vol/sub"), "vol"},
-        {"the root of another volume", storedInTmp("/vol\r\n"), bench.path("vol"), "vol"},
-        {"extra lines are ignored", storedInBase("/a\r\nline 2\r\nline 3\r\n"),
-         bench.base() + u"/a", ""},
-        {"a lone CR ends the line", storedInBase("/a\rrest"), bench.base() + u"/a", ""},
-        {"a deleted folder on the drive of BaseDir", storedInBase("/gone\r\n"), bench.base(), ""},
-        {"a deleted folder on another drive", storedInTmp("/vol/gone\r\n"), bench.base(), ""},
-        {"a drive letter path of another system", "D:\\\x8e\xca\x90\x5e\r\n", bench.base(), ""},
-        {"a path that no mounted volume holds", "/nowhere/x\r\n", bench.base(), ""},
-        {"a drive without a medium", storedInTmp("/cdrom/x\r\n"), bench.base(), ""},
-        {"a drive that exists but cannot be read", storedInTmp("/vol/sub\r\n"), bench.base(), "",
+        {"an existing folder", storedInBase("/a\r\n"), bed.base() + u"/a", ""},
+        {"a folder on another volume", storedInTmp("/vol/sub\r\n"), bed.path("vol/sub"), "vol"},
+        {"the root of another volume", storedInTmp("/vol\r\n"), bed.path("vol"), "vol"},
+        {"extra lines are ignored", storedInBase("/a\r\nline 2\r\nline 3\r\n"), bed.base() + u"/a",
+         ""},
+        {"a lone CR ends the line", storedInBase("/a\rrest"), bed.base() + u"/a", ""},
+        {"a deleted folder on the drive of BaseDir", storedInBase("/gone\r\n"), bed.base(), ""},
+        {"a deleted folder on another drive", storedInTmp("/vol/gone\r\n"), bed.base(), ""},
+        {"a drive letter path of another system", "D:\\\x8e\xca\x90\x5e\r\n", bed.base(), ""},
+        {"a path that no mounted volume holds", "/nowhere/x\r\n", bed.base(), ""},
+        {"a drive without a medium", storedInTmp("/cdrom/x\r\n"), bed.base(), ""},
+        {"a drive that exists but cannot be read", storedInTmp("/vol/sub\r\n"), bed.base(), "",
          true},
-        {"an empty first line", "\r\n", bench.base(), ""},
-        {"a folder that cannot be read", storedInBase("/a\r\n"), bench.base(), "", false, true},
-        {"a folder on another drive that cannot be read", storedInTmp("/vol/sub\r\n"), bench.base(),
+        {"an empty first line", "\r\n", bed.base(), ""},
+        {"a folder that cannot be read", storedInBase("/a\r\n"), bed.base(), "", false, true},
+        {"a folder on another drive that cannot be read", storedInTmp("/vol/sub\r\n"), bed.base(),
          "", false, true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        bench.clearFaults();
-        bench.writeBaseFile("tel-oru.ini", c.settings);
+        bed.clearFaults();
+        bed.baseDir.createFile("tel-oru.ini", c.settings);
         if (c.volumeUnready) {
-            bench.makeUnready(bench.path("vol"));
+            bed.makeUnready(bed.path("vol"));
         }
         if (c.folderDenied) {
-            bench.makeDenied(c.settings.find("vol") != std::string::npos ? bench.path("vol/sub")
-                                                                         : bench.base() + u"/a");
+            bed.makeDenied(c.settings.find("vol") != std::string::npos ? bed.path("vol/sub")
+                                                                       : bed.base() + u"/a");
         }
 
         ASSERT_EQ(start(), StartupOutcome::ShowWindow);
-        const Form1& form = *bench.form;
+        const Form1& form = bed.form();
 
         EXPECT_EQ(form.Dir1.path(), c.folder);
         EXPECT_EQ(form.File1.path(), c.folder);
-        EXPECT_EQ(form.Drive1.drive(), bench.volumeAt(c.drive));
-        EXPECT_EQ(bench.baseFile("tel-oru.ini"), c.settings);  // start-up does not rewrite it
-        EXPECT_TRUE(bench.messages.told.empty());
+        EXPECT_EQ(form.Drive1.drive(), bed.volumeAt(c.drive));
+        EXPECT_EQ(bed.baseDir.readFile("tel-oru.ini"), c.settings);  // start-up does not rewrite it
+        EXPECT_TRUE(bed.messages.told.empty());
     }
 }
 
 TEST_F(LifecycleTest, AnEmptySettingsFileIsWrittenAnewLikeAMissingOne) {
-    bench.writeBaseFile("tel-oru.ini", "");
+    bed.baseDir.createFile("tel-oru.ini", "");
 
     ASSERT_EQ(start(), StartupOutcome::ShowWindow);
 
-    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/\r\n"));
-    EXPECT_EQ(bench.form->Dir1.path(), bench.base());
+    EXPECT_EQ(bed.baseDir.readFile("tel-oru.ini"), storedInBase("/\r\n"));
+    EXPECT_EQ(bed.form().Dir1.path(), bed.base());
 }
 
 TEST_F(LifecycleTest, ShutdownRemembersTheFolderShownInOneLine) {
-    bench.writeBaseFile("tel-oru.ini", storedInBase("/a\r\nline 2\r\n"));
+    bed.baseDir.createFile("tel-oru.ini", storedInBase("/a\r\nline 2\r\n"));
     ASSERT_EQ(start(), StartupOutcome::ShowWindow);
 
-    runShutdown(*bench.form);
+    runShutdown(bed.form());
 
-    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/a\r\n"));
+    EXPECT_EQ(bed.baseDir.readFile("tel-oru.ini"), storedInBase("/a\r\n"));
 }
 
 TEST_F(LifecycleTest, ClosingOnADriveRootRemembersTheRootAndTheNextStartShowsIt) {
     ASSERT_EQ(start(), StartupOutcome::ShowWindow);
-    bench.form->Drive1.setDrive(bench.volumeAt("vol"));
-    ASSERT_EQ(bench.form->File1.path(), bench.path("vol"));
+    bed.form().Drive1.setDrive(bed.volumeAt("vol"));
+    ASSERT_EQ(bed.form().File1.path(), bed.path("vol"));
 
-    runShutdown(*bench.form);
-    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInTmp("/vol\r\n"));
+    runShutdown(bed.form());
+    EXPECT_EQ(bed.baseDir.readFile("tel-oru.ini"), storedInTmp("/vol\r\n"));
 
     ASSERT_EQ(start(), StartupOutcome::ShowWindow);
-    EXPECT_EQ(bench.form->Dir1.path(), bench.path("vol"));
-    EXPECT_EQ(bench.form->File1.path(), bench.path("vol"));
-    EXPECT_EQ(bench.form->Drive1.drive(), bench.volumeAt("vol"));
+    EXPECT_EQ(bed.form().Dir1.path(), bed.path("vol"));
+    EXPECT_EQ(bed.form().File1.path(), bed.path("vol"));
+    EXPECT_EQ(bed.form().Drive1.drive(), bed.volumeAt("vol"));
 }
 
 // A path that CP932 cannot hold would be stored with substitutes ("?" for 한) or come back as
@@ -157,31 +157,31 @@ TEST_F(LifecycleTest, AFolderThatCP932CannotHoldIsRememberedByItsNearestAncestor
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        bench.tmp.createFolder(std::string(AppBench::kBase) + c.created);
-        bench.writeBaseFile("tel-oru.ini", storedInBase("/\r\n"));
+        bed.tmp.createFolder(std::string(FormTestBed::kBase) + c.created);
+        bed.baseDir.createFile("tel-oru.ini", storedInBase("/\r\n"));
         ASSERT_EQ(start(), StartupOutcome::ShowWindow);
-        bench.form->Dir1.setPath(bench.base() + decodeFileName(c.created));
+        bed.form().Dir1.setPath(bed.base() + decodeFileName(c.created));
 
-        runShutdown(*bench.form);
-        EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase(c.stored + "\r\n"));
+        runShutdown(bed.form());
+        EXPECT_EQ(bed.baseDir.readFile("tel-oru.ini"), storedInBase(c.stored + "\r\n"));
     }
     // A folder of the same name with "?" is not where the next start goes.
-    bench.tmp.createFolder(std::string(AppBench::kBase) + "/a/?");
-    bench.form->Dir1.setPath(bench.base() + u"/a/\uD55C");
-    runShutdown(*bench.form);
+    bed.baseDir.createFolder("a/?");
+    bed.form().Dir1.setPath(bed.base() + u"/a/\uD55C");
+    runShutdown(bed.form());
     ASSERT_EQ(start(), StartupOutcome::ShowWindow);
-    EXPECT_EQ(bench.form->Dir1.path(), bench.base() + u"/a");
-    EXPECT_TRUE(bench.messages.told.empty());
+    EXPECT_EQ(bed.form().Dir1.path(), bed.base() + u"/a");
+    EXPECT_TRUE(bed.messages.told.empty());
 }
 
 // Every failure to open the remembered folder recovers as a folder that no longer exists
 // does: the start goes on in BaseDir, silently, and the settings file keeps its line until the
 // next shutdown writes the folder then shown.
 TEST_F(LifecycleTest, ARememberedFolderThatCannotBeOpenedForAnyReasonGivesWayToBaseDir) {
-    const std::string base = bench.tmp.pathOf(AppBench::kBase);
+    const std::string base = bed.baseDir.path();
     std::filesystem::create_symlink(base + "/loop-b", base + "/loop-a");
     std::filesystem::create_symlink(base + "/loop-a", base + "/loop-b");
-    bench.tmp.createFile(std::string(AppBench::kBase) + "/a/file.txt");
+    bed.baseDir.createFile("a/file.txt");
     const std::string longName(256, 'n');
     const struct {
         const char* name;
@@ -197,14 +197,14 @@ TEST_F(LifecycleTest, ARememberedFolderThatCannotBeOpenedForAnyReasonGivesWayToB
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        bench.writeBaseFile("tel-oru.ini", c.settings);
+        bed.baseDir.createFile("tel-oru.ini", c.settings);
 
         ASSERT_EQ(start(), StartupOutcome::ShowWindow);
 
-        EXPECT_EQ(bench.form->Dir1.path(), bench.base());
-        EXPECT_EQ(bench.form->File1.path(), bench.base());
-        EXPECT_EQ(bench.baseFile("tel-oru.ini"), c.settings);
-        EXPECT_TRUE(bench.messages.told.empty());
+        EXPECT_EQ(bed.form().Dir1.path(), bed.base());
+        EXPECT_EQ(bed.form().File1.path(), bed.base());
+        EXPECT_EQ(bed.baseDir.readFile("tel-oru.ini"), c.settings);
+        EXPECT_TRUE(bed.messages.told.empty());
     }
 }
 
@@ -212,7 +212,7 @@ TEST_F(LifecycleTest, ARememberedFolderThatCannotBeOpenedForAnyReasonGivesWayToB
 // (10 MB of path, a sparse file of 40 GB) names no folder: the start goes on in BaseDir
 // without reading the rest, and the file is left as it is.
 TEST_F(LifecycleTest, AHugeSettingsFileIsNotReadWhole) {
-    const std::string settings = bench.tmp.pathOf(std::string(AppBench::kBase) + "/tel-oru.ini");
+    const std::string settings = bed.baseDir.pathOf("tel-oru.ini");
     const struct {
         const char* name;
         std::string bytes;
@@ -225,7 +225,7 @@ TEST_F(LifecycleTest, AHugeSettingsFileIsNotReadWhole) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        bench.writeBaseFile("tel-oru.ini", c.bytes);
+        bed.baseDir.createFile("tel-oru.ini", c.bytes);
         if (c.sparseSize != 0) {
             std::filesystem::resize_file(settings, c.sparseSize);
         }
@@ -234,61 +234,61 @@ TEST_F(LifecycleTest, AHugeSettingsFileIsNotReadWhole) {
         ASSERT_EQ(start(), StartupOutcome::ShowWindow);
 
         const bool firstLineUsable = !c.bytes.empty() && c.bytes.size() < 1024;
-        EXPECT_EQ(bench.form->Dir1.path(), firstLineUsable ? bench.base() + u"/a" : bench.base());
+        EXPECT_EQ(bed.form().Dir1.path(), firstLineUsable ? bed.base() + u"/a" : bed.base());
         EXPECT_EQ(std::filesystem::file_size(settings), size);
-        EXPECT_TRUE(bench.messages.told.empty());
+        EXPECT_TRUE(bed.messages.told.empty());
     }
 }
 
 // Only a missing settings file is written at start-up. With no mount table to read (/proc not
 // mounted) the start cannot go on, and the settings file keeps the folder it remembers.
 TEST_F(LifecycleTest, AStartThatFailsLeavesAnExistingSettingsFileAlone) {
-    bench.writeBaseFile("tel-oru.ini", storedInBase("/a\r\n"));
-    std::filesystem::remove(bench.tmp.pathOf("mounts"));
-    bench.platform.clearCalls();
+    bed.baseDir.createFile("tel-oru.ini", storedInBase("/a\r\n"));
+    std::filesystem::remove(bed.tmp.pathOf("mounts"));
+    bed.platform.clearCalls();
 
     EXPECT_EQ(start(), StartupOutcome::CannotStart);
 
-    EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/a\r\n"));
-    EXPECT_TRUE(bench.platform.pathsOf(Operation::WriteFile).empty());
-    EXPECT_EQ(bench.messages.told,
+    EXPECT_EQ(bed.baseDir.readFile("tel-oru.ini"), storedInBase("/a\r\n"));
+    EXPECT_TRUE(bed.platform.pathsOf(Operation::WriteFile).empty());
+    EXPECT_EQ(bed.messages.told,
               (Notices{StepFailed{FailedStep::StartChooseDrive, ErrorCode::FileNotFound,
-                                  bench.path("mounts")}}));
+                                  bed.path("mounts")}}));
 }
 
 // The start-up removes what a save killed half-way left in BaseDir; a second instance, which
 // may find the first one's write under way, leaves it.
 TEST_F(LifecycleTest, TheStartRemovesStaleTemporaryFilesOfItsOwnWrites) {
     const std::string stale = hiddenNameFor("write", "sakujo01.txt");
-    bench.writeBaseFile(stale, "half a list");
-    bench.writeBaseFile(".minamori-rename-0123456789abcdef", "a file in flight");
+    bed.baseDir.createFile(stale, "half a list");
+    bed.baseDir.createFile(".minamori-rename-0123456789abcdef", "a file in flight");
     {
         PosixPlatform::Options firstOptions;
-        firstOptions.lockPath = bench.tmp.pathOf("instance.lock");
+        firstOptions.lockPath = bed.tmp.pathOf("instance.lock");
         PosixPlatform firstInstance(firstOptions);
         ASSERT_FALSE(firstInstance.anotherInstanceRunning());
         EXPECT_EQ(start(), StartupOutcome::AnotherInstance);
-        EXPECT_TRUE(bench.baseFileExists(stale));
+        EXPECT_TRUE(bed.baseDir.exists(stale));
     }
 
     ASSERT_EQ(start(), StartupOutcome::ShowWindow);
 
-    EXPECT_FALSE(bench.baseFileExists(stale));
-    EXPECT_TRUE(bench.baseFileExists(".minamori-rename-0123456789abcdef"));
+    EXPECT_FALSE(bed.baseDir.exists(stale));
+    EXPECT_TRUE(bed.baseDir.exists(".minamori-rename-0123456789abcdef"));
 }
 
 TEST_F(LifecycleTest, ASecondInstanceEndsBeforeLoadingAList) {
     PosixPlatform::Options firstOptions;
-    firstOptions.lockPath = bench.tmp.pathOf("instance.lock");
+    firstOptions.lockPath = bed.tmp.pathOf("instance.lock");
     PosixPlatform firstInstance(firstOptions);
     ASSERT_FALSE(firstInstance.anotherInstanceRunning());
 
     EXPECT_EQ(start(), StartupOutcome::AnotherInstance);
 
     // Only the settings file of a first start in this folder may have been written.
-    EXPECT_EQ(bench.tmp.entries(AppBench::kBase), (std::vector<std::string>{"a", "tel-oru.ini"}));
-    EXPECT_EQ(bench.form->ListNumber, 0);
-    EXPECT_TRUE(bench.messages.told.empty());
+    EXPECT_EQ(bed.baseDir.entries(), (std::vector<std::string>{"a", "tel-oru.ini"}));
+    EXPECT_EQ(bed.form().ListNumber, 0);
+    EXPECT_TRUE(bed.messages.told.empty());
 }
 
 TEST_F(LifecycleTest, OnlyAnEditedPatternTextIsSavedAtClose) {
@@ -311,54 +311,54 @@ TEST_F(LifecycleTest, OnlyAnEditedPatternTextIsSavedAtClose) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        bench.writeBaseFile("sakujo01.txt", "title\r\nrepl\r\nabc*\r\n");
+        bed.baseDir.createFile("sakujo01.txt", "title\r\nrepl\r\nabc*\r\n");
         ASSERT_EQ(start(), StartupOutcome::ShowWindow);
-        c.edit(*bench.form);
-        bench.platform.clearCalls();
+        c.edit(bed.form());
+        bed.platform.clearCalls();
 
-        runShutdown(*bench.form);
+        runShutdown(bed.form());
 
         if (c.listSaved) {
-            EXPECT_EQ(bench.platform.pathsOf(Operation::WriteFile),
+            EXPECT_EQ(bed.platform.pathsOf(Operation::WriteFile),
                       (std::vector<std::u16string>{listPath(), settingsPath()}));
-            EXPECT_EQ(bench.baseFile("sakujo01.txt"), "title\r\nrepl\r\nabc*\r\nxyz\r\n\r\n");
+            EXPECT_EQ(bed.baseDir.readFile("sakujo01.txt"), "title\r\nrepl\r\nabc*\r\nxyz\r\n\r\n");
         } else {
-            EXPECT_EQ(bench.platform.pathsOf(Operation::WriteFile),
+            EXPECT_EQ(bed.platform.pathsOf(Operation::WriteFile),
                       std::vector<std::u16string>{settingsPath()});
-            EXPECT_EQ(bench.baseFile("sakujo01.txt"), "title\r\nrepl\r\nabc*\r\n");
+            EXPECT_EQ(bed.baseDir.readFile("sakujo01.txt"), "title\r\nrepl\r\nabc*\r\n");
         }
-        EXPECT_TRUE(bench.messages.told.empty());
+        EXPECT_TRUE(bed.messages.told.empty());
     }
 }
 
 TEST_F(LifecycleTest, TheExitButtonSavesAnEditedListAndClosesAndTheShutdownSavesItOnceMore) {
     ASSERT_EQ(start(), StartupOutcome::ShowWindow);
-    Form1& form = *bench.form;
+    Form1& form = bed.form();
     form.Text2.setText(u"abc\r\n");
-    bench.platform.clearCalls();
+    bed.platform.clearCalls();
 
     form.Command4.click();
-    EXPECT_EQ(bench.closeRequests, 1);
-    EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\nabc\r\n\r\n");
+    EXPECT_EQ(bed.closeRequests, 1);
+    EXPECT_EQ(bed.baseDir.readFile("sakujo01.txt"), "\r\n\r\nabc\r\n\r\n");
 
     runShutdown(form);
-    EXPECT_EQ(bench.platform.pathsOf(Operation::WriteFile),
+    EXPECT_EQ(bed.platform.pathsOf(Operation::WriteFile),
               (std::vector<std::u16string>{listPath(), listPath(), settingsPath()}));
-    EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\nabc\r\n\r\n");
+    EXPECT_EQ(bed.baseDir.readFile("sakujo01.txt"), "\r\n\r\nabc\r\n\r\n");
 }
 
 TEST_F(LifecycleTest, TheExitButtonKeepsTheWindowOpenWhenTheListCannotBeSaved) {
     ASSERT_EQ(start(), StartupOutcome::ShowWindow);
-    Form1& form = *bench.form;
+    Form1& form = bed.form();
     form.Text2.setText(u"abc\r\n");
-    bench.platform.failOn(Operation::WriteFile, listPath(), ErrorCode::DiskFull);
+    bed.platform.failOn(Operation::WriteFile, listPath(), ErrorCode::DiskFull);
 
     form.Command4.click();
 
-    EXPECT_EQ(bench.closeRequests, 0);
+    EXPECT_EQ(bed.closeRequests, 0);
     EXPECT_EQ(form.Text2.text(), u"abc\r\n");
-    EXPECT_EQ(bench.baseFile("sakujo01.txt"), "\r\n\r\n\r\n");
-    EXPECT_EQ(bench.messages.told,
+    EXPECT_EQ(bed.baseDir.readFile("sakujo01.txt"), "\r\n\r\n\r\n");
+    EXPECT_EQ(bed.messages.told,
               (Notices{StepFailed{FailedStep::SaveList, ErrorCode::DiskFull, listPath()}}));
 }
 
@@ -376,22 +376,21 @@ TEST_F(LifecycleTest, AShutdownThatCannotSaveTellsTheUserAndGoesOn) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        bench.writeBaseFile("tel-oru.ini", storedInBase("/\r\n"));
-        bench.writeBaseFile("sakujo01.txt", "\r\n\r\n\r\n");
-        bench.messages.told.clear();
-        bench.clearFaults();
+        bed.baseDir.createFile("tel-oru.ini", storedInBase("/\r\n"));
+        bed.baseDir.createFile("sakujo01.txt", "\r\n\r\n\r\n");
+        bed.messages.told.clear();
+        bed.clearFaults();
         ASSERT_EQ(start(), StartupOutcome::ShowWindow);
-        bench.form->Dir1.setPath(bench.base() + u"/a");
-        bench.form->Text2.setText(u"abc\r\n");
+        bed.form().Dir1.setPath(bed.base() + u"/a");
+        bed.form().Text2.setText(u"abc\r\n");
         if (c.listFails) {
-            bench.platform.failOn(Operation::WriteFile, listPath(), ErrorCode::DiskFull);
+            bed.platform.failOn(Operation::WriteFile, listPath(), ErrorCode::DiskFull);
         }
         if (c.settingsFail) {
-            bench.platform.failOn(Operation::WriteFile, settingsPath(),
-                                  ErrorCode::PermissionDenied);
+            bed.platform.failOn(Operation::WriteFile, settingsPath(), ErrorCode::PermissionDenied);
         }
 
-        runShutdown(*bench.form);
+        runShutdown(bed.form());
 
         Notices expected;
         if (c.listFails) {
@@ -402,11 +401,11 @@ TEST_F(LifecycleTest, AShutdownThatCannotSaveTellsTheUserAndGoesOn) {
             expected.emplace_back(StepFailed{FailedStep::RememberShownFolder,
                                              ErrorCode::PermissionDenied, settingsPath()});
         }
-        EXPECT_EQ(bench.messages.told, expected);
+        EXPECT_EQ(bed.messages.told, expected);
         if (c.settingsFail) {
-            EXPECT_EQ(bench.baseFile("tel-oru.ini"), storedInBase("/\r\n"));
+            EXPECT_EQ(bed.baseDir.readFile("tel-oru.ini"), storedInBase("/\r\n"));
         } else {
-            EXPECT_EQ(bench.baseFile("tel-oru.ini"), c.settingsAfter);
+            EXPECT_EQ(bed.baseDir.readFile("tel-oru.ini"), c.settingsAfter);
         }
     }
 }
@@ -420,42 +419,40 @@ TEST_F(LifecycleTest, ABaseDirThatCannotBeUsedEndsTheStartWithAMessage) {
     } kCases[] = {
         {"BaseDir cannot be read, after the remembered folder was not found",
          [this] {
-             bench.writeBaseFile("tel-oru.ini", storedInBase("/gone\r\n"));
-             bench.makeUnready(bench.base());
+             bed.baseDir.createFile("tel-oru.ini", storedInBase("/gone\r\n"));
+             bed.makeUnready(bed.base());
          },
          FailedStep::StartOpenFolder, ErrorCode::DeviceUnavailable},
-        {"BaseDir cannot be read on a first start", [this] { bench.makeUnready(bench.base()); },
+        {"BaseDir cannot be read on a first start", [this] { bed.makeUnready(bed.base()); },
          FailedStep::StartOpenFolder, ErrorCode::DeviceUnavailable},
         {"the settings file cannot be created",
          [this] {
-             bench.platform.failOn(Operation::WriteFile, settingsPath(),
-                                   ErrorCode::PermissionDenied);
+             bed.platform.failOn(Operation::WriteFile, settingsPath(), ErrorCode::PermissionDenied);
          },
          FailedStep::StartCreateSettings, ErrorCode::PermissionDenied},
         {"the first list file cannot be created",
          [this] {
-             bench.writeBaseFile("tel-oru.ini", storedInBase("/\r\n"));
-             bench.platform.failOn(Operation::WriteFile, listPath(), ErrorCode::PermissionDenied);
+             bed.baseDir.createFile("tel-oru.ini", storedInBase("/\r\n"));
+             bed.platform.failOn(Operation::WriteFile, listPath(), ErrorCode::PermissionDenied);
          },
          FailedStep::StartLoadList, ErrorCode::PermissionDenied},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(bench.tmp.pathOf(std::string(AppBench::kBase) + "/tel-oru.ini"));
-        bench.clearFaults();
-        bench.messages.told.clear();
+        std::filesystem::remove(bed.baseDir.pathOf("tel-oru.ini"));
+        bed.clearFaults();
+        bed.messages.told.clear();
         c.prepare();
 
         EXPECT_EQ(start(), StartupOutcome::CannotStart);
 
-        ASSERT_EQ(bench.messages.told.size(), 1u);
-        const auto* failure = std::get_if<StepFailed>(&bench.messages.told[0]);
+        ASSERT_EQ(bed.messages.told.size(), 1u);
+        const auto* failure = std::get_if<StepFailed>(&bed.messages.told[0]);
         ASSERT_NE(failure, nullptr);
         EXPECT_EQ(failure->step, c.step);
         EXPECT_EQ(failure->code, c.code);
-        EXPECT_TRUE(contains(failure->path, bench.base()))
-            << "names the folder that cannot be used";
-        EXPECT_FALSE(bench.baseFileExists("sakujo01.txt"));
+        EXPECT_TRUE(contains(failure->path, bed.base())) << "names the folder that cannot be used";
+        EXPECT_FALSE(bed.baseDir.exists("sakujo01.txt"));
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "handlers/lifecycle/Lifecycle.h"
 #include "platform/FileNameCodec.h"
-#include "support/AppBench.h"
+#include "support/FormTestBed.h"
 
 namespace minamori::testing {
 namespace {
@@ -30,19 +30,18 @@ TEST(NonPlainFiles, AListOrSettingsFileThatIsNoPlainFileEndsTheStartWithAMessage
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
-        AppBench bench;
-        const std::string path =
-            bench.tmp.pathOf(std::string(AppBench::kBase) + "/" + row.fileName);
+        FormTestBed bed;
+        const std::string path = bed.baseDir.pathOf(row.fileName);
         if (row.pipe) {
             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
         } else {
             std::filesystem::create_symlink("/dev/zero", path);
         }
 
-        EXPECT_EQ(runStartup(bench.newForm()), StartupOutcome::CannotStart);
+        EXPECT_EQ(runStartup(bed.newForm()), StartupOutcome::CannotStart);
 
-        ASSERT_EQ(bench.messages.told.size(), 1U);
-        const auto* failure = std::get_if<StepFailed>(&bench.messages.told.front());
+        ASSERT_EQ(bed.messages.told.size(), 1U);
+        const auto* failure = std::get_if<StepFailed>(&bed.messages.told.front());
         ASSERT_NE(failure, nullptr);
         EXPECT_EQ(failure->step, row.step);
         EXPECT_TRUE(failure->path.ends_with(fromUtf8(row.fileName)));
@@ -52,11 +51,11 @@ TEST(NonPlainFiles, AListOrSettingsFileThatIsNoPlainFileEndsTheStartWithAMessage
 // The instance lock lies in a folder others may write to (/tmp when there is no runtime
 // folder); a named pipe planted under its name must not hold the start-up for ever.
 TEST(NonPlainFiles, AnInstanceLockThatIsANamedPipeDoesNotHoldTheStartUp) {
-    AppBench bench;
-    ASSERT_EQ(::mkfifo(bench.tmp.pathOf("instance.lock").c_str(), 0600), 0);
+    FormTestBed bed;
+    ASSERT_EQ(::mkfifo(bed.tmp.pathOf("instance.lock").c_str(), 0600), 0);
 
-    EXPECT_EQ(runStartup(bench.newForm()), StartupOutcome::ShowWindow);
-    EXPECT_TRUE(bench.messages.told.empty());
+    EXPECT_EQ(runStartup(bed.newForm()), StartupOutcome::ShowWindow);
+    EXPECT_TRUE(bed.messages.told.empty());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "handlers/lifecycle/Lifecycle.h"
-#include "support/AppBench.h"
+#include "support/FormTestBed.h"
 
 namespace minamori::testing {
 namespace {
@@ -15,16 +15,16 @@ constexpr std::string_view kBaseCp932 = "\x8d\xec\x8b\xc6";
 // such a path would open another folder than the one the window names. It names no folder,
 // and the start is in BaseDir.
 TEST(RememberedFolder, APathWithANulCharacterNamesNoFolder) {
-    AppBench bench;
-    bench.tmp.createFolder(std::string(AppBench::kBase) + "/a");
-    bench.writeBaseFile("tel-oru.ini", bench.tmp.path() + "/" + std::string(kBaseCp932) +
-                                           std::string("/a\0junk\r\n", 9));
+    FormTestBed bed;
+    bed.baseDir.createFolder("a");
+    bed.baseDir.createFile("tel-oru.ini", bed.tmp.path() + "/" + std::string(kBaseCp932) +
+                                              std::string("/a\0junk\r\n", 9));
 
-    ASSERT_EQ(runStartup(bench.newForm()), StartupOutcome::ShowWindow);
+    ASSERT_EQ(runStartup(bed.newForm()), StartupOutcome::ShowWindow);
 
-    EXPECT_EQ(bench.form->Dir1.path(), bench.base());
-    EXPECT_EQ(bench.form->File1.path(), bench.base());
-    EXPECT_TRUE(bench.messages.told.empty());
+    EXPECT_EQ(bed.form().Dir1.path(), bed.base());
+    EXPECT_EQ(bed.form().File1.path(), bed.base());
+    EXPECT_TRUE(bed.messages.told.empty());
 }
 
 }  // namespace

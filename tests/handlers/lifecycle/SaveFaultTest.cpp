@@ -11,7 +11,7 @@
 #include "handlers/lists/ListFile.h"
 #include "platform/Cp932.h"
 #include "platform/FileNameCodec.h"
-#include "support/AppBench.h"
+#include "support/FormTestBed.h"
 
 namespace minamori::testing {
 namespace {
@@ -54,18 +54,18 @@ constexpr std::string_view kBaseCp932 = "\x8d\xec\x8b\xc6";
 class SaveFaultTest : public ::testing::Test {
 protected:
     SaveFaultTest() {
-        bench.tmp.createFolder(std::string(AppBench::kBase) + "/a");
-        bench.writeBaseFile("sakujo01.txt", encodeCp932(u"古い題\r\n\r\n【A】\r\n[G]*\r\n"));
-        bench.writeBaseFile("tel-oru.ini", stored("\r\n"));
+        bed.baseDir.createFolder("a");
+        bed.baseDir.createFile("sakujo01.txt", encodeCp932(u"古い題\r\n\r\n【A】\r\n[G]*\r\n"));
+        bed.baseDir.createFile("tel-oru.ini", stored("\r\n"));
     }
 
     std::string stored(std::string_view rest) const {
-        return bench.tmp.path() + "/" + std::string(kBaseCp932) + std::string(rest);
+        return bed.tmp.path() + "/" + std::string(kBaseCp932) + std::string(rest);
     }
 
     void start() {
-        ASSERT_EQ(runStartup(bench.newForm()), StartupOutcome::ShowWindow);
-        bench.messages.told.clear();
+        ASSERT_EQ(runStartup(bed.newForm()), StartupOutcome::ShowWindow);
+        bed.messages.told.clear();
     }
 
     struct Save {
@@ -88,74 +88,74 @@ protected:
              [](Form1& form) { saveListOrTellUser(form); },
              encodeCp932(u"新しい題\r\nR\r\n【B】\r\n新しい*\r\n\r\n"), FailedStep::SaveList},
             {"settings file", "tel-oru.ini",
-             [this](Form1& form) { form.Dir1.setPath(bench.base() + u"/a"); },
+             [this](Form1& form) { form.Dir1.setPath(bed.base() + u"/a"); },
              [](Form1& form) { runShutdown(form); }, stored("/a\r\n"),
              FailedStep::RememberShownFolder},
         };
     }
 
-    AppBench bench;
+    FormTestBed bed;
 };
 
 TEST_F(SaveFaultTest, AWriteFailingAtAnyByteLeavesTheOldFileWholeAndTellsTheUser) {
     for (const Save& save : saves()) {
         SCOPED_TRACE(save.label);
-        const std::string old = bench.baseFile(save.fileName);
+        const std::string old = bed.baseDir.readFile(save.fileName);
         start();
-        Form1& form = *bench.form;
+        Form1& form = bed.form();
         save.prepare(form);
-        const std::vector<std::string> entriesBefore = bench.tmp.entries(AppBench::kBase);
+        const std::vector<std::string> entriesBefore = bed.baseDir.entries();
 
         for (std::size_t written = 0; written < save.newContent.size(); ++written) {
             SCOPED_TRACE("failing after " + std::to_string(written) + " bytes");
-            bench.messages.told.clear();
+            bed.messages.told.clear();
             {
                 const FileSizeLimit limit(written, FileSizeLimit::Excess::Fails);
                 save.save(form);
             }
-            EXPECT_EQ(bench.baseFile(save.fileName), old);
-            EXPECT_EQ(bench.tmp.entries(AppBench::kBase), entriesBefore);  // nothing left over
-            ASSERT_EQ(bench.messages.told.size(), 1U);
-            const auto* failure = std::get_if<StepFailed>(&bench.messages.told.front());
+            EXPECT_EQ(bed.baseDir.readFile(save.fileName), old);
+            EXPECT_EQ(bed.baseDir.entries(), entriesBefore);  // nothing left over
+            ASSERT_EQ(bed.messages.told.size(), 1U);
+            const auto* failure = std::get_if<StepFailed>(&bed.messages.told.front());
             ASSERT_NE(failure, nullptr);
             EXPECT_EQ(failure->step, save.failedStep);
             EXPECT_EQ(failure->code, ErrorCode::PathFileAccessError);
             EXPECT_TRUE(contains(failure->path, fromUtf8(save.fileName)));
         }
 
-        bench.messages.told.clear();
+        bed.messages.told.clear();
         {
             // Room for exactly the new content: the save goes through.
             const FileSizeLimit limit(save.newContent.size(), FileSizeLimit::Excess::Fails);
             save.save(form);
         }
-        EXPECT_EQ(bench.baseFile(save.fileName), save.newContent);
-        EXPECT_TRUE(bench.messages.told.empty());
-        bench.writeBaseFile(save.fileName, old);
+        EXPECT_EQ(bed.baseDir.readFile(save.fileName), save.newContent);
+        EXPECT_TRUE(bed.messages.told.empty());
+        bed.baseDir.createFile(save.fileName, old);
     }
 }
 
 TEST_F(SaveFaultTest, ACrashInTheMiddleOfAWriteLeavesTheOldFileWhole) {
     for (const Save& save : saves()) {
         SCOPED_TRACE(save.label);
-        const std::string old = bench.baseFile(save.fileName);
+        const std::string old = bed.baseDir.readFile(save.fileName);
         for (const std::size_t written :
              {std::size_t{0}, save.newContent.size() / 2, save.newContent.size() - 1}) {
             SCOPED_TRACE("crashing after " + std::to_string(written) + " bytes");
             start();
-            save.prepare(*bench.form);
+            save.prepare(bed.form());
 
             EXPECT_EXIT(
                 {
                     const FileSizeLimit limit(written, FileSizeLimit::Excess::Kill);
-                    save.save(*bench.form);
+                    save.save(bed.form());
                     std::_Exit(0);
                 },
                 ::testing::KilledBySignal(SIGXFSZ), "");
 
-            EXPECT_EQ(bench.baseFile(save.fileName), old);
+            EXPECT_EQ(bed.baseDir.readFile(save.fileName), old);
             // What the crash left behind is hidden, so no file list ever shows it.
-            for (const std::string& entry : bench.tmp.entries(AppBench::kBase)) {
+            for (const std::string& entry : bed.baseDir.entries()) {
                 EXPECT_TRUE(entry == "a" || entry == "sakujo01.txt" || entry == "tel-oru.ini" ||
                             entry.front() == '.')
                     << entry;
@@ -163,10 +163,10 @@ TEST_F(SaveFaultTest, ACrashInTheMiddleOfAWriteLeavesTheOldFileWhole) {
         }
         // The next start reads the old file and removes what the crashed writes left.
         start();
-        EXPECT_EQ(bench.form->ListTitle, u"古い題");
-        EXPECT_EQ(bench.form->EntryCount, 8);
-        EXPECT_EQ(bench.form->Dir1.path(), bench.base());
-        EXPECT_EQ(bench.tmp.entries(AppBench::kBase),
+        EXPECT_EQ(bed.form().ListTitle, u"古い題");
+        EXPECT_EQ(bed.form().EntryCount, 8);
+        EXPECT_EQ(bed.form().Dir1.path(), bed.base());
+        EXPECT_EQ(bed.baseDir.entries(),
                   (std::vector<std::string>{"a", "sakujo01.txt", "tel-oru.ini"}));
     }
 }

@@ -5,7 +5,7 @@
 
 #include "handlers/lists/HistoryMode.h"
 #include "handlers/lists/ListFile.h"
-#include "support/ListsFixture.h"
+#include "support/ListsTest.h"
 #include "texts/Captions.h"
 
 namespace minamori::testing {
@@ -23,8 +23,8 @@ void expectHistoryCaptions(const Form1& form, bool on) {
 }
 
 TEST_F(HistoryModeTest, HistoryModeSwitchesCaptionsEditorAndListNumber) {
-    writeListFile(5, "t\r\nr\r\na\r\n");
-    writeListFile(0, "find\r\nput\r\nx:y\r\n");
+    bed.writeListFile(5, "t\r\nr\r\na\r\n");
+    bed.writeListFile(0, "find\r\nput\r\nx:y\r\n");
     loadList(5);
     form.NewNames[0] = u"renamed";
     form.Text1.setText(u"renamed\r\n");
@@ -60,12 +60,12 @@ TEST_F(HistoryModeTest, HistoryModeSwitchesCaptionsEditorAndListNumber) {
 }
 
 TEST_F(HistoryModeTest, SwitchingOnWithoutHistoryFileCreatesAnEmptyHistory) {
-    writeListFile(1, "title\r\nrepl\r\na\r\n");
+    bed.writeListFile(1, "title\r\nrepl\r\na\r\n");
     loadList(1);
 
     form.Check1.setValue(1);
 
-    EXPECT_EQ(listFileBytes(0), "\r\n\r\n\r\n");
+    EXPECT_EQ(bed.listFileBytes(0), "\r\n\r\n\r\n");
     EXPECT_TRUE(form.List1.items().empty());
     EXPECT_EQ(form.Text4.text(), u"");
     EXPECT_EQ(form.Text3.text(), u"");
@@ -74,15 +74,15 @@ TEST_F(HistoryModeTest, SwitchingOnWithoutHistoryFileCreatesAnEmptyHistory) {
 }
 
 TEST_F(HistoryModeTest, SwitchingLosesUnsavedEditsAndRebuildsTheHistoryFromItsFile) {
-    writeListFile(2, "t\r\nr\r\na\r\n");
-    writeListFile(0, "s\r\nr\r\na:b\r\n\r\nc:d*\r\n");
+    bed.writeListFile(2, "t\r\nr\r\na\r\n");
+    bed.writeListFile(0, "s\r\nr\r\na:b\r\n\r\nc:d*\r\n");
     loadList(2);
     form.Text2.setText(u"unsaved\r\n");
     form.Text4.setText(u"unsaved title");
 
     form.Check1.setValue(1);
 
-    EXPECT_EQ(listFileBytes(2), "t\r\nr\r\na\r\n");
+    EXPECT_EQ(bed.listFileBytes(2), "t\r\nr\r\na\r\n");
     // The empty line gives nothing, the star line its seven expansions.
     const Items history{u"a:b",        u"c:d  ",      u"c:d\u3000\u3000",
                         u"c:d \u3000", u"c:d\u3000 ", u"c:d\u3000",
@@ -116,7 +116,7 @@ TEST_F(HistoryModeTest, AddedPairsAreSavedAndReloaded) {
     form.Command3.click();
 
     EXPECT_EQ(form.List1.items(), (Items{u"find:put", u"find:put", u":"}));
-    EXPECT_EQ(listFileBytes(0), "\r\n\r\nfind:put\r\nfind:put\r\n:\r\n\r\n");
+    EXPECT_EQ(bed.listFileBytes(0), "\r\n\r\nfind:put\r\nfind:put\r\n:\r\n\r\n");
     EXPECT_EQ(form.Text2.text(), u"find:put\r\nfind:put\r\n:\r\n");
     EXPECT_FALSE(form.listIsEdited());
     EXPECT_EQ(form.ListTitle, u"");
@@ -132,7 +132,7 @@ TEST_F(HistoryModeTest, PairWithTrailingStarExpandsAtTheNextSwitchOn) {
     form.Command3.click();
 
     EXPECT_EQ(form.List1.items(), Items{u"a:b*"});
-    EXPECT_EQ(listFileBytes(0), "a\r\nb*\r\na:b*\r\n\r\n");
+    EXPECT_EQ(bed.listFileBytes(0), "a\r\nb*\r\na:b*\r\n\r\n");
     form.Check1.setValue(0);
     form.Check1.setValue(1);
     EXPECT_EQ(form.List1.listCount(), 7);
@@ -140,7 +140,7 @@ TEST_F(HistoryModeTest, PairWithTrailingStarExpandsAtTheNextSwitchOn) {
 
     form.List1.click(6);
     form.List1.doubleClick();
-    EXPECT_EQ(listFileBytes(0),
+    EXPECT_EQ(bed.listFileBytes(0),
               "a\r\nb\r\na:b  \r\na:b\x81\x40\x81\x40\r\na:b \x81\x40\r\na:b\x81\x40 \r\n"
               "a:b\x81\x40\r\na:b \r\n\r\n");
 }
@@ -194,7 +194,7 @@ TEST_F(HistoryModeTest, PickWithNothingSelectedChangesNothing) {
 }
 
 TEST_F(HistoryModeTest, DoubleClickDeletesThePairAndWritesTheHistoryWithoutReloading) {
-    writeListFile(0, "s\r\nr\r\na:b\r\nc:d\r\ne:f\r\n");
+    bed.writeListFile(0, "s\r\nr\r\na:b\r\nc:d\r\ne:f\r\n");
     form.Check1.setValue(1);
     form.NewNames[0] = u"renamed";
     form.PendingRename = 1;
@@ -205,7 +205,7 @@ TEST_F(HistoryModeTest, DoubleClickDeletesThePairAndWritesTheHistoryWithoutReloa
     EXPECT_EQ(form.List1.items(), (Items{u"a:b", u"e:f"}));
     EXPECT_EQ(form.Text2.text(), u"a:b\r\ne:f\r\n");
     // Lines 1 and 2 come from the boxes, which the pick filled with the deleted pair.
-    EXPECT_EQ(listFileBytes(0), "c\r\nd\r\na:b\r\ne:f\r\n\r\n");
+    EXPECT_EQ(bed.listFileBytes(0), "c\r\nd\r\na:b\r\ne:f\r\n\r\n");
     EXPECT_EQ(form.PatternSnapshot, u"a:b\r\nc:d\r\ne:f\r\n");
     EXPECT_TRUE(form.listIsEdited());
     EXPECT_EQ(form.EntryCount, 3);
@@ -223,11 +223,11 @@ TEST_F(HistoryModeTest, DoubleClickDeletesThePairAndWritesTheHistoryWithoutReloa
 
     EXPECT_TRUE(form.List1.items().empty());
     EXPECT_EQ(form.Text2.text(), u"");
-    EXPECT_EQ(listFileBytes(0), "a\r\nb\r\n\r\n");
+    EXPECT_EQ(bed.listFileBytes(0), "a\r\nb\r\n\r\n");
 }
 
 TEST_F(HistoryModeTest, DoubleClickWithNothingSelectedDoesNothing) {
-    writeListFile(0, "s\r\nr\r\na:b\r\n");
+    bed.writeListFile(0, "s\r\nr\r\na:b\r\n");
     form.Check1.setValue(1);
     ASSERT_EQ(form.List1.listIndex(), -1);
 
@@ -236,13 +236,13 @@ TEST_F(HistoryModeTest, DoubleClickWithNothingSelectedDoesNothing) {
     form.List1.doubleClick();
 
     EXPECT_EQ(form.Text2.text(), u"a:b\r\n");
-    EXPECT_EQ(listFileBytes(0), "s\r\nr\r\na:b\r\n");
+    EXPECT_EQ(bed.listFileBytes(0), "s\r\nr\r\na:b\r\n");
 }
 
 TEST_F(HistoryModeTest, DoubleClickTellsTheUserWhenTheHistoryCannotBeWritten) {
-    writeListFile(0, "s\r\nr\r\na:b\r\nc:d\r\n");
+    bed.writeListFile(0, "s\r\nr\r\na:b\r\nc:d\r\n");
     form.Check1.setValue(1);
-    failWritesOf(0, ErrorCode::DiskFull);
+    bed.failWritesOf(0, ErrorCode::DiskFull);
 
     form.List1.click(0);
     form.List1.doubleClick();
@@ -250,18 +250,18 @@ TEST_F(HistoryModeTest, DoubleClickTellsTheUserWhenTheHistoryCannotBeWritten) {
     EXPECT_EQ(
         messages.told,
         (Notices{StepFailed{FailedStep::SaveHistory, ErrorCode::DiskFull, ListFileName(form, 0)}}));
-    EXPECT_EQ(listFileBytes(0), "s\r\nr\r\na:b\r\nc:d\r\n");
+    EXPECT_EQ(bed.listFileBytes(0), "s\r\nr\r\na:b\r\nc:d\r\n");
     // Still edited, so the next renaming or the shutdown tries to save it again.
     EXPECT_TRUE(form.listIsEdited());
 }
 
 TEST_F(HistoryModeTest, SwitchWhoseListCannotBeReadIsTakenBack) {
-    writeListFile(5, "t\r\nr\r\na\r\n");
-    writeListFile(0, "s\r\nr\r\nx:y\r\n");
+    bed.writeListFile(5, "t\r\nr\r\na\r\n");
+    bed.writeListFile(0, "s\r\nr\r\nx:y\r\n");
     loadList(5);
     form.Text2.setText(u"unsaved\r\n");
 
-    failReadsOf(0, ErrorCode::PermissionDenied);
+    bed.failReadsOf(0, ErrorCode::PermissionDenied);
     form.Check1.setValue(1);
 
     ASSERT_EQ(messages.told.size(), 1u);
@@ -275,7 +275,7 @@ TEST_F(HistoryModeTest, SwitchWhoseListCannotBeReadIsTakenBack) {
     platform.clearFaults();
     form.Check1.setValue(1);
     ASSERT_EQ(form.List1.items(), Items{u"x:y"});
-    failReadsOf(5, ErrorCode::PermissionDenied);
+    bed.failReadsOf(5, ErrorCode::PermissionDenied);
     form.Check1.setValue(0);
 
     ASSERT_EQ(messages.told.size(), 2u);
@@ -287,12 +287,12 @@ TEST_F(HistoryModeTest, SwitchWhoseListCannotBeReadIsTakenBack) {
     EXPECT_EQ(form.List1.items(), Items{u"x:y"});
     // An add now goes to the history, not into list 5.
     form.Command3.click();
-    EXPECT_EQ(listFileBytes(5), "t\r\nr\r\na\r\n");
-    EXPECT_EQ(listFileBytes(0), "s\r\nr\r\nx:y\r\ns:r\r\n\r\n");
+    EXPECT_EQ(bed.listFileBytes(5), "t\r\nr\r\na\r\n");
+    EXPECT_EQ(bed.listFileBytes(0), "s\r\nr\r\nx:y\r\ns:r\r\n\r\n");
 }
 
 TEST_F(HistoryModeTest, GrayedCheckBoxDoesNotSwitchTheMode) {
-    writeListFile(5, "t\r\nr\r\na\r\n");
+    bed.writeListFile(5, "t\r\nr\r\na\r\n");
     loadList(5);
     form.Text2.setText(u"unsaved\r\n");
 
@@ -301,7 +301,7 @@ TEST_F(HistoryModeTest, GrayedCheckBoxDoesNotSwitchTheMode) {
     EXPECT_EQ(form.AnywhereMode, 0);
     EXPECT_EQ(form.ListNumber, 5);
     EXPECT_EQ(form.Text2.text(), u"unsaved\r\n");
-    EXPECT_FALSE(listFileExists(0));
+    EXPECT_FALSE(bed.listFileExists(0));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "handlers/lists/ListFile.h"
 #include "platform/TextFile.h"
-#include "support/ListsFixture.h"
+#include "support/ListsTest.h"
 
 namespace minamori::testing {
 namespace {
@@ -34,7 +34,7 @@ TEST_F(HugeListFileTest, AListFileOfAHundredMegabytesLoadsWithinTheEntryLimit) {
         while (bytes.size() < kHundredMegabytes) {
             bytes += row.line;
         }
-        writeListFile(1, bytes);
+        bed.writeListFile(1, bytes);
         bytes.clear();
         bytes.shrink_to_fit();
 
@@ -67,9 +67,9 @@ TEST_F(HugeListFileTest, ALineBeyond64KiBIsRefusedWithoutReadingTheFileWhole) {
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
-        writeListFile(1, "old\r\n\r\n\r\n");
+        bed.writeListFile(1, "old\r\n\r\n\r\n");
         loadList(1);
-        writeListFile(2, row.bytes);
+        bed.writeListFile(2, row.bytes);
         if (row.sparseSize != 0) {
             std::filesystem::resize_file(dir.pathOf(listFileName(2)), row.sparseSize);
         }
@@ -90,7 +90,7 @@ TEST_F(HugeListFileTest, ALineBeyond64KiBIsRefusedWithoutReadingTheFileWhole) {
 
 TEST_F(HugeListFileTest, ALineOfExactly64KiBStillLoads) {
     const std::string pattern(kLongestLine, 'x');
-    writeListFile(1, "t\r\nr\r\n" + pattern + "\r\n");
+    bed.writeListFile(1, "t\r\nr\r\n" + pattern + "\r\n");
     loadList(1);
     EXPECT_EQ(form.EntryCount, 1);
     EXPECT_EQ(form.DeleteEntries[0], std::u16string(pattern.begin(), pattern.end()));

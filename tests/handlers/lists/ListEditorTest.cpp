@@ -5,7 +5,7 @@
 
 #include "handlers/lists/ListEditor.h"
 #include "handlers/lists/ListFile.h"
-#include "support/ListsFixture.h"
+#include "support/ListsTest.h"
 
 namespace minamori::testing {
 namespace {
@@ -40,9 +40,9 @@ TEST_F(ListEditorTest, StepSavesAnEditedListAndLoadsTheNeighbourWithin1To20) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        writeListFile(c.from, "t\r\nr\r\nold\r\n");
+        bed.writeListFile(c.from, "t\r\nr\r\nold\r\n");
         if (c.to != c.from) {
-            writeListFile(c.to, "T\r\nR\r\nnext\r\n");
+            bed.writeListFile(c.to, "T\r\nR\r\nnext\r\n");
         }
         loadList(c.from);
         form.Text2.setText(u"new\r\n");
@@ -50,7 +50,7 @@ TEST_F(ListEditorTest, StepSavesAnEditedListAndLoadsTheNeighbourWithin1To20) {
 
         (form.*c.button).click();
 
-        EXPECT_EQ(listFileBytes(c.from), "t\r\nr\r\nnew\r\n\r\n");
+        EXPECT_EQ(bed.listFileBytes(c.from), "t\r\nr\r\nnew\r\n\r\n");
         EXPECT_EQ(form.ListNumber, c.to);
         EXPECT_EQ(form.Label9.caption(), c.label9);
         EXPECT_EQ(form.Text2.text(), c.to == c.from ? u"new\r\n" : u"next\r\n");
@@ -80,7 +80,7 @@ TEST_F(ListEditorTest, StepDoesNotSaveAListWhosePatternTextIsUnchanged) {
     const std::string unshaped = "t\r\nr\r\n\r\na\r\n";
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        writeListFile(3, unshaped);
+        bed.writeListFile(3, unshaped);
         loadList(3);
         c.edit(form);
 
@@ -88,7 +88,7 @@ TEST_F(ListEditorTest, StepDoesNotSaveAListWhosePatternTextIsUnchanged) {
         EXPECT_EQ(form.ListNumber, 4);
         form.Command5.click();
 
-        EXPECT_EQ(listFileBytes(3), unshaped);
+        EXPECT_EQ(bed.listFileBytes(3), unshaped);
         EXPECT_EQ(form.Text4.text(), u"t");
         EXPECT_EQ(form.Text3.text(), u"r");
     }
@@ -108,16 +108,16 @@ TEST_F(ListEditorTest, StepDoesNothingInHistoryMode) {
     EXPECT_EQ(form.PendingRename, 1);
     EXPECT_EQ(form.NewNames[0], u"renamed");
     EXPECT_EQ(form.Text1.text(), u"renamed\r\n");
-    EXPECT_EQ(listFileBytes(0), "\r\n\r\n\r\n");
-    EXPECT_FALSE(listFileExists(1));
+    EXPECT_EQ(bed.listFileBytes(0), "\r\n\r\n\r\n");
+    EXPECT_FALSE(bed.listFileExists(1));
 }
 
 TEST_F(ListEditorTest, StepStopsWhenTheEditedListCannotBeSaved) {
-    writeListFile(3, "t\r\nr\r\nold\r\n");
+    bed.writeListFile(3, "t\r\nr\r\nold\r\n");
     loadList(3);
     form.Text2.setText(u"unsaved\r\n");
     fakeProvisionalRenaming(form);
-    failWritesOf(3, ErrorCode::DiskFull);
+    bed.failWritesOf(3, ErrorCode::DiskFull);
 
     form.Command6.click();
 
@@ -128,15 +128,15 @@ TEST_F(ListEditorTest, StepStopsWhenTheEditedListCannotBeSaved) {
     EXPECT_EQ(form.Label9.caption(), u"3");
     EXPECT_EQ(form.Text2.text(), u"unsaved\r\n");
     EXPECT_EQ(form.Text1.text(), u"renamed\r\n");
-    EXPECT_EQ(listFileBytes(3), "t\r\nr\r\nold\r\n");
-    EXPECT_FALSE(listFileExists(4));
+    EXPECT_EQ(bed.listFileBytes(3), "t\r\nr\r\nold\r\n");
+    EXPECT_FALSE(bed.listFileExists(4));
 }
 
 TEST_F(ListEditorTest, StepToAListThatCannotBeReadKeepsTheShownListAndItsNumber) {
-    writeListFile(3, "t\r\nr\r\nthree\r\n");
-    writeListFile(4, "T\r\nR\r\nfour\r\n");
+    bed.writeListFile(3, "t\r\nr\r\nthree\r\n");
+    bed.writeListFile(4, "T\r\nR\r\nfour\r\n");
     loadList(3);
-    failReadsOf(4, ErrorCode::PermissionDenied);
+    bed.failReadsOf(4, ErrorCode::PermissionDenied);
 
     form.Command6.click();
 
@@ -148,12 +148,12 @@ TEST_F(ListEditorTest, StepToAListThatCannotBeReadKeepsTheShownListAndItsNumber)
     // Saving now writes the shown list to its own file, not over list 4.
     platform.clearFaults();
     form.Command3.click();
-    EXPECT_EQ(listFileBytes(3), "t\r\nr\r\nthree\r\n\r\n");
-    EXPECT_EQ(listFileBytes(4), "T\r\nR\r\nfour\r\n");
+    EXPECT_EQ(bed.listFileBytes(3), "t\r\nr\r\nthree\r\n\r\n");
+    EXPECT_EQ(bed.listFileBytes(4), "T\r\nR\r\nfour\r\n");
 }
 
 TEST_F(ListEditorTest, SaveButtonRewritesAndReloadsTheList) {
-    writeListFile(7, "t\r\nr\r\n\r\na\r\n\r\nb");
+    bed.writeListFile(7, "t\r\nr\r\n\r\na\r\n\r\nb");
     loadList(7);
     form.Text3.setText(u"new replacement");
     fakeProvisionalRenaming(form);
@@ -161,7 +161,7 @@ TEST_F(ListEditorTest, SaveButtonRewritesAndReloadsTheList) {
     // Not edited: only the replacement changed. The file is rewritten all the same.
     form.Command3.click();
 
-    EXPECT_EQ(listFileBytes(7), "t\r\nnew replacement\r\na\r\nb\r\n\r\n");
+    EXPECT_EQ(bed.listFileBytes(7), "t\r\nnew replacement\r\na\r\nb\r\n\r\n");
     EXPECT_EQ(form.Replacement, u"new replacement");
     EXPECT_EQ(form.PendingRename, 0);
     EXPECT_TRUE(provisionalNamesAreBlank(form));
@@ -177,17 +177,17 @@ TEST_F(ListEditorTest, SaveButtonRewritesAndReloadsTheList) {
 }
 
 TEST_F(ListEditorTest, SaveButtonStopsWhenTheListCannotBeSaved) {
-    writeListFile(7, "t\r\nr\r\na\r\n");
+    bed.writeListFile(7, "t\r\nr\r\na\r\n");
     loadList(7);
     form.Text4.setText(u"typed title");
     form.Text2.setText(u"typed\r\n\r\n");
     fakeProvisionalRenaming(form);
-    failWritesOf(7, ErrorCode::PermissionDenied);
+    bed.failWritesOf(7, ErrorCode::PermissionDenied);
 
     form.Command3.click();
 
     ASSERT_EQ(messages.told.size(), 1u);
-    EXPECT_EQ(listFileBytes(7), "t\r\nr\r\na\r\n");
+    EXPECT_EQ(bed.listFileBytes(7), "t\r\nr\r\na\r\n");
     EXPECT_EQ(form.Text4.text(), u"typed title");
     EXPECT_EQ(form.Text2.text(), u"typed\r\n\r\n");
     EXPECT_EQ(form.ListTitle, u"t");

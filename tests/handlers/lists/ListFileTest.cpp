@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "handlers/lists/ListFile.h"
-#include "support/ListsFixture.h"
+#include "support/ListsTest.h"
 
 namespace minamori::testing {
 namespace {
@@ -62,7 +62,7 @@ TEST_F(ListFileTest, PatternLinesBecomeEntriesByTheStarRule) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        writeListFile(1, "title\r\nrepl\r\n" + c.line + "\r\n");
+        bed.writeListFile(1, "title\r\nrepl\r\n" + c.line + "\r\n");
         loadList(1);
         EXPECT_EQ(usedEntries(), c.entries);
         EXPECT_TRUE(unusedEntriesAreEmpty());
@@ -74,9 +74,9 @@ TEST_F(ListFileTest, PatternLinesBecomeEntriesByTheStarRule) {
 
 TEST_F(ListFileTest, LoadFillsTheStateAndTheEditorFromCp932Bytes) {
     // "【A】" / "＿" / "[x]*" / "" / "ａ　"
-    writeListFile(3,
-                  "\x81\x79"
-                  "A\x81\x7a\r\n\x81\x51\r\n[x]*\r\n\r\n\x82\x81\x81\x40\r\n");
+    bed.writeListFile(3,
+                      "\x81\x79"
+                      "A\x81\x7a\r\n\x81\x51\r\n[x]*\r\n\r\n\x82\x81\x81\x40\r\n");
     loadList(3);
 
     EXPECT_EQ(form.ListTitle, u"【A】");
@@ -110,7 +110,7 @@ TEST_F(ListFileTest, EntryLimitDropsLinesOnceMoreThan990EntriesWereTaken) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        writeListFile(1, "t\r\nr\r\n" + c.patterns);
+        bed.writeListFile(1, "t\r\nr\r\n" + c.patterns);
         loadList(1);
         EXPECT_EQ(form.EntryCount, c.entryCount);
         EXPECT_EQ(form.DeleteEntries[static_cast<std::size_t>(c.entryCount - 1)], c.lastEntry);
@@ -120,13 +120,13 @@ TEST_F(ListFileTest, EntryLimitDropsLinesOnceMoreThan990EntriesWereTaken) {
 }
 
 TEST_F(ListFileTest, MissingListIsCreatedWithThreeEmptyLinesAndLoadsEmpty) {
-    writeListFile(1, "t\r\nr\r\na*\r\n");
+    bed.writeListFile(1, "t\r\nr\r\na*\r\n");
     loadList(1);
     ASSERT_EQ(form.EntryCount, 7);
 
     loadList(2);
 
-    EXPECT_EQ(listFileBytes(2), "\r\n\r\n\r\n");
+    EXPECT_EQ(bed.listFileBytes(2), "\r\n\r\n\r\n");
     EXPECT_EQ(form.EntryCount, 0);
     EXPECT_TRUE(unusedEntriesAreEmpty());
     EXPECT_EQ(form.ListTitle, u"");
@@ -156,13 +156,13 @@ TEST_F(ListFileTest, ShortFilesAndOtherLineEndsLoadWithoutWriting) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        writeListFile(5, c.bytes);
+        bed.writeListFile(5, c.bytes);
         loadList(5);
         EXPECT_EQ(form.ListTitle, c.title);
         EXPECT_EQ(form.Replacement, c.replacement);
         EXPECT_EQ(form.Text2.text(), c.patternText);
         EXPECT_EQ(form.EntryCount, lineCount(c.patternText));
-        EXPECT_EQ(listFileBytes(5), c.bytes);
+        EXPECT_EQ(bed.listFileBytes(5), c.bytes);
     }
 }
 
@@ -170,26 +170,26 @@ TEST_F(ListFileTest, SaveWritesTheShapedTextWhichLoadsBackTheSame) {
     const std::string original =
         "\x81\x79"
         "A\x81\x7a\r\nR\r\n\r\na*\r\n\r\n\r\n b\r\n\r\n";
-    writeListFile(4, original);
+    bed.writeListFile(4, original);
     loadList(4);
     const auto entries = usedEntries();
     const auto text = form.Text2.text();
 
     SaveList(form);
-    EXPECT_EQ(listFileBytes(4),
+    EXPECT_EQ(bed.listFileBytes(4),
               "\x81\x79"
               "A\x81\x7a\r\nR\r\na*\r\n b\r\n\r\n");
     loadList(4);
     EXPECT_EQ(usedEntries(), entries);
     EXPECT_EQ(form.Text2.text(), text);
     SaveList(form);
-    EXPECT_EQ(listFileBytes(4),
+    EXPECT_EQ(bed.listFileBytes(4),
               "\x81\x79"
               "A\x81\x7a\r\nR\r\na*\r\n b\r\n\r\n");
 }
 
 TEST_F(ListFileTest, SaveWritesTheEditorAndChangesNoState) {
-    writeListFile(6, "t\r\nr\r\na\r\n");
+    bed.writeListFile(6, "t\r\nr\r\na\r\n");
     loadList(6);
     form.Text4.setText(u"T");
     form.Text3.setText(u"");
@@ -197,7 +197,7 @@ TEST_F(ListFileTest, SaveWritesTheEditorAndChangesNoState) {
 
     SaveList(form);
 
-    EXPECT_EQ(listFileBytes(6), "T\r\n\r\nx\r\ny\r\n");
+    EXPECT_EQ(bed.listFileBytes(6), "T\r\n\r\nx\r\ny\r\n");
     EXPECT_TRUE(form.listIsEdited());
     EXPECT_EQ(form.PatternSnapshot, u"a\r\n");
     EXPECT_EQ(form.ListTitle, u"t");
@@ -206,10 +206,10 @@ TEST_F(ListFileTest, SaveWritesTheEditorAndChangesNoState) {
 }
 
 TEST_F(ListFileTest, FailedSaveReportsItsCodeAndLeavesTheFileAsItWas) {
-    writeListFile(2, "t\r\nr\r\na\r\n\r\n");
+    bed.writeListFile(2, "t\r\nr\r\na\r\n\r\n");
     loadList(2);
     form.Text2.setText(u"changed\r\n");
-    failWritesOf(2, ErrorCode::DiskFull);
+    bed.failWritesOf(2, ErrorCode::DiskFull);
 
     try {
         SaveList(form);
@@ -219,7 +219,7 @@ TEST_F(ListFileTest, FailedSaveReportsItsCodeAndLeavesTheFileAsItWas) {
     }
     EXPECT_FALSE(saveListOrTellUser(form));
 
-    EXPECT_EQ(listFileBytes(2), "t\r\nr\r\na\r\n\r\n");
+    EXPECT_EQ(bed.listFileBytes(2), "t\r\nr\r\na\r\n\r\n");
     EXPECT_EQ(
         messages.told,
         (Notices{StepFailed{FailedStep::SaveList, ErrorCode::DiskFull, ListFileName(form, 2)}}));
@@ -227,7 +227,7 @@ TEST_F(ListFileTest, FailedSaveReportsItsCodeAndLeavesTheFileAsItWas) {
 }
 
 TEST_F(ListFileTest, ListInAMissingFolderIsNeitherCreatedNorLoaded) {
-    writeListFile(1, "t\r\nr\r\na\r\n");
+    bed.writeListFile(1, "t\r\nr\r\na\r\n");
     loadList(1);
     form.BaseDir = dir.path16() + u"/gone/";
 
@@ -257,16 +257,16 @@ TEST_F(ListFileTest, FailedLoadLeavesTheEditorAndStateAsTheyWere) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        writeListFile(1, "t\r\nr\r\na*\r\n");
+        bed.writeListFile(1, "t\r\nr\r\na*\r\n");
         loadList(1);
         form.Text2.setText(u"typed\r\n");
         if (c.fileExists) {
-            writeListFile(c.listNumber, "T\r\nR\r\nb\r\n");
+            bed.writeListFile(c.listNumber, "T\r\nR\r\nb\r\n");
         }
         if (c.failRead) {
-            failReadsOf(c.listNumber, c.code);
+            bed.failReadsOf(c.listNumber, c.code);
         } else {
-            failWritesOf(c.listNumber, c.code);
+            bed.failWritesOf(c.listNumber, c.code);
         }
         form.ListNumber = c.listNumber;
 
@@ -288,7 +288,7 @@ TEST_F(ListFileTest, FailedLoadLeavesTheEditorAndStateAsTheyWere) {
         EXPECT_EQ(form.Text2.text(), u"typed\r\n");
         EXPECT_EQ(form.PatternSnapshot, u"a*\r\n");
         EXPECT_EQ(form.EntryCount, 7);
-        EXPECT_EQ(listFileExists(c.listNumber), c.fileExists);
+        EXPECT_EQ(bed.listFileExists(c.listNumber), c.fileExists);
         platform.clearFaults();
     }
 }

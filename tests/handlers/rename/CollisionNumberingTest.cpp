@@ -7,15 +7,15 @@
 
 #include "handlers/rename/CollisionNumbering.h"
 #include "rules/NameCounts.h"
-#include "support/RenameTestBed.h"
+#include "support/FormTestBed.h"
 
 namespace minamori {
 namespace {
 
-using testing::RenameTestBed;
+using testing::FormTestBed;
 
 // A form whose file list holds n files, so that FindCollision looks at NewNames(0..n).
-Form1& formWithFiles(RenameTestBed& bed, std::size_t n) {
+Form1& formWithFiles(FormTestBed& bed, std::size_t n) {
     std::vector<std::u16string> files;
     for (std::size_t i = 0; i < n; ++i) {
         files.push_back(u"file" + std::u16string(1, static_cast<char16_t>(u'a' + i)));
@@ -39,7 +39,7 @@ TEST(FindCollision, ReportsAnotherIndexHoldingTheSameName) {
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
-        RenameTestBed bed;
+        FormTestBed bed;
         Form1& form = formWithFiles(bed, row.newNames.size() - 1);
         form.NewNames = row.newNames;
         form.CheckIndex = row.checkIndex;
@@ -57,7 +57,7 @@ TEST(FindCollision, ReportsAnotherIndexHoldingTheSameName) {
 // Counts of every index but the checked one must give the scan's answer at every point of a
 // run in which names change one at a time, duplicates included.
 TEST(FindCollision, AnswersFromTheCountsAsTheScanDoes) {
-    RenameTestBed bed;
+    FormTestBed bed;
     constexpr std::size_t kFiles = 12;
     Form1& form = formWithFiles(bed, kFiles);
     std::mt19937 random(7);
@@ -104,7 +104,7 @@ TEST(FindCollision, AnswersFromTheCountsAsTheScanDoes) {
 }
 
 TEST(NumberCollision, WritesTheNumberedNameAtTheCheckedIndex) {
-    RenameTestBed bed;
+    FormTestBed bed;
     Form1& form = formWithFiles(bed, 2);
     form.NewNames = {u"a(9).txt", u"a(9).txt", u""};
     form.CheckIndex = 1;

@@ -16,12 +16,12 @@
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "support/FaultPlatform.h"
-#include "support/RenameTestBed.h"
+#include "support/FormTestBed.h"
 
 namespace minamori {
 namespace {
 
-using testing::RenameTestBed;
+using testing::FormTestBed;
 
 using Names = std::vector<std::u16string>;
 
@@ -79,9 +79,9 @@ std::set<std::pair<std::u16string, std::u16string>> reportedRenames(const testin
 // its content; every file that did not end under its new name, and every file whose rename
 // reported a failure, is named to the user; the file list shows the disk.
 void commitAndCheck(const std::set<std::u16string>& failing, Failure how) {
-    RenameTestBed bed;
+    FormTestBed bed;
     // The renames of the failing files fail, all others go through.
-    testing::FaultPlatform platform(bed.posix());
+    testing::FaultPlatform& platform = bed.platform;
     for (const auto& name : failing) {
         platform.add({.operation = testing::Operation::Rename,
                       .name = name,
@@ -90,7 +90,7 @@ void commitAndCheck(const std::set<std::u16string>& failing, Failure how) {
     }
     const Names files = fileNames();
     const Names targets = targetNames();
-    Form1& form = bed.open(files, &platform);
+    Form1& form = bed.open(files);
     form.NewNames = targets;
     form.NewNames.emplace_back();
     form.PendingRename = 1;
@@ -104,7 +104,7 @@ void commitAndCheck(const std::set<std::u16string>& failing, Failure how) {
         ASSERT_TRUE(nameByContent.emplace(bed.contentOf(name), name).second)
             << "two files hold " << bed.contentOf(name);
     }
-    const auto reported = reportedRenames(bed.told());
+    const auto reported = reportedRenames(bed.messages.told);
     bool anyFailure = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(encodeFileName(files[i]));
@@ -116,7 +116,7 @@ void commitAndCheck(const std::set<std::u16string>& failing, Failure how) {
         EXPECT_EQ(reported.contains({files[i], targets[i]}), expectReport);
         anyFailure = anyFailure || expectReport;
     }
-    EXPECT_EQ(bed.told().size(), anyFailure ? 1U : 0U);
+    EXPECT_EQ(bed.messages.told.size(), anyFailure ? 1U : 0U);
     Names shown = form.File1.items();
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, onDisk);
@@ -154,7 +154,7 @@ TEST(CommitFault, WhatAnotherProgramDidSinceTheProvisionalRenamingSurvives) {
     };
     const struct {
         const char* label;
-        std::function<void(const testing::TempDir&)> interfere;
+        std::function<void(const testing::TreeFolder&)> interfere;
         ErrorCode reported;
         Files files;       // afterwards
         Names subfolders;  // afterwards
@@ -175,12 +175,12 @@ TEST(CommitFault, WhatAnotherProgramDidSinceTheProvisionalRenamingSurvives) {
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
-        RenameTestBed bed;
+        FormTestBed bed;
         Form1& form = bed.open({u"【A】a.txt", u"【A】b.txt", u"【A】c.txt"});
         testing::useHeadMode(form, {u"【A】"}, u"");
         onCommand1Click(form);
         ASSERT_EQ(testing::provisionalNames(form), (Names{u"a.txt", u"b.txt", u"c.txt"}));
-        row.interfere(bed.dir());
+        row.interfere(bed.baseDir);
 
         onCommand2Click(form);
 
@@ -193,7 +193,7 @@ TEST(CommitFault, WhatAnotherProgramDidSinceTheProvisionalRenamingSurvives) {
         all.insert(all.end(), row.subfolders.begin(), row.subfolders.end());
         std::sort(all.begin(), all.end());
         EXPECT_EQ(bed.namesOnDisk(), all);
-        EXPECT_EQ(bed.told(),
+        EXPECT_EQ(bed.messages.told,
                   (testing::Notices{RenamesFailed{{{u"【A】a.txt", u"a.txt", row.reported}}}}));
         Names shown = form.File1.items();
         std::sort(shown.begin(), shown.end());

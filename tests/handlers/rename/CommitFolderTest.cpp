@@ -16,16 +16,16 @@
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
 #include "support/FaultPlatform.h"
-#include "support/RenameTestBed.h"
+#include "support/FormTestBed.h"
 
 namespace minamori {
 namespace {
 
 namespace fs = std::filesystem;
 
+using testing::FormTestBed;
 using testing::Notices;
-using testing::RenameTestBed;
-using testing::TempDir;
+using testing::TreeFolder;
 
 using Names = std::vector<std::u16string>;
 
@@ -36,7 +36,7 @@ Names sorted(Names names) {
     return names;
 }
 
-Names namesIn(const TempDir& dir, const std::string& folder) {
+Names namesIn(const TreeFolder& dir, const std::string& folder) {
     Names names;
     for (const auto& entry : dir.entries(folder)) {
         names.push_back(decodeFileName(entry));
@@ -45,7 +45,7 @@ Names namesIn(const TempDir& dir, const std::string& folder) {
 }
 
 // "files" as read, and a folder "other" holding files of the same names.
-void makeOtherFolder(const TempDir& dir) {
+void makeOtherFolder(const TreeFolder& dir) {
     dir.createFolder("other");
     for (const auto& name : kHeaded) {
         dir.createFile("other/" + encodeFileName(name), "other");
@@ -74,11 +74,11 @@ void waitUntilTheChangeTimeIsPast(const std::string& folder) {
 }
 
 // Provisional names that strip the heads of "files".
-Form1& openWithProvisionalNames(RenameTestBed& bed,
+Form1& openWithProvisionalNames(FormTestBed& bed,
                                 LastChange lastChange = LastChange::JustBeforeTheRead) {
     Form1& form = bed.open(kHeaded);
     if (lastChange == LastChange::LongBeforeTheRead) {
-        waitUntilTheChangeTimeIsPast(bed.dir().pathOf("files"));
+        waitUntilTheChangeTimeIsPast(bed.baseDir.pathOf("files"));
         form.File1.refresh();
     }
     testing::useHeadMode(form, {u"【A】"}, u"");
@@ -90,42 +90,42 @@ Form1& openWithProvisionalNames(RenameTestBed& bed,
 TEST(CommitFolder, RenamesNothingWhenThePathNoLongerNamesTheFolderThatWasRead) {
     const struct {
         const char* label;
-        std::function<void(const TempDir&)> replace;
+        std::function<void(const TreeFolder&)> replace;
         Names shownAfterwards;  // the folder read afresh
     } kCases[] = {
         {"moved away, a link to another folder in its place",
-         [](const TempDir& dir) {
+         [](const TreeFolder& dir) {
              fs::rename(dir.pathOf("files"), dir.pathOf("files.moved"));
              fs::create_directory_symlink(dir.pathOf("other"), dir.pathOf("files"));
          },
          kHeaded},
         {"moved away, another folder in its place",
-         [](const TempDir& dir) {
+         [](const TreeFolder& dir) {
              fs::rename(dir.pathOf("files"), dir.pathOf("files.moved"));
              fs::rename(dir.pathOf("other"), dir.pathOf("files"));
          },
          kHeaded},
         {"moved away, nothing in its place",
-         [](const TempDir& dir) { fs::rename(dir.pathOf("files"), dir.pathOf("files.moved")); },
+         [](const TreeFolder& dir) { fs::rename(dir.pathOf("files"), dir.pathOf("files.moved")); },
          {}},
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
-        RenameTestBed bed;
-        makeOtherFolder(bed.dir());
+        FormTestBed bed;
+        makeOtherFolder(bed.baseDir);
         Form1& form = openWithProvisionalNames(bed);
-        row.replace(bed.dir());
+        row.replace(bed.baseDir);
 
         onCommand2Click(form);
 
-        EXPECT_EQ(namesIn(bed.dir(), "files.moved"), sorted(kHeaded));
-        if (bed.dir().exists("other")) {
-            EXPECT_EQ(namesIn(bed.dir(), "other"), sorted(kHeaded));
+        EXPECT_EQ(namesIn(bed.baseDir, "files.moved"), sorted(kHeaded));
+        if (bed.baseDir.exists("other")) {
+            EXPECT_EQ(namesIn(bed.baseDir, "other"), sorted(kHeaded));
         }
-        if (bed.dir().exists("files")) {
-            EXPECT_EQ(namesIn(bed.dir(), "files"), sorted(kHeaded));
+        if (bed.baseDir.exists("files")) {
+            EXPECT_EQ(namesIn(bed.baseDir, "files"), sorted(kHeaded));
         }
-        EXPECT_EQ(bed.told(), Notices{FolderReplaced{bed.folder()}});
+        EXPECT_EQ(bed.messages.told, Notices{FolderReplaced{bed.folder()}});
         EXPECT_EQ(form.PendingRename, 0);
         EXPECT_EQ(form.Text1.text(), u"");
         if (!row.shownAfterwards.empty()) {
@@ -136,54 +136,54 @@ TEST(CommitFolder, RenamesNothingWhenThePathNoLongerNamesTheFolderThatWasRead) {
 }
 
 TEST(CommitFolder, AFolderPutInPlaceWhileTheFileListReadsIsNeverRenamed) {
-    RenameTestBed bed;
-    makeOtherFolder(bed.dir());
-    testing::FaultPlatform platform(bed.posix());
-    Form1& form = bed.open(kHeaded, &platform);
+    FormTestBed bed;
+    makeOtherFolder(bed.baseDir);
+    testing::FaultPlatform& platform = bed.platform;
+    Form1& form = bed.open(kHeaded);
     testing::useHeadMode(form, {u"【A】"}, u"");
     // Puts "other" in the place of "files" while the file list reads "files", as another
     // program could at any moment.
     platform.beforeCall({testing::Operation::ListFiles}, 1, [&] {
-        fs::rename(bed.dir().pathOf("files"), bed.dir().pathOf("files.moved"));
-        fs::rename(bed.dir().pathOf("other"), bed.dir().pathOf("files"));
+        fs::rename(bed.baseDir.pathOf("files"), bed.baseDir.pathOf("files.moved"));
+        fs::rename(bed.baseDir.pathOf("other"), bed.baseDir.pathOf("files"));
     });
     form.File1.refresh();  // the items are now those of the folder put in place
     onCommand1Click(form);
 
     onCommand2Click(form);
 
-    EXPECT_EQ(namesIn(bed.dir(), "files"), sorted(kHeaded));
-    EXPECT_EQ(namesIn(bed.dir(), "files.moved"), sorted(kHeaded));
-    EXPECT_EQ(bed.told(), Notices{FolderReplaced{bed.folder()}});
+    EXPECT_EQ(namesIn(bed.baseDir, "files"), sorted(kHeaded));
+    EXPECT_EQ(namesIn(bed.baseDir, "files.moved"), sorted(kHeaded));
+    EXPECT_EQ(bed.messages.told, Notices{FolderReplaced{bed.folder()}});
 }
 
 TEST(CommitFolder, ASourceThatIsNoLongerAFileIsLeftAloneAndReported) {
     const struct {
         const char* label;
-        std::function<void(const TempDir&, const std::string& file)> replace;
+        std::function<void(const TreeFolder&, const std::string& file)> replace;
         bool renamed;
     } kCases[] = {
         {"a folder",
-         [](const TempDir& dir, const std::string& file) {
+         [](const TreeFolder& dir, const std::string& file) {
              fs::remove(dir.pathOf(file));
              dir.createFolder(file);
          },
          false},
         {"a named pipe",
-         [](const TempDir& dir, const std::string& file) {
+         [](const TreeFolder& dir, const std::string& file) {
              fs::remove(dir.pathOf(file));
              ASSERT_EQ(::mkfifo(dir.pathOf(file).c_str(), 0600), 0);
          },
          false},
         {"a link to a folder",
-         [](const TempDir& dir, const std::string& file) {
+         [](const TreeFolder& dir, const std::string& file) {
              fs::remove(dir.pathOf(file));
              dir.createFolder("elsewhere");
              fs::create_directory_symlink(dir.pathOf("elsewhere"), dir.pathOf(file));
          },
          false},
         {"a link to a file, which the file list lists as a file",
-         [](const TempDir& dir, const std::string& file) {
+         [](const TreeFolder& dir, const std::string& file) {
              fs::remove(dir.pathOf(file));
              dir.createFile("elsewhere.txt", "elsewhere");
              fs::create_symlink(dir.pathOf("elsewhere.txt"), dir.pathOf(file));
@@ -197,31 +197,32 @@ TEST(CommitFolder, ASourceThatIsNoLongerAFileIsLeftAloneAndReported) {
             SCOPED_TRACE(lastChange == LastChange::JustBeforeTheRead
                              ? "changed just before the read"
                              : "changed long before the read");
-            RenameTestBed bed;
+            FormTestBed bed;
             Form1& form = openWithProvisionalNames(bed, lastChange);
-            row.replace(bed.dir(), "files/" + encodeFileName(u"【A】b.txt"));
+            row.replace(bed.baseDir, "files/" + encodeFileName(u"【A】b.txt"));
 
             onCommand2Click(form);
 
             if (row.renamed) {
                 EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"c.txt"}));
-                EXPECT_TRUE(bed.told().empty());
+                EXPECT_TRUE(bed.messages.told.empty());
                 continue;
             }
             EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"c.txt", u"【A】b.txt"}));
             EXPECT_EQ(bed.contentOf(u"a.txt"), "【A】a.txt");
             EXPECT_EQ(bed.contentOf(u"c.txt"), "【A】c.txt");
-            EXPECT_EQ(bed.told(), (Notices{RenamesFailed{{{.from = u"【A】b.txt",
-                                                           .to = u"b.txt",
-                                                           .code = ErrorCode::PathFileAccessError,
-                                                           .sourceNotAFile = true}}}}));
+            EXPECT_EQ(bed.messages.told,
+                      (Notices{RenamesFailed{{{.from = u"【A】b.txt",
+                                               .to = u"b.txt",
+                                               .code = ErrorCode::PathFileAccessError,
+                                               .sourceNotAFile = true}}}}));
         }
     }
 }
 
 // The steps of the commit as a caller that records and may stop it sees them.
 TEST(CommitPlan, IsSettledBeforeTheFirstRenameAndTheObserverCanStopAfterAnyPair) {
-    RenameTestBed bed;
+    FormTestBed bed;
     Form1& form = bed.open({u"a.txt", u"b.txt", u"c.txt", u"d.txt"});
     form.NewNames = {u"z.txt", u"b.txt", u"a.txt", u"\xDCFF.txt", u""};
     form.PendingRename = 1;

@@ -11,13 +11,13 @@
 #include "platform/PlatformError.h"
 #include "rules/Journal.h"
 #include "support/FaultPlatform.h"
-#include "support/RenameTestBed.h"
+#include "support/FormTestBed.h"
 
 namespace minamori {
 namespace {
 
+using testing::FormTestBed;
 using testing::Notices;
-using testing::RenameTestBed;
 using testing::useAnywhereMode;
 using testing::useHeadMode;
 
@@ -36,7 +36,7 @@ Names sorted(Names names) {
 }
 
 TEST(Commit, RenamesInIndexOrderOntoNamesThatEarlierFilesGaveUp) {
-    RenameTestBed bed;
+    FormTestBed bed;
     Form1& form = bed.open({u"a.txt", u"b.txt", u"c.txt"});
     setProvisionalNames(form, {u"z.txt", u"a.txt", u"b.txt"});
     form.Text1.setText(u"z.txt\r\na.txt\r\nb.txt\r\n");
@@ -52,13 +52,13 @@ TEST(Commit, RenamesInIndexOrderOntoNamesThatEarlierFilesGaveUp) {
     EXPECT_EQ(form.Text1.text(), u"");
     EXPECT_TRUE(std::all_of(form.NewNames.begin(), form.NewNames.end(),
                             [](const auto& name) { return name.empty(); }));
-    EXPECT_TRUE(bed.told().empty());
+    EXPECT_TRUE(bed.messages.told.empty());
 }
 
 TEST(Commit, NeverReplacesWhatHoldsATargetOutsideTheFileList) {
-    RenameTestBed bed;
-    bed.dir().createFile("files/.hidden", "kept");
-    bed.dir().createFolder("files/sub");
+    FormTestBed bed;
+    bed.baseDir.createFile("files/.hidden", "kept");
+    bed.baseDir.createFolder("files/sub");
     Form1& form = bed.open({u"a.txt", u"b.txt", u"c.txt"});
     setProvisionalNames(form, {u".hidden", u"sub", u"d.txt"});
 
@@ -67,10 +67,10 @@ TEST(Commit, NeverReplacesWhatHoldsATargetOutsideTheFileList) {
     EXPECT_EQ(bed.namesOnDisk(), (Names{u".hidden", u"a.txt", u"b.txt", u"d.txt", u"sub"}));
     EXPECT_EQ(bed.contentOf(u".hidden"), "kept");
     EXPECT_EQ(bed.contentOf(u"d.txt"), "c.txt");
-    EXPECT_EQ(bed.told(), (Notices{RenamesFailed{{
-                              {u"a.txt", u".hidden", ErrorCode::FileAlreadyExists},
-                              {u"b.txt", u"sub", ErrorCode::FileAlreadyExists},
-                          }}}));
+    EXPECT_EQ(bed.messages.told, (Notices{RenamesFailed{{
+                                     {u"a.txt", u".hidden", ErrorCode::FileAlreadyExists},
+                                     {u"b.txt", u"sub", ErrorCode::FileAlreadyExists},
+                                 }}}));
 }
 
 TEST(Commit, RenamesNothingWhenATargetIsNoUsableName) {
@@ -94,7 +94,7 @@ TEST(Commit, RenamesNothingWhenATargetIsNoUsableName) {
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
-        RenameTestBed bed;
+        FormTestBed bed;
         Form1& form = bed.open({u"a.txt", u"b.txt"});
         setProvisionalNames(form, {u"c.txt", row.target});
 
@@ -102,17 +102,18 @@ TEST(Commit, RenamesNothingWhenATargetIsNoUsableName) {
 
         if (!row.refusal) {
             EXPECT_EQ(bed.namesOnDisk(), sorted({u"c.txt", row.target}));
-            EXPECT_TRUE(bed.told().empty());
+            EXPECT_TRUE(bed.messages.told.empty());
             continue;
         }
         EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt"}));
-        EXPECT_EQ(bed.told(), (Notices{TargetsRefused{{{u"b.txt", row.target, *row.refusal}}}}));
+        EXPECT_EQ(bed.messages.told,
+                  (Notices{TargetsRefused{{{u"b.txt", row.target, *row.refusal}}}}));
         EXPECT_EQ(form.PendingRename, 0);
     }
 }
 
 TEST(Commit, AReplacementWithASlashNeverMovesAFileOutOfItsFolder) {
-    RenameTestBed bed;
+    FormTestBed bed;
     Form1& form = bed.open({u"a.txt", u"b.txt"});
     useAnywhereMode(form, u"a", u"../");
     onCommand1Click(form);
@@ -121,17 +122,17 @@ TEST(Commit, AReplacementWithASlashNeverMovesAFileOutOfItsFolder) {
     onCommand2Click(form);
 
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt"}));
-    EXPECT_FALSE(bed.dir().exists(".txt"));
-    EXPECT_EQ(bed.told(),
+    EXPECT_FALSE(bed.baseDir.exists(".txt"));
+    EXPECT_EQ(bed.messages.told,
               (Notices{TargetsRefused{{{u"a.txt", u"../.txt", TargetRefusal::HoldsSlash}}}}));
 }
 
 TEST(Commit, SkipsAFileWhoseRenameFailsAndRenamesTheRest) {
-    RenameTestBed bed;
+    FormTestBed bed;
     // Every rename asked of the platform is recorded; the one of c.txt fails.
-    testing::FaultPlatform platform(bed.posix());
+    testing::FaultPlatform& platform = bed.platform;
     platform.failOn(testing::Operation::Rename, u"c.txt", ErrorCode::PermissionDenied);
-    Form1& form = bed.open({u"a.txt", u"b.txt", u"c.txt", u"d.txt", u"e.txt"}, &platform);
+    Form1& form = bed.open({u"a.txt", u"b.txt", u"c.txt", u"d.txt", u"e.txt"});
     // b keeps its name; d asks for c's name, which c still holds after its rename failed.
     setProvisionalNames(form, {u"A.txt", u"b.txt", u"C.txt", u"c.txt", u"E.txt"});
 
@@ -142,20 +143,20 @@ TEST(Commit, SkipsAFileWhoseRenameFailsAndRenamesTheRest) {
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"A.txt", u"E.txt", u"b.txt", u"c.txt", u"d.txt"}));
     EXPECT_EQ(bed.contentOf(u"c.txt"), "c.txt");
     EXPECT_EQ(sorted(form.File1.items()), bed.namesOnDisk());
-    EXPECT_EQ(bed.told(), (Notices{RenamesFailed{{
-                              {u"c.txt", u"C.txt", ErrorCode::PermissionDenied},
-                              {u"d.txt", u"c.txt", ErrorCode::FileAlreadyExists},
-                          }}}));
+    EXPECT_EQ(bed.messages.told, (Notices{RenamesFailed{{
+                                     {u"c.txt", u"C.txt", ErrorCode::PermissionDenied},
+                                     {u"d.txt", u"c.txt", ErrorCode::FileAlreadyExists},
+                                 }}}));
 }
 
 TEST(Commit, WithoutAPendingRenameOnlyBlanksAndReadsTheFolderAgain) {
-    RenameTestBed bed;
-    testing::FaultPlatform platform(bed.posix());
-    Form1& form = bed.open({u"a.txt", u"b.txt"}, &platform);
+    FormTestBed bed;
+    testing::FaultPlatform& platform = bed.platform;
+    Form1& form = bed.open({u"a.txt", u"b.txt"});
     setProvisionalNames(form, {u"x.txt", u"y.txt"});
     form.PendingRename = 0;
     form.Text1.setText(u"x.txt\r\ny.txt\r\n");
-    bed.dir().createFile("files/new.txt");
+    bed.baseDir.createFile("files/new.txt");
 
     onCommand2Click(form);
 
@@ -171,15 +172,15 @@ TEST(Commit, WithoutAPendingRenameOnlyBlanksAndReadsTheFolderAgain) {
 // reading the mount table once for the whole click. Where BaseDir is gone the journal cannot
 // be written, so nothing is renamed.
 TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
-    enum class Mounts { System, FolderIsDriveRoot };
+    enum class Mounts { Bed, FolderIsDriveRoot };
     const struct {
         const char* label;
         Mounts mounts;
-        std::string baseDir;  // relative to the temporary folder
+        std::string baseDir;  // relative to the bed's BaseDir
     } kCases[] = {
-        {"ordinary folder", Mounts::System, ""},
-        {"the folder is BaseDir", Mounts::System, "files"},
-        {"BaseDir no longer exists", Mounts::System, "gone"},
+        {"ordinary folder", Mounts::Bed, ""},
+        {"the folder is BaseDir", Mounts::Bed, "files"},
+        {"BaseDir no longer exists", Mounts::Bed, "gone"},
         {"drive root that is also BaseDir", Mounts::FolderIsDriveRoot, "files"},
         {"drive root, BaseDir on another drive", Mounts::FolderIsDriveRoot, ""},
     };
@@ -188,16 +189,15 @@ TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
     const Names notRenamed{u"b.txt", u"【A】a.txt"};
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
-        RenameTestBed bed;
+        FormTestBed bed;
         if (row.mounts == Mounts::FolderIsDriveRoot) {
-            bed.useMountTable("/dev/sda1 / ext4 rw 0 0\n/dev/sdz1 " + bed.dir().pathOf("files") +
-                              " ext4 rw 0 0\n");
+            bed.addMount("/dev/sdz1", bed.baseDir.pathOf("files"));
         }
-        testing::FaultPlatform platform(bed.posix());  // counts the readings of the mount table
-        Form1& form = bed.open({u"【A】a.txt", u"b.txt"}, &platform);
+        testing::FaultPlatform& platform = bed.platform;  // counts the readings of the mount table
+        Form1& form = bed.open({u"【A】a.txt", u"b.txt"});
         ASSERT_EQ(form.File1.path(), bed.folder());
-        form.BaseDir =
-            decodeFileName(bed.dir().path() + (row.baseDir.empty() ? "" : "/" + row.baseDir) + "/");
+        form.BaseDir = decodeFileName(bed.baseDir.path() +
+                                      (row.baseDir.empty() ? "" : "/" + row.baseDir) + "/");
         useHeadMode(form, {u"【A】"}, u"");
         onCommand1Click(form);
         const int readsBefore = platform.callCount(testing::Operation::Volumes);
@@ -212,7 +212,7 @@ TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
         EXPECT_EQ(sorted(form.File1.items()), bed.namesOnDisk());
         EXPECT_EQ(form.Dir1.path(), bed.folder());
         EXPECT_EQ(form.File1.path(), bed.folder());
-        EXPECT_EQ(bed.told().size(), baseDirGone ? 1u : 0u);
+        EXPECT_EQ(bed.messages.told.size(), baseDirGone ? 1u : 0u);
     }
 }
 

@@ -14,13 +14,13 @@
 #include "platform/FileNameCodec.h"
 #include "rules/Journal.h"
 #include "support/FaultPlatform.h"
-#include "support/RenameTestBed.h"
+#include "support/FormTestBed.h"
 #include "support/ScriptedQuestions.h"
 
 namespace minamori {
 namespace {
 
-using testing::RenameTestBed;
+using testing::FormTestBed;
 using testing::ScriptedQuestions;
 using Names = std::vector<std::u16string>;
 
@@ -84,7 +84,7 @@ void commitAll(Form1& form) {
 }
 
 // Every file once, with its content (its old name), under the name expected of it.
-void expectFilesUnder(const RenameTestBed& bed, const std::vector<bool>& underNewName) {
+void expectFilesUnder(const FormTestBed& bed, const std::vector<bool>& underNewName) {
     const Names onDisk = bed.namesOnDisk();
     ASSERT_EQ(onDisk.size(), kFileCount) << "a file is lost, doubled or left hidden";
     std::map<std::string, std::u16string> nameByContent;
@@ -100,8 +100,8 @@ void expectFilesUnder(const RenameTestBed& bed, const std::vector<bool>& underNe
     }
 }
 
-Journal journalAt(const RenameTestBed& bed, std::u16string_view name) {
-    const auto journal = parseJournal(bed.dir().readFile(encodeFileName(name)));
+Journal journalAt(const FormTestBed& bed, std::u16string_view name) {
+    const auto journal = parseJournal(bed.baseDir.readFile(encodeFileName(name)));
     if (!journal) {
         ADD_FAILURE() << "no journal";
         return {};
@@ -111,7 +111,7 @@ Journal journalAt(const RenameTestBed& bed, std::u16string_view name) {
 
 // Ends the process at the crashAt-th rename (counted from 0). The hop name of a case-only
 // rename is read from the journal, written before the first rename.
-void endProcessAt(testing::FaultPlatform& platform, RenameTestBed& bed, std::size_t crashAt,
+void endProcessAt(testing::FaultPlatform& platform, FormTestBed& bed, std::size_t crashAt,
                   CrashPoint point, std::u16string_view journalName) {
     platform.add({.operation = testing::Operation::Rename,
                   .atCall = static_cast<int>(crashAt) + 1,
@@ -119,7 +119,7 @@ void endProcessAt(testing::FaultPlatform& platform, RenameTestBed& bed, std::siz
                   .action = [&bed, point, journalName](const std::u16string& path) {
                       if (point == CrashPoint::InHop) {
                           const std::size_t slash = path.rfind(u'/');
-                          bed.posix().renameWithoutReplacing(
+                          bed.posix.renameWithoutReplacing(
                               path.substr(0, slash), path.substr(slash + 1),
                               journalAt(bed, journalName).head.hopName);
                       }
@@ -155,8 +155,8 @@ TEST(JournalCrash, ACommitEndedAtAnyPositionIsRecoveredByEachChoice) {
             for (const RecoveryChoice choice : kChoices) {
                 SCOPED_TRACE(std::to_string(crashAt) + " " + labelOf(point) + ", " +
                              labelOf(choice));
-                RenameTestBed bed;
-                testing::FaultPlatform crashing(bed.posix());
+                FormTestBed bed;
+                testing::FaultPlatform crashing(bed.posix);
                 endProcessAt(crashing, bed, crashAt, point, kJournalFileName);
                 Form1& form = bed.open(oldNames(), &crashing);
                 EXPECT_THROW(commitAll(form), ProcessEnded);
@@ -182,7 +182,7 @@ TEST(JournalCrash, ACommitEndedAtAnyPositionIsRecoveredByEachChoice) {
                 expectJournalRecorded(journalAt(bed, kJournalFileName), choice, underNew);
                 const auto renamedNow =
                     static_cast<std::size_t>(std::count(underNew.begin(), underNew.end(), true));
-                EXPECT_EQ(bed.told(),
+                EXPECT_EQ(bed.messages.told,
                           (testing::Notices{RecoveryDone{
                               choice, renamedNow, kFileCount - renamedNow, 0, false, {}}}));
                 Names shown = restarted.File1.items();
@@ -203,9 +203,9 @@ TEST(JournalCrash, AnUndoEndedAtAnyPositionIsRecoveredByEachChoice) {
             for (const RecoveryChoice choice : kChoices) {
                 SCOPED_TRACE(std::to_string(crashAt) + " " + labelOf(point) + ", " +
                              labelOf(choice));
-                RenameTestBed bed;
+                FormTestBed bed;
                 commitAll(bed.open(oldNames()));
-                testing::FaultPlatform crashing(bed.posix());
+                testing::FaultPlatform crashing(bed.posix);
                 endProcessAt(crashing, bed, crashAt, point, kUndoJournalFileName);
                 ScriptedQuestions questions;
                 EXPECT_THROW(undoLastCommit(bed.restart(&crashing), questions), ProcessEnded);

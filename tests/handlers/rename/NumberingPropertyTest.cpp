@@ -12,14 +12,14 @@
 
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
-#include "support/RenameTestBed.h"
+#include "support/FormTestBed.h"
 #include "support/StepByStepRenaming.h"
 #include "texts/Notice.h"
 
 namespace minamori {
 namespace {
 
-using testing::RenameTestBed;
+using testing::FormTestBed;
 using testing::RenamingOutcome;
 
 std::u16string twoDigits(int number) {
@@ -195,7 +195,7 @@ TEST(NumberingProperty, GivesTheStepByStepResultOnRandomFolders) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Draw draw(seed);
         const Folder folder = drawFolder(draw);
-        RenameTestBed bed;
+        FormTestBed bed;
         Form1& form = bed.open({folder.files.begin(), folder.files.end()});
         if (folder.isBaseDir) {
             form.BaseDir = bed.folder() + u"/";
@@ -223,7 +223,7 @@ TEST(NumberingProperty, GivesTheStepByStepResultOnRandomFolders) {
         EXPECT_EQ(form.CheckIndex, expected.CheckIndex);
         EXPECT_EQ(toUtf8(form.CollidingName), toUtf8(expected.CollidingName));
         EXPECT_EQ(form.CollisionFound, expected.CollisionFound);
-        EXPECT_EQ(bed.told(), expected.told);
+        EXPECT_EQ(bed.messages.told, expected.told);
         EXPECT_EQ(form.Text1.text(), linesOf(expected.NewNames, folder.files.size()));
         runsGivingUp += gaveUp(expected.told) ? 1 : 0;
         runsTakingANameGivenUp += takesANameGivenUp(form, expected.NewNames) ? 1 : 0;

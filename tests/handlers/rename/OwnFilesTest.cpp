@@ -6,7 +6,7 @@
 #include "handlers/lifecycle/Lifecycle.h"
 #include "handlers/lists/ListFile.h"
 #include "rules/OwnFileNames.h"
-#include "support/AppBench.h"
+#include "support/FormTestBed.h"
 
 namespace minamori::testing {
 namespace {
@@ -15,33 +15,33 @@ namespace {
 // (lists, settings) keep their names, and no file takes one of theirs; the user is told which.
 // In any other folder the same names are ordinary files.
 TEST(OwnFilesTest, TheProgramsOwnFilesInTheWorkingDirectoryAreNeverRenamed) {
-    AppBench bench;
-    const std::string base(AppBench::kBase);
+    FormTestBed bed;
+    const std::string base(FormTestBed::kBase);
     // List 01 deletes "sakujo" and "【A】" from the heads; list 02 holds a title of its own.
-    bench.writeBaseFile("sakujo01.txt",
-                        "\r\n\r\nsakujo\r\n\x81y"
-                        "A\x81z\r\n");  // 【A】
-    bench.writeBaseFile("sakujo02.txt", "two\r\n\r\n\r\n");
-    bench.tmp.createFolder(base + "/sub");
-    bench.tmp.createFiles({base + "/sakujo-notes.txt",
-                           base + "/\xE3\x80\x90"
-                                  "A\xE3\x80\x91"
-                                  "sakujo05.txt",  // 【A】sakujo05.txt
-                           base + "/sub/sakujo01.txt"});
-    Form1& form = bench.newForm();
+    bed.baseDir.createFile("sakujo01.txt",
+                           "\r\n\r\nsakujo\r\n\x81y"
+                           "A\x81z\r\n");  // 【A】
+    bed.baseDir.createFile("sakujo02.txt", "two\r\n\r\n\r\n");
+    bed.tmp.createFolder(base + "/sub");
+    bed.tmp.createFiles({base + "/sakujo-notes.txt",
+                         base + "/\xE3\x80\x90"
+                                "A\xE3\x80\x91"
+                                "sakujo05.txt",  // 【A】sakujo05.txt
+                         base + "/sub/sakujo01.txt"});
+    Form1& form = bed.newForm();
     ASSERT_EQ(runStartup(form), StartupOutcome::ShowWindow);
-    ASSERT_EQ(form.File1.path(), bench.base());
+    ASSERT_EQ(form.File1.path(), bed.base());
 
     form.Command1.click();
 
     // sakujo01.txt and sakujo02.txt are lists; 【A】sakujo05.txt would become list 5.
     const Notices expected = {NamesKept{.ownFiles = 3}};
-    EXPECT_EQ(bench.messages.told, expected);
+    EXPECT_EQ(bed.messages.told, expected);
     EXPECT_EQ(form.Text1.text(),
               u"-notes.txt\r\nsakujo01.txt\r\nsakujo02.txt\r\n"
               u"【A】sakujo05.txt\r\n");
     form.Command2.click();
-    EXPECT_EQ(bench.tmp.entries(AppBench::kBase),
+    EXPECT_EQ(bed.baseDir.entries(),
               (std::vector<std::string>{"-notes.txt", "minamori-journal.txt", "sakujo01.txt",
                                         "sakujo02.txt", "sub", "tel-oru.ini",
                                         "\xE3\x80\x90\x41\xE3\x80\x91sakujo05.txt"}));
@@ -52,11 +52,11 @@ TEST(OwnFilesTest, TheProgramsOwnFilesInTheWorkingDirectoryAreNeverRenamed) {
     // A folder other than the working directory: the same names are ordinary files.
     form.ListNumber = 1;
     LoadList(form);
-    bench.messages.told.clear();
-    form.Dir1.setPath(bench.base() + u"/sub");
+    bed.messages.told.clear();
+    form.Dir1.setPath(bed.base() + u"/sub");
     form.Command1.click();
     EXPECT_EQ(form.Text1.text(), u"01.txt\r\n");
-    EXPECT_TRUE(bench.messages.told.empty());
+    EXPECT_TRUE(bed.messages.told.empty());
 }
 
 TEST(OwnFilesTest, OwnFileNamesAreTheListsAndTheSettingsFile) {

@@ -9,15 +9,15 @@
 #include "platform/FileNameCodec.h"
 #include "platform/PlatformError.h"
 #include "support/FaultPlatform.h"
-#include "support/RenameTestBed.h"
+#include "support/FormTestBed.h"
 #include "support/ScriptedQuestions.h"
 #include "texts/ListedName.h"
 
 namespace minamori {
 namespace {
 
+using testing::FormTestBed;
 using testing::provisionalNames;
-using testing::RenameTestBed;
 using testing::useAnywhereMode;
 using testing::useHeadMode;
 
@@ -109,7 +109,7 @@ TEST(ProvisionalRename, RewritesEachNameAndMakesItUniqueInFileListOrder) {
     };
     for (const auto& row : kSituations) {
         SCOPED_TRACE(row.label);
-        RenameTestBed bed;
+        FormTestBed bed;
         Form1& form = bed.open(row.before);
         ASSERT_EQ(form.File1.items(), row.before);  // the file list's order decides the clashes
         if (row.anywhere) {
@@ -124,7 +124,7 @@ TEST(ProvisionalRename, RewritesEachNameAndMakesItUniqueInFileListOrder) {
         EXPECT_EQ(form.NewNames[row.before.size()], u"");
         EXPECT_EQ(form.Text1.text(), linesOf(row.after));
         EXPECT_EQ(form.PendingRename, row.pendingAfter);
-        EXPECT_TRUE(bed.told().empty());
+        EXPECT_TRUE(bed.messages.told.empty());
     }
 }
 
@@ -179,7 +179,7 @@ TEST(ProvisionalRename, KeepsTheNameOfAFileWhoseNewNameIsEmptyOrHiddenAndTellsOn
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
-        RenameTestBed bed;
+        FormTestBed bed;
         Form1& form = bed.open(row.before);
         ASSERT_EQ(form.File1.items(), row.before);
         if (row.anywhere) {
@@ -193,10 +193,10 @@ TEST(ProvisionalRename, KeepsTheNameOfAFileWhoseNewNameIsEmptyOrHiddenAndTellsOn
         EXPECT_EQ(provisionalNames(form), row.after);
         EXPECT_EQ(form.Text1.text(), linesOf(row.after));
         EXPECT_EQ(form.PendingRename, 1);
-        EXPECT_EQ(bed.told(), testing::Notices{row.kept});
+        EXPECT_EQ(bed.messages.told, testing::Notices{row.kept});
 
         onCommand1Click(form);  // each renaming tells once
-        EXPECT_EQ(bed.told().size(), 2u);
+        EXPECT_EQ(bed.messages.told.size(), 2u);
     }
 }
 
@@ -220,7 +220,7 @@ TEST(ProvisionalRename, SetsPendingRenameOnlyWhenARuleRewritesAName) {
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
-        RenameTestBed bed;
+        FormTestBed bed;
         Form1& form = bed.open(row.files);
         if (row.anywhere) {
             useAnywhereMode(form, row.entries.front(), row.replacement);
@@ -241,7 +241,7 @@ TEST(ProvisionalRename, SetsPendingRenameOnlyWhenARuleRewritesAName) {
 // Text1 holds one line per file, opposite its file, whatever the names hold: a line end in a
 // name shows as a stand-in there, while NewNames keeps the name itself for the commit.
 TEST(ProvisionalRename, ShowsOneLinePerFileWhenNamesHoldLineEnds) {
-    RenameTestBed bed;
+    FormTestBed bed;
     Form1& form = bed.open({u"【A】a\nb.txt", u"【A】c\r.txt", u"【A】d\r\ne.txt", u"【A】f.txt"});
     useHeadMode(form, {u"【A】"}, u"");
     const std::vector<std::u16string> expected{u"a\nb.txt", u"c\r.txt", u"d\r\ne.txt", u"f.txt"};
@@ -284,7 +284,7 @@ std::vector<std::u16string> folderWithEveryTwoDigitCounterTaken() {
 }
 
 TEST(ProvisionalRename, GivesUpAnEndlessNumberingAndTellsTheUserOnce) {
-    RenameTestBed bed;
+    FormTestBed bed;
     std::vector<std::u16string> files = folderWithEveryTwoDigitCounterTaken();
     files.emplace_back(u"Xa(10).txt");
     files.emplace_back(u"Ya(10).txt");
@@ -302,15 +302,15 @@ TEST(ProvisionalRename, GivesUpAnEndlessNumberingAndTellsTheUserOnce) {
         const std::u16string expected = current == u"Xb.txt" ? u"b.txt" : current;
         EXPECT_EQ(names[static_cast<std::size_t>(i)], expected);
     }
-    EXPECT_EQ(bed.told(), testing::Notices{NumberingGaveUp{}});
+    EXPECT_EQ(bed.messages.told, testing::Notices{NumberingGaveUp{}});
 }
 
-void writeList01(RenameTestBed& bed, const std::string& bytes) {
-    bed.dir().createFile("sakujo01.txt", bytes);
+void writeList01(FormTestBed& bed, const std::string& bytes) {
+    bed.baseDir.createFile("sakujo01.txt", bytes);
 }
 
 TEST(ProvisionalRename, UsesTheLoadedReplacementWhenOnlyTheReplacementBoxWasEdited) {
-    RenameTestBed bed;
+    FormTestBed bed;
     Form1& form = bed.open({u"【A】x.txt"});
     writeList01(bed,
                 "title\r\nR\r\n\x81\x79"
@@ -322,7 +322,7 @@ TEST(ProvisionalRename, UsesTheLoadedReplacementWhenOnlyTheReplacementBoxWasEdit
     onCommand1Click(form);
 
     EXPECT_EQ(provisionalNames(form), std::vector<std::u16string>{u"Rx.txt"});
-    EXPECT_EQ(bed.dir().readFile("sakujo01.txt"),
+    EXPECT_EQ(bed.baseDir.readFile("sakujo01.txt"),
               "title\r\nR\r\n\x81\x79"
               "A\x81\x7a\r\n");
 }
@@ -339,7 +339,7 @@ TEST(ProvisionalRename, SavesAndReloadsAnEditedListBeforeComputingNames) {
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
-        RenameTestBed bed;
+        FormTestBed bed;
         Form1& form = bed.open({u"【A】x.txt", u"【B】y.txt"});
         writeList01(bed,
                     "old\r\nR\r\n\x81\x79"
@@ -357,16 +357,16 @@ TEST(ProvisionalRename, SavesAndReloadsAnEditedListBeforeComputingNames) {
         EXPECT_EQ(form.PendingRename, row.pendingAfter);
         EXPECT_EQ(form.Replacement, u"N");
         EXPECT_FALSE(form.listIsEdited());
-        EXPECT_EQ(bed.dir().readFile("sakujo01.txt").substr(0, 8), "new\r\nN\r\n");
+        EXPECT_EQ(bed.baseDir.readFile("sakujo01.txt").substr(0, 8), "new\r\nN\r\n");
     }
 }
 
 TEST(ProvisionalRename, StopsWithoutComputingNamesWhenTheEditedListCannotBeSaved) {
-    RenameTestBed bed;
+    FormTestBed bed;
     // Refuses to write files; everything else goes to the real platform.
-    testing::FaultPlatform platform(bed.posix());
+    testing::FaultPlatform& platform = bed.platform;
     platform.failOn(testing::Operation::WriteFile, u"", ErrorCode::DiskFull);
-    Form1& form = bed.open({u"【A】x.txt"}, &platform);
+    Form1& form = bed.open({u"【A】x.txt"});
     writeList01(bed,
                 "t\r\n\r\n\x81\x79"
                 "A\x81\x7a\r\n");
@@ -376,8 +376,9 @@ TEST(ProvisionalRename, StopsWithoutComputingNamesWhenTheEditedListCannotBeSaved
 
     onCommand1Click(form);
 
-    EXPECT_EQ(bed.told(), (testing::Notices{StepFailed{FailedStep::SaveList, ErrorCode::DiskFull,
-                                                       ListFileName(form, 1)}}));
+    EXPECT_EQ(bed.messages.told,
+              (testing::Notices{
+                  StepFailed{FailedStep::SaveList, ErrorCode::DiskFull, ListFileName(form, 1)}}));
     EXPECT_EQ(provisionalNames(form), std::vector<std::u16string>{u"【A】x.txt"});
     EXPECT_EQ(form.Text1.text(), u"");
     EXPECT_EQ(form.Text2.text(), u"【A】\r\nedited\r\n");  // the unsaved edit is still there
@@ -399,7 +400,7 @@ TEST(ProvisionalRename, StoppedByTheUserLeavesNoProvisionalName) {
     } kRuns[] = {{"let finish", 0}, {"stopped at the first step", 128}, {"stopped later", 256}};
     std::vector<std::u16string> unwatched;
     {
-        RenameTestBed bed;
+        FormTestBed bed;
         Form1& form = bed.open(files);
         useHeadMode(form, {u"x"}, u"");
         onCommand1Click(form);
@@ -407,7 +408,7 @@ TEST(ProvisionalRename, StoppedByTheUserLeavesNoProvisionalName) {
     }
     for (const auto& run : kRuns) {
         SCOPED_TRACE(run.label);
-        RenameTestBed bed;
+        FormTestBed bed;
         Form1& form = bed.open(files);
         useHeadMode(form, {u"x"}, u"");
         testing::StoppingProgress progress(run.stopAt);
@@ -422,7 +423,7 @@ TEST(ProvisionalRename, StoppedByTheUserLeavesNoProvisionalName) {
             EXPECT_EQ(progress.lastDone, files.size());
             EXPECT_EQ(provisionalNames(form), unwatched);
             EXPECT_EQ(form.PendingRename, 1);
-            EXPECT_EQ(bed.told().size(), 1u);
+            EXPECT_EQ(bed.messages.told.size(), 1u);
             continue;
         }
         EXPECT_EQ(progress.lastDone, run.stopAt);
@@ -430,7 +431,7 @@ TEST(ProvisionalRename, StoppedByTheUserLeavesNoProvisionalName) {
         EXPECT_TRUE(form.Text1.text().empty());
         EXPECT_TRUE(std::all_of(form.NewNames.begin(), form.NewNames.end(),
                                 [](const std::u16string& name) { return name.empty(); }));
-        EXPECT_TRUE(bed.told().empty());
+        EXPECT_TRUE(bed.messages.told.empty());
     }
 }
 

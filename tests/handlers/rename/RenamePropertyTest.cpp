@@ -11,12 +11,12 @@
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
 #include "platform/HiddenName.h"
-#include "support/RenameTestBed.h"
+#include "support/FormTestBed.h"
 
 namespace minamori {
 namespace {
 
-using testing::RenameTestBed;
+using testing::FormTestBed;
 
 // Pieces from which folders and lists are drawn: few enough that names meet after their
 // heads are stripped and clash often, with counters, dots, blanks and full-width characters.
@@ -61,7 +61,7 @@ TEST(RenameProperty, ProvisionalNamesAreDistinctAndTheCommitLosesNoFile) {
         for (int count = draw.upTo(30); count > 0; --count) {
             files.insert(draw.fileName());
         }
-        RenameTestBed bed;
+        FormTestBed bed;
         Form1& form = bed.open({files.begin(), files.end()});
         if (draw.upTo(3) == 0) {
             testing::useAnywhereMode(form, draw.upTo(4) == 0 ? u"" : draw.from(kHeads),
@@ -82,7 +82,7 @@ TEST(RenameProperty, ProvisionalNamesAreDistinctAndTheCommitLosesNoFile) {
         ASSERT_EQ(distinct.count(u""), 0U);
         ASSERT_TRUE(std::none_of(provisional.begin(), provisional.end(), isHiddenFileName));
         // The renaming may tell which files keep their names; the commit tells nothing.
-        const std::size_t toldByTheRenaming = bed.told().size();
+        const std::size_t toldByTheRenaming = bed.messages.told.size();
         std::map<std::u16string, std::string> expectedContent;  // new name -> the file's old name
         for (int i = 0; i < form.File1.listCount(); ++i) {
             expectedContent[provisional[static_cast<std::size_t>(i)]] =
@@ -91,7 +91,7 @@ TEST(RenameProperty, ProvisionalNamesAreDistinctAndTheCommitLosesNoFile) {
 
         onCommand2Click(form);
 
-        EXPECT_EQ(bed.told().size(), toldByTheRenaming);
+        EXPECT_EQ(bed.messages.told.size(), toldByTheRenaming);
         ASSERT_EQ(bed.namesOnDisk(), std::vector<std::u16string>(distinct.begin(), distinct.end()));
         for (const auto& [name, content] : expectedContent) {
             EXPECT_EQ(bed.contentOf(name), content);

@@ -13,13 +13,13 @@
 #include "platform/PlatformError.h"
 #include "rules/Journal.h"
 #include "support/FaultPlatform.h"
-#include "support/RenameTestBed.h"
+#include "support/FormTestBed.h"
 #include "support/ScriptedQuestions.h"
 
 namespace minamori {
 namespace {
 
-using testing::RenameTestBed;
+using testing::FormTestBed;
 using testing::ScriptedQuestions;
 using testing::StoppingProgress;
 using Names = std::vector<std::u16string>;
@@ -36,8 +36,8 @@ void commit(Form1& form, Names targets) {
     onCommand2Click(form);
 }
 
-Journal journalAt(const RenameTestBed& bed, std::u16string_view name) {
-    const auto journal = parseJournal(bed.dir().readFile(encodeFileName(name)));
+Journal journalAt(const FormTestBed& bed, std::u16string_view name) {
+    const auto journal = parseJournal(bed.baseDir.readFile(encodeFileName(name)));
     if (!journal) {
         ADD_FAILURE() << "no journal";
         return {};
@@ -57,10 +57,10 @@ const Names kOld{u"a.txt", u"b.txt", u"c.txt", u"d.txt"};
 const Names kNew{u"x.txt", u"b.txt", u"y.txt", u"a.txt"};
 
 TEST(CommitJournal, HoldsThePairsThatRenameAndTheirOutcomes) {
-    RenameTestBed bed;
-    testing::FaultPlatform platform(bed.posix());
+    FormTestBed bed;
+    testing::FaultPlatform& platform = bed.platform;
     refuseRenames(platform, {u"c.txt"});
-    commit(bed.open(kOld, &platform), kNew);
+    commit(bed.open(kOld), kNew);
 
     const Journal journal = journalAt(bed, kJournalFileName);
     EXPECT_EQ(journal.head.kind, JournalKind::Commit);
@@ -80,12 +80,12 @@ TEST(CommitJournal, HoldsThePairsThatRenameAndTheirOutcomes) {
 }
 
 TEST(Undo, GivesTheRenamedFilesTheirOldNamesBackAndLeavesTheFailedOnes) {
-    RenameTestBed bed;
-    testing::FaultPlatform platform(bed.posix());
+    FormTestBed bed;
+    testing::FaultPlatform& platform = bed.platform;
     refuseRenames(platform, {u"c.txt"});
-    commit(bed.open(kOld, &platform), kNew);
+    commit(bed.open(kOld), kNew);
     ASSERT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"c.txt", u"x.txt"}));
-    bed.forgetTold();
+    bed.messages.told.clear();
     Form1& form = bed.form();
     EXPECT_EQ(undoableFileCount(form), 2u);
 
@@ -103,7 +103,7 @@ TEST(Undo, GivesTheRenamedFilesTheirOldNamesBackAndLeavesTheFailedOnes) {
     EXPECT_EQ(sorted(form.File1.items()), kOld);
     EXPECT_EQ(form.PendingRename, 0);
     EXPECT_EQ(form.Text1.text(), u"");
-    EXPECT_TRUE(bed.told().empty());
+    EXPECT_TRUE(bed.messages.told.empty());
 
     const Journal undo = journalAt(bed, kUndoJournalFileName);
     EXPECT_EQ(undo.head.kind, JournalKind::Undo);
@@ -121,13 +121,14 @@ TEST(Undo, GivesTheRenamedFilesTheirOldNamesBackAndLeavesTheFailedOnes) {
 }
 
 TEST(Undo, SkipsAndReportsTheFilesThatChangedSince) {
-    RenameTestBed bed;
+    FormTestBed bed;
     const Names old{u"a.txt", u"b.txt", u"c.txt", u"d.txt"};
     commit(bed.open(old), {u"A.txt", u"B.txt", u"C.txt", u"D.txt"});
     // Another program renames A again, deletes B, and puts a new file under c's old name.
-    std::filesystem::rename(bed.dir().pathOf("files/A.txt"), bed.dir().pathOf("files/moved.txt"));
-    std::filesystem::remove(bed.dir().pathOf("files/B.txt"));
-    bed.dir().createFile("files/c.txt", "newcomer");
+    std::filesystem::rename(bed.baseDir.pathOf("files/A.txt"),
+                            bed.baseDir.pathOf("files/moved.txt"));
+    std::filesystem::remove(bed.baseDir.pathOf("files/B.txt"));
+    bed.baseDir.createFile("files/c.txt", "newcomer");
 
     ScriptedQuestions questions;
     undoLastCommit(bed.form(), questions);
@@ -138,11 +139,11 @@ TEST(Undo, SkipsAndReportsTheFilesThatChangedSince) {
     EXPECT_EQ(bed.contentOf(u"C.txt"), "c.txt");
     EXPECT_EQ(bed.contentOf(u"d.txt"), "d.txt");
     // In the order tried: D went back first.
-    EXPECT_EQ(bed.told(), (testing::Notices{UndoSkipped{{
-                              {u"C.txt", u"c.txt", ErrorCode::FileAlreadyExists},
-                              {u"B.txt", u"b.txt", ErrorCode::FileNotFound},
-                              {u"A.txt", u"a.txt", ErrorCode::FileNotFound},
-                          }}}));
+    EXPECT_EQ(bed.messages.told, (testing::Notices{UndoSkipped{{
+                                     {u"C.txt", u"c.txt", ErrorCode::FileAlreadyExists},
+                                     {u"B.txt", u"b.txt", ErrorCode::FileNotFound},
+                                     {u"A.txt", u"a.txt", ErrorCode::FileNotFound},
+                                 }}}));
     const Journal undo = journalAt(bed, kUndoJournalFileName);
     EXPECT_EQ(undo.results[0].outcome, PairOutcome::Renamed);  // D, undone first
     EXPECT_EQ(undo.results[1], (PairResult{PairOutcome::Skipped, 58, undo.results[1].reason}));
@@ -151,12 +152,12 @@ TEST(Undo, SkipsAndReportsTheFilesThatChangedSince) {
 }
 
 TEST(Undo, WorksAfterARestartAndOnlyForTheFolderOfTheCommit) {
-    RenameTestBed bed;
-    bed.dir().createFolder("other");
+    FormTestBed bed;
+    bed.baseDir.createFolder("other");
     commit(bed.open({u"a.txt"}), {u"b.txt"});
 
     Form1& restarted = bed.restart();
-    restarted.Dir1.setPath(bed.dir().path16Of("other"));
+    restarted.Dir1.setPath(bed.baseDir.path16Of("other"));
     ScriptedQuestions questions;
     EXPECT_EQ(undoableFileCount(restarted), std::nullopt);
     undoLastCommit(restarted, questions);
@@ -179,31 +180,31 @@ TEST(Undo, NothingToUndoWithoutACommitThatRenamedAnything) {
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
-        RenameTestBed bed;
-        testing::FaultPlatform platform(bed.posix());
+        FormTestBed bed;
+        testing::FaultPlatform& platform = bed.platform;
         refuseRenames(platform, row.refused);
-        commit(bed.open({u"a.txt"}, &platform), row.targets);
+        commit(bed.open({u"a.txt"}), row.targets);
         EXPECT_EQ(undoableFileCount(bed.form()), std::nullopt);
     }
-    RenameTestBed fresh;
+    FormTestBed fresh;
     EXPECT_EQ(undoableFileCount(fresh.open({u"a.txt"})), std::nullopt);
 }
 
 TEST(Undo, DeclinedRenamesNothing) {
-    RenameTestBed bed;
+    FormTestBed bed;
     commit(bed.open({u"a.txt"}), {u"b.txt"});
     ScriptedQuestions questions;
     questions.undoAnswer = false;
     undoLastCommit(bed.form(), questions);
     EXPECT_EQ(bed.namesOnDisk(), Names{u"b.txt"});
-    EXPECT_FALSE(bed.dir().exists(encodeFileName(kUndoJournalFileName)));
+    EXPECT_FALSE(bed.baseDir.exists(encodeFileName(kUndoJournalFileName)));
     EXPECT_EQ(undoableFileCount(bed.form()), 1u);
 }
 
 // Stopped after 2 of 4 renames: the rest keep their names, the journal and the report say so,
 // and the undo takes back what was done.
 TEST(Cancel, ACommitStoppedInTheMiddleKeepsTheRestAndCanBeUndone) {
-    RenameTestBed bed;
+    FormTestBed bed;
     Form1& form = bed.open(kOld);
     StoppingProgress progress(2);
     WorkProgress* const none = form.progress;
@@ -223,7 +224,7 @@ TEST(Cancel, ACommitStoppedInTheMiddleKeepsTheRestAndCanBeUndone) {
     EXPECT_TRUE(journal.cancelled);
     EXPECT_TRUE(journal.finished);
     EXPECT_EQ(journal.results[2].outcome, PairOutcome::NotReached);
-    EXPECT_EQ(bed.told(), (testing::Notices{WorkCancelled{JournalKind::Commit, 2, 4}}));
+    EXPECT_EQ(bed.messages.told, (testing::Notices{WorkCancelled{JournalKind::Commit, 2, 4}}));
 
     form.progress = none;
     ScriptedQuestions questions;
@@ -233,7 +234,7 @@ TEST(Cancel, ACommitStoppedInTheMiddleKeepsTheRestAndCanBeUndone) {
 }
 
 TEST(Cancel, AnUndoStoppedInTheMiddleCanBeUndoneOnceMore) {
-    RenameTestBed bed;
+    FormTestBed bed;
     Form1& form = bed.open(kOld);
     commit(form, {u"w.txt", u"x.txt", u"y.txt", u"z.txt"});
     StoppingProgress progress(1);
@@ -243,7 +244,7 @@ TEST(Cancel, AnUndoStoppedInTheMiddleCanBeUndoneOnceMore) {
     undoLastCommit(form, questions);
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"d.txt", u"w.txt", u"x.txt", u"y.txt"}));
     EXPECT_TRUE(journalAt(bed, kUndoJournalFileName).cancelled);
-    EXPECT_EQ(bed.told(), (testing::Notices{WorkCancelled{JournalKind::Undo, 1, 4}}));
+    EXPECT_EQ(bed.messages.told, (testing::Notices{WorkCancelled{JournalKind::Undo, 1, 4}}));
 
     form.progress = none;
     EXPECT_EQ(undoableFileCount(form), 3u);

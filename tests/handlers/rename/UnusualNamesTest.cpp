@@ -13,12 +13,12 @@
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
 #include "rules/Journal.h"
-#include "support/RenameTestBed.h"
+#include "support/FormTestBed.h"
 
 namespace minamori {
 namespace {
 
-using testing::RenameTestBed;
+using testing::FormTestBed;
 
 using Names = std::vector<std::u16string>;
 
@@ -106,9 +106,9 @@ TEST(UnusualNames, UnusualNamesAreRenamedByteForByteOrRefusedWithNothingMoved) {
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
-        RenameTestBed bed;
-        bed.dir().createFolder("files/sub");
-        bed.dir().createFile("sakujo01.txt", row.listFile);
+        FormTestBed bed;
+        bed.baseDir.createFolder("files/sub");
+        bed.baseDir.createFile("sakujo01.txt", row.listFile);
         Form1& form = bed.open(row.files);
         form.ListNumber = 1;
         LoadList(form);
@@ -123,23 +123,23 @@ TEST(UnusualNames, UnusualNamesAreRenamedByteForByteOrRefusedWithNothingMoved) {
         Names filesAndSub = expected;
         filesAndSub.push_back(u"sub");
         EXPECT_EQ(bed.namesOnDisk(), sorted(filesAndSub));
-        EXPECT_TRUE(bed.dir().entries("files/sub").empty());
+        EXPECT_TRUE(bed.baseDir.entries("files/sub").empty());
         // Beside the list file, the journal of the commit when it renamed anything.
         std::vector<std::string> baseDirEntries{"files", "sakujo01.txt"};
         if (!row.refusal) {
             baseDirEntries.insert(baseDirEntries.begin() + 1, encodeFileName(kJournalFileName));
         }
-        EXPECT_EQ(bed.dir().entries(), baseDirEntries);
+        EXPECT_EQ(bed.baseDir.entries(), baseDirEntries);
         for (std::size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(bed.contentOf(expected[i]), encodeFileName(before[i]));
         }
         EXPECT_EQ(sorted(form.File1.items()), sorted(expected));
         if (!row.refusal) {
-            EXPECT_TRUE(bed.told().empty());
+            EXPECT_TRUE(bed.messages.told.empty());
             continue;
         }
-        ASSERT_EQ(bed.told().size(), 1U);
-        const auto* refused = std::get_if<TargetsRefused>(&bed.told().front());
+        ASSERT_EQ(bed.messages.told.size(), 1U);
+        const auto* refused = std::get_if<TargetsRefused>(&bed.messages.told.front());
         ASSERT_NE(refused, nullptr);
         EXPECT_TRUE(
             std::any_of(refused->files.begin(), refused->files.end(),
@@ -151,14 +151,14 @@ TEST(UnusualNames, UnusualNamesAreRenamedByteForByteOrRefusedWithNothingMoved) {
 // points to alone. Links that lead nowhere, or to a folder, are no files and stay.
 TEST(UnusualNames, ALinkIsRenamedAsALinkAndWhatItPointsToStays) {
     namespace fs = std::filesystem;
-    RenameTestBed bed;
-    bed.dir().createFile("outside.txt", "outside");
-    bed.dir().createFile("files/target.txt", "target");
-    bed.dir().createFolder("files/folder");
-    fs::create_symlink("target.txt", bed.dir().pathOf("files/【A】inside.txt"));
-    fs::create_symlink("../outside.txt", bed.dir().pathOf("files/【A】outside.txt"));
-    fs::create_symlink("missing.txt", bed.dir().pathOf("files/【A】dangling.txt"));
-    fs::create_symlink("folder", bed.dir().pathOf("files/【A】folder"));
+    FormTestBed bed;
+    bed.baseDir.createFile("outside.txt", "outside");
+    bed.baseDir.createFile("files/target.txt", "target");
+    bed.baseDir.createFolder("files/folder");
+    fs::create_symlink("target.txt", bed.baseDir.pathOf("files/【A】inside.txt"));
+    fs::create_symlink("../outside.txt", bed.baseDir.pathOf("files/【A】outside.txt"));
+    fs::create_symlink("missing.txt", bed.baseDir.pathOf("files/【A】dangling.txt"));
+    fs::create_symlink("folder", bed.baseDir.pathOf("files/【A】folder"));
     Form1& form = bed.open({});
     testing::useHeadMode(form, {u"【A】"}, u"");
     ASSERT_EQ(form.File1.items(), (Names{u"target.txt", u"【A】inside.txt", u"【A】outside.txt"}));
@@ -168,11 +168,11 @@ TEST(UnusualNames, ALinkIsRenamedAsALinkAndWhatItPointsToStays) {
 
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"folder", u"inside.txt", u"outside.txt", u"target.txt",
                                         u"【A】dangling.txt", u"【A】folder"}));
-    EXPECT_EQ(fs::read_symlink(bed.dir().pathOf("files/inside.txt")), "target.txt");
-    EXPECT_EQ(fs::read_symlink(bed.dir().pathOf("files/outside.txt")), "../outside.txt");
-    EXPECT_EQ(bed.dir().readFile("files/target.txt"), "target");
-    EXPECT_EQ(bed.dir().readFile("outside.txt"), "outside");
-    EXPECT_TRUE(bed.told().empty());
+    EXPECT_EQ(fs::read_symlink(bed.baseDir.pathOf("files/inside.txt")), "target.txt");
+    EXPECT_EQ(fs::read_symlink(bed.baseDir.pathOf("files/outside.txt")), "../outside.txt");
+    EXPECT_EQ(bed.baseDir.readFile("files/target.txt"), "target");
+    EXPECT_EQ(bed.baseDir.readFile("outside.txt"), "outside");
+    EXPECT_TRUE(bed.messages.told.empty());
 }
 
 // 100,000 files, half of which lose their head and then clash with the other half: every
@@ -185,7 +185,7 @@ TEST(UnusualNames, AHundredThousandFilesAreRenamedWithoutLosingOne) {
         files.push_back(stem + u".txt");
         files.push_back(u"【A】" + stem + u".txt");
     }
-    RenameTestBed bed;
+    FormTestBed bed;
     Form1& form = bed.open(files);
     testing::useHeadMode(form, {u"【A】"}, u"");
     ASSERT_EQ(form.File1.listCount(), 2 * kHalf);
@@ -205,7 +205,7 @@ TEST(UnusualNames, AHundredThousandFilesAreRenamedWithoutLosingOne) {
     EXPECT_EQ(std::count_if(provisional.begin(), provisional.end(),
                             [](const auto& name) { return name.ends_with(u"(1).txt"); }),
               kHalf);
-    EXPECT_TRUE(bed.told().empty());
+    EXPECT_TRUE(bed.messages.told.empty());
 }
 
 }  // namespace
