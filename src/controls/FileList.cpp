@@ -36,11 +36,24 @@ void FileList::refresh() {
 
 std::optional<FileList::Reading> FileList::readInSteps(const std::u16string& path,
                                                        const ReadSteps& steps) const {
+    return read(path, steps, nullptr);
+}
+
+std::optional<FileList::Reading> FileList::readWithSubfoldersInSteps(
+    const std::u16string& path, const ReadSteps& steps,
+    std::vector<std::u16string>& subfolders) const {
+    return read(path, steps, &subfolders);
+}
+
+std::optional<FileList::Reading> FileList::read(const std::u16string& path, const ReadSteps& steps,
+                                                std::vector<std::u16string>* subfolders) const {
     Reading reading{.path = normalizeFolderPath(path), .items = {}, .heldFolder = {}};
     // Held first, as in read.
     reading.heldFolder = platform_.holdFolder(reading.path);
     std::optional<std::vector<std::u16string>> files =
-        platform_.listFilesInSteps(reading.path, steps);
+        subfolders == nullptr
+            ? platform_.listFilesInSteps(reading.path, steps)
+            : platform_.listFilesAndSubfoldersInSteps(reading.path, steps, *subfolders);
     if (!files) {
         return std::nullopt;
     }

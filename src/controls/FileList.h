@@ -42,6 +42,11 @@ public:
     // Holds the folder and reads its files in steps (Platform::listFilesInSteps); nullopt when
     // steps asked to stop, and then nothing changes. Fails as setPath.
     std::optional<Reading> readInSteps(const std::u16string& path, const ReadSteps& steps) const;
+    // readInSteps, with the folder's subfolders (as the platform lists them) put into
+    // subfolders from the same pass over the folder.
+    std::optional<Reading> readWithSubfoldersInSteps(const std::u16string& path,
+                                                     const ReadSteps& steps,
+                                                     std::vector<std::u16string>& subfolders) const;
     // Shows a reading as setPath shows the folder it read (the same path changes nothing).
     void show(Reading reading);
     // Shows a reading of the folder shown as refresh does.
@@ -70,6 +75,8 @@ public:
 private:
     // Holds the folder, then reads its files; on failure nothing changes.
     void read(const std::u16string& folder);
+    std::optional<Reading> read(const std::u16string& path, const ReadSteps& steps,
+                                std::vector<std::u16string>* subfolders) const;
 
     Platform& platform_;
     std::u16string path_;

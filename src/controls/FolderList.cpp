@@ -59,9 +59,27 @@ void FolderList::setPath(const Volume& driveAlone) {
     }
 }
 
+std::u16string FolderList::lastShownOn(const std::u16string& mountPoint) const {
+    const auto remembered = lastShownOnDrive_.find(mountPoint);
+    return remembered == lastShownOnDrive_.end() ? std::u16string() : remembered->second;
+}
+
+void FolderList::rememberShown(const std::u16string& folder) {
+    const VolumeSnapshot::Action action(volumes_);
+    const std::vector<Volume> volumes = volumes_.volumes();
+    if (const Volume* volume = volumeHolding(volumes, folder)) {
+        lastShownOnDrive_[volume->mountPoint] = folder;
+    }
+}
+
 void FolderList::refresh() {
     platform_.checkFolder(path_);
     readSubfolders();
+    reread.emit();
+}
+
+void FolderList::refresh(std::vector<std::u16string> subfolders) {
+    subfolders_ = shownNames(std::move(subfolders));
     reread.emit();
 }
 
@@ -76,10 +94,7 @@ void FolderList::readSubfolders() {
 void FolderList::show(std::u16string path) {
     path_ = std::move(path);
     readSubfolders();
-    const std::vector<Volume> volumes = volumes_.volumes();
-    if (const Volume* volume = volumeHolding(volumes, path_)) {
-        lastShownOnDrive_[volume->mountPoint] = path_;
-    }
+    rememberShown(path_);
 }
 
 }  // namespace minamori

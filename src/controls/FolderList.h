@@ -39,10 +39,20 @@ public:
     // Reads the subfolders of the folder shown again (raises reread, not changed). Fails as
     // setPath when the folder cannot be read any more, leaving everything as it was.
     void refresh();
+    // refresh, with the subfolders read by another (a file list's reading of the same folder),
+    // as the platform lists them.
+    void refresh(std::vector<std::u16string> subfolders);
 
     // The subfolders of the folder shown, read when it was set, hidden ones left out, in the
     // file list's order (NameOrder.h); "" names never occur.
     const std::vector<std::u16string>& subfolders() const { return subfolders_; }
+
+    // The folder last shown on the drive of this mount point in this run ("" when none): the
+    // drive's current folder for setPath(const Volume&).
+    std::u16string lastShownOn(const std::u16string& mountPoint) const;
+    // Remembers folder as the one last shown on its drive, as showing it does, without showing
+    // or reading it: for a caller that knows the folder list would only have passed through.
+    void rememberShown(const std::u16string& folder);
 
     Signal<> changed;
     Signal<> reread;  // the same folder, its subfolders read again

@@ -7,6 +7,16 @@ std::optional<std::vector<std::u16string>> Platform::listFilesInSteps(
     return listFiles(folder);
 }
 
+std::optional<std::vector<std::u16string>> Platform::listFilesAndSubfoldersInSteps(
+    const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
+    std::vector<std::u16string>& subfolders) {
+    std::optional<std::vector<std::u16string>> files = listFilesInSteps(folder, stop);
+    if (files) {
+        subfolders = listSubfolders(folder);
+    }
+    return files;
+}
+
 void Platform::readFileInPieces(const std::u16string& path,
                                 const std::function<bool(std::string_view piece)>& take) {
     const std::string content = readFile(path);

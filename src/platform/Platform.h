@@ -52,6 +52,14 @@ public:
     virtual std::optional<std::vector<std::u16string>> listFilesInSteps(
         const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop);
 
+    // listFilesInSteps, with the folder's subfolders (as listSubfolders gives them) put into
+    // subfolders from the same pass over the folder: a folder of many entries is read once
+    // where its files and its subfolders are both wanted. Fails as listFiles; when it fails or
+    // stops, subfolders is left as it was. By default the two reads one after the other.
+    virtual std::optional<std::vector<std::u16string>> listFilesAndSubfoldersInSteps(
+        const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
+        std::vector<std::u16string>& subfolders);
+
     // A handle on the folder that path names now, which keeps naming that folder whatever
     // later happens to the path. The file list takes one before it reads a folder's files, and
     // the commit renames through it. Fails as checkFolder.

@@ -235,6 +235,23 @@ std::optional<std::vector<std::u16string>> FaultPlatform::listFilesInSteps(
     return files;
 }
 
+std::optional<std::vector<std::u16string>> FaultPlatform::listFilesAndSubfoldersInSteps(
+    const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
+    std::vector<std::u16string>& subfolders) {
+    std::vector<std::u16string> found;
+    std::vector<std::u16string> files = pass(Operation::ListFiles, folder, [&] {
+        // Both calls are asked before the one read (and may fail or interrupt it alike).
+        pass(Operation::ListSubfolders, folder, [] {});
+        return *inner_.listFilesAndSubfoldersInSteps(
+            folder, [](std::size_t) { return false; }, found);
+    });
+    if (slowFolders.contains(folder) && stop(files.size())) {
+        return std::nullopt;
+    }
+    subfolders = std::move(found);
+    return files;
+}
+
 std::unique_ptr<HeldFolder> FaultPlatform::holdFolder(const std::u16string& folder) {
     std::unique_ptr<HeldFolder> inner =
         pass(Operation::HoldFolder, folder, [&] { return inner_.holdFolder(folder); });

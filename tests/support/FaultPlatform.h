@@ -124,6 +124,11 @@ public:
     std::optional<std::vector<std::u16string>> listFilesInSteps(
         const std::u16string& folder,
         const std::function<bool(std::size_t filesFound)>& stop) override;
+    // One read of the platform passed to, recorded, timed and failing as the two it stands
+    // for: ListFiles (a slow folder may stop it, as above), then ListSubfolders.
+    std::optional<std::vector<std::u16string>> listFilesAndSubfoldersInSteps(
+        const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
+        std::vector<std::u16string>& subfolders) override;
     // The folder held by the platform passed to; its renames are recorded and fail here as
     // the renames of renameWithoutReplacing do.
     std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "form/WorkProgress.h"
 #include "platform/Path.h"
@@ -103,6 +104,25 @@ void settleOnReadableFolder(Form1& form, const std::u16string& start) {
     }
 }
 
+namespace {
+
+// The folder shown could not be read after all: as the folder handler's settling after a move,
+// the folder is read once more and then gives way to the nearest readable one above it.
+void settleAfterFailedRead(Form1& form) {
+    const std::u16string folder = form.Dir1.path();
+    try {
+        form.Dir1.setPath(folder);
+        form.Drive1.setDriveFromPath(folder);
+        form.File1.refresh();
+        onFile1PathChange(form);
+        form.LastGoodPath = form.Dir1.path();
+    } catch (const PlatformError&) {
+        settleOnReadableFolder(form, parentFolder(folder));
+    }
+}
+
+}  // namespace
+
 void onDrive1Change(Form1& form) {
     try {
         showFolderOfChosenDrive(form);
@@ -135,6 +155,38 @@ void onDir1Change(Form1& form) {
     }
     form.PendingRename = 0;
     form.blankProvisionalNames();
+}
+
+bool reopenShownFolder(Form1& form) {
+    if (normalizeFolderPath(form.Dir1.path()) != form.File1.path()) {
+        onDir1Change(form);  // the file list is elsewhere: the handler itself moves it
+        return false;
+    }
+    bool read = false;
+    try {
+        // One pass over the folder for both lists.
+        std::optional<FileList::Reading> reading;
+        std::vector<std::u16string> subfolders;
+        {
+            ProgressScope progress(*form.progress, WorkKind::FolderRead, 0);
+            reading = form.File1.readWithSubfoldersInSteps(
+                form.Dir1.path(),
+                [&progress](std::size_t found) { return progress.advance(found); }, subfolders);
+        }
+        if (reading) {
+            form.Dir1.refresh(std::move(subfolders));
+            form.File1.showAgain(std::move(*reading));
+            read = true;
+            onFile1PathChange(form);
+        }
+    } catch (const PlatformError&) {
+        if (!read) {
+            settleAfterFailedRead(form);
+        }
+    }
+    form.PendingRename = 0;
+    form.blankProvisionalNames();
+    return read;
 }
 
 void onF5KeyPress(Form1& form) {

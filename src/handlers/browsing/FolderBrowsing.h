@@ -16,6 +16,13 @@ void onFile1PathChange(Form1& form);  // runs the drive handler
 // nearest one above it that can be read.
 void onF5KeyPress(Form1& form);
 
+// What the folder handler does when the folder list comes back to the folder it shows from
+// another one, without the two moves: the folder's subfolders and its files are read afresh
+// (the files under the progress), the drive handler runs as the file list's move runs it, and
+// the provisional names are discarded. A folder that cannot be read any more gives way to the
+// nearest readable one, as in the folder handler. True when the files were read afresh.
+bool reopenShownFolder(Form1& form);
+
 // Reads the folder shown into the file list again, under the progress (which cannot stop it:
 // what the list showed before is no longer true). Fails as FileList::refresh.
 void rereadFileList(Form1& form);

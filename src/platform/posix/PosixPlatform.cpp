@@ -128,13 +128,16 @@ std::optional<EntryKind> kindOf(DIR* folder, const dirent& entry) {
 // The entries read between two calls of a stepped read's stop.
 constexpr std::size_t kEntriesPerStep = 1024;
 
-// The entries of the wanted kind; with stop, stop is asked after every kEntriesPerStep entries
-// and the read gives nothing as soon as it says so.
+// The entries of the wanted kind, and the folders into alsoFolders when it is given; with
+// stop, stop is asked after every kEntriesPerStep entries and the read gives nothing as soon
+// as it says so.
 std::optional<std::vector<std::u16string>> listEntriesInSteps(
     const std::u16string& folder, EntryKind wanted, const std::string& mountTablePath,
-    const std::function<bool(std::size_t found)>* stop) {
+    const std::function<bool(std::size_t found)>* stop,
+    std::vector<std::u16string>* alsoFolders = nullptr) {
     const FolderHandle handle = openFolder(folder, mountTablePath);
     std::vector<std::u16string> names;
+    std::vector<std::u16string> folders;
     for (std::size_t read = 1;; ++read) {
         if (stop != nullptr && read % kEntriesPerStep == 0 && (*stop)(names.size())) {
             return std::nullopt;
@@ -152,9 +155,15 @@ std::optional<std::vector<std::u16string>> listEntriesInSteps(
         if (name == "." || name == "..") {
             continue;
         }
-        if (kindOf(handle.get(), *entry) == wanted) {
+        const std::optional<EntryKind> kind = kindOf(handle.get(), *entry);
+        if (kind == wanted) {
             names.push_back(decodeFileName(entry->d_name));
+        } else if (alsoFolders != nullptr && kind == EntryKind::Folder) {
+            folders.push_back(decodeFileName(entry->d_name));
         }
+    }
+    if (alsoFolders != nullptr) {
+        *alsoFolders = std::move(folders);
     }
     return names;
 }
@@ -234,6 +243,12 @@ std::vector<std::u16string> PosixPlatform::listFiles(const std::u16string& folde
 std::optional<std::vector<std::u16string>> PosixPlatform::listFilesInSteps(
     const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop) {
     return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, &stop);
+}
+
+std::optional<std::vector<std::u16string>> PosixPlatform::listFilesAndSubfoldersInSteps(
+    const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
+    std::vector<std::u16string>& subfolders) {
+    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, &stop, &subfolders);
 }
 
 std::unique_ptr<HeldFolder> PosixPlatform::holdFolder(const std::u16string& folder) {

@@ -48,12 +48,41 @@ TEST_F(FolderReadingTest, ReportsEveryFileAndFolderEntryHiddenOnesIncluded) {
         return names;
     };
 
-    EXPECT_EQ(sortedByUnits(platform.listFiles(folder.path16())),
-              (std::vector<std::u16string>{u".hidden", u"A.txt", u"a.txt", u"b.txt",
-                                           u"caf" + std::u16string{char16_t(0xDCE9)} + u".txt",
-                                           u"link-to-file"}));
-    EXPECT_EQ(sortedByUnits(platform.listSubfolders(folder.path16())),
-              (std::vector<std::u16string>{u".git", u"link-to-sub", u"sub"}));
+    const std::vector<std::u16string> files{u".hidden",
+                                            u"A.txt",
+                                            u"a.txt",
+                                            u"b.txt",
+                                            u"caf" + std::u16string{char16_t(0xDCE9)} + u".txt",
+                                            u"link-to-file"};
+    const std::vector<std::u16string> subfolders{u".git", u"link-to-sub", u"sub"};
+    EXPECT_EQ(sortedByUnits(platform.listFiles(folder.path16())), files);
+    EXPECT_EQ(sortedByUnits(platform.listSubfolders(folder.path16())), subfolders);
+    // Both from one pass, the same entries.
+    std::vector<std::u16string> alongside{u"left over"};
+    const auto both = platform.listFilesAndSubfoldersInSteps(
+        folder.path16(), [](std::size_t) { return false; }, alongside);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(sortedByUnits(*both), files);
+    EXPECT_EQ(sortedByUnits(alongside), subfolders);
+}
+
+// A read of both that fails or is stopped leaves the subfolders given as they were.
+TEST_F(FolderReadingTest, AReadOfFilesAndSubfoldersThatFailsOrStopsLeavesTheSubfolders) {
+    TempDir folder;
+    for (int i = 0; i < 3000; ++i) {
+        folder.createFile("f" + std::to_string(i));
+    }
+    folder.createFolder("sub");
+    PosixPlatform platform(options_);
+    std::vector<std::u16string> subfolders{u"before"};
+
+    EXPECT_FALSE(platform.listFilesAndSubfoldersInSteps(
+        folder.path16(), [](std::size_t) { return true; }, subfolders));
+    expectPlatformError(ErrorCode::PathNotFound, [&] {
+        platform.listFilesAndSubfoldersInSteps(
+            folder.path16() + u"/gone", [](std::size_t) { return false; }, subfolders);
+    });
+    EXPECT_EQ(subfolders, std::vector<std::u16string>{u"before"});
 }
 
 // Nothing puts the entries in order: a folder's entries come back as readdir gives them.
