@@ -23,6 +23,11 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench -j 4 >&2
 results=build/bench/results
 mkdir -p "$results"
+# A runtime folder of its own: a copy of the program running without one holds the instance
+# lock in /tmp, and the window benchmark would end at once.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 echo "== core benchmarks" >&2
 build/bench/bench/minamori_bench --benchmark_out="$results/core.json" \
