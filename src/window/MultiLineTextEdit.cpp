@@ -268,6 +268,26 @@ bool holdsOtherBlockEnds(const QString& form) {
     return false;
 }
 
+// The document's raw characters as text() has them: the block ends at softBreaks (ascending
+// offsets into raw) left out, every other block end and line separator a "\n".
+QString withPlainLineEnds(QString raw, const std::vector<int>& softBreaks) {
+    QChar* c = raw.data();
+    qsizetype kept = 0;
+    auto softBreak = softBreaks.begin();
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (softBreak != softBreaks.end() && *softBreak == i) {
+            ++softBreak;
+            continue;
+        }
+        const QChar character = c[i];
+        c[kept++] = character == QChar::ParagraphSeparator || character == QChar::LineSeparator
+                        ? QChar(u'\n')
+                        : character;
+    }
+    raw.truncate(kept);
+    return raw;
+}
+
 }  // namespace
 
 void MultiLineTextEdit::showText(const QString& form) {
@@ -389,21 +409,7 @@ QString MultiLineTextEdit::textBetween(int from, int to) const {
             }
         }
     }
-    QChar* c = raw.data();
-    qsizetype kept = 0;
-    auto softBreak = softBreaks.begin();
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (softBreak != softBreaks.end() && *softBreak == i) {
-            ++softBreak;
-            continue;
-        }
-        const QChar character = c[i];
-        c[kept++] = character == QChar::ParagraphSeparator || character == QChar::LineSeparator
-                        ? QChar(u'\n')
-                        : character;
-    }
-    raw.truncate(kept);
-    return raw;
+    return withPlainLineEnds(std::move(raw), softBreaks);
 }
 
 QString MultiLineTextEdit::text() const {
@@ -416,21 +422,7 @@ QString MultiLineTextEdit::text() const {
             }
         }
     }
-    QChar* c = raw.data();
-    qsizetype kept = 0;
-    auto softBreak = softBreaks.begin();
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (softBreak != softBreaks.end() && *softBreak == i) {
-            ++softBreak;
-            continue;
-        }
-        const QChar character = c[i];
-        c[kept++] = character == QChar::ParagraphSeparator || character == QChar::LineSeparator
-                        ? QChar(u'\n')
-                        : character;
-    }
-    raw.truncate(kept);
-    return raw;
+    return withPlainLineEnds(std::move(raw), softBreaks);
 }
 
 bool MultiLineTextEdit::continuesLine(const QTextBlock& block) const {
