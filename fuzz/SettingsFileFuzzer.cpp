@@ -68,7 +68,9 @@ std::u16string expectedFolder(MemoryPlatform& platform, const std::string& setti
         return kBaseFolder;
     }
     const std::u16string remembered(lines.front());
-    if (!minamori::isAbsolutePath(remembered)) {
+    // A path the system would refuse as too long names no folder, even where a ".." later in
+    // it would take the over-long name away again.
+    if (!minamori::isAbsolutePath(remembered) || minamori::exceedsPathLimits(remembered)) {
         return kBaseFolder;
     }
     const std::u16string folder = minamori::normalizeFolderPath(remembered);
