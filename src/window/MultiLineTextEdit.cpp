@@ -634,23 +634,10 @@ bool MultiLineTextEdit::stepOverSoftBreak(bool forward, QTextCursor::MoveMode mo
     // across a soft break goes on to the character beyond it, as in a wrapped line.
     QTextCursor probe(document());
     probe.setPosition(cursor.position());
-    if (forward) {
-        if (!probe.atBlockEnd() || !continuesLine(probe.block().next())) {
-            return false;
-        }
-        while (probe.atBlockEnd() && continuesLine(probe.block().next())) {
-            probe.movePosition(QTextCursor::NextCharacter);
-        }
-        probe.movePosition(QTextCursor::NextCharacter);
-    } else {
-        if (!probe.atBlockStart() || !continuesLine(probe.block())) {
-            return false;
-        }
-        while (probe.atBlockStart() && continuesLine(probe.block())) {
-            probe.movePosition(QTextCursor::PreviousCharacter);
-        }
-        probe.movePosition(QTextCursor::PreviousCharacter);
+    if (!crossSoftBreaks(probe, forward)) {
+        return false;
     }
+    probe.movePosition(forward ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter);
     cursor.setPosition(probe.position(), mode);
     setTextCursor(cursor);
     return true;
@@ -667,23 +654,28 @@ bool MultiLineTextEdit::deleteAcrossSoftBreak(bool forward) {
     // The character beyond the soft breaks, over pieces of the line that are empty.
     QTextCursor edit(document());
     edit.setPosition(cursor.position());
-    if (forward) {
-        if (!edit.atBlockEnd() || !continuesLine(edit.block().next())) {
-            return false;
-        }
-        while (edit.atBlockEnd() && continuesLine(edit.block().next())) {
-            edit.movePosition(QTextCursor::NextCharacter);
-        }
-        edit.deleteChar();
-        return true;
-    }
-    if (!edit.atBlockStart() || !continuesLine(edit.block())) {
+    if (!crossSoftBreaks(edit, forward)) {
         return false;
     }
-    while (edit.atBlockStart() && continuesLine(edit.block())) {
-        edit.movePosition(QTextCursor::PreviousCharacter);
+    if (forward) {
+        edit.deleteChar();
+    } else {
+        edit.deletePreviousChar();
     }
-    edit.deletePreviousChar();
+    return true;
+}
+
+bool MultiLineTextEdit::crossSoftBreaks(QTextCursor& cursor, bool forward) const {
+    const auto atSoftBreak = [&] {
+        return forward ? cursor.atBlockEnd() && continuesLine(cursor.block().next())
+                       : cursor.atBlockStart() && continuesLine(cursor.block());
+    };
+    if (!atSoftBreak()) {
+        return false;
+    }
+    while (atSoftBreak()) {
+        cursor.movePosition(forward ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter);
+    }
     return true;
 }
 

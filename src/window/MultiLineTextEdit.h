@@ -94,6 +94,9 @@ private:
     bool removeLineSeparator(bool forward);
     bool stepOverSoftBreak(bool forward, QTextCursor::MoveMode mode);
     bool deleteAcrossSoftBreak(bool forward);
+    // Moves the cursor, standing at a soft break, over it and over any empty pieces of the line
+    // beyond, to just before the next character in that direction; false where no soft break is.
+    bool crossSoftBreaks(QTextCursor& cursor, bool forward) const;
     void settleSoftBreaks();
     void recordEdit();
     int softBreaksBefore(int position) const;
