@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/Cp932.h"
+#include "platform/LineSplitting.h"
 #include "platform/PlatformError.h"
 
 namespace minamori {
@@ -112,7 +113,19 @@ void writeTextLines(Platform& platform, const std::u16string& path,
         content += text;
         content += u"\r\n";
     }
-    platform.writeFileAtomically(path, encodeCp932(content));
+    const std::string bytes = encodeCp932(content);
+    // What is written must read back: a line the reader would refuse is refused here, before
+    // the file is touched, rather than saved into a file that then cannot be loaded.
+    bool fits = true;
+    forEachLine(std::string_view(bytes), [&fits](std::string_view line) {
+        fits = line.size() <= kLongestLine;
+        return fits;
+    });
+    if (!fits) {
+        throw PlatformError(ErrorCode::LineTooLong, path,
+                            "a line is longer than " + std::to_string(kLongestLine) + " bytes");
+    }
+    platform.writeFileAtomically(path, bytes);
 }
 
 }  // namespace minamori

@@ -30,7 +30,8 @@ void readTextLinesWhile(Platform& platform, const std::u16string& path,
 std::optional<std::u16string> readFirstTextLine(Platform& platform, const std::u16string& path);
 
 // Writes the texts one after another, each followed by CR LF, crash-safely. A text may hold
-// line ends of its own (the pattern editor's text); it is written unchanged.
+// line ends of its own (the pattern editor's text); it is written unchanged. Fails with 59
+// (LineTooLong), writing nothing, when a line would be longer than the reader takes.
 void writeTextLines(Platform& platform, const std::u16string& path,
                     const std::vector<std::u16string_view>& texts);
 

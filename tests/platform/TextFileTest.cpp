@@ -143,6 +143,40 @@ TEST_F(TextFileTest, ALineBeyondTheLongestIsRefusedAsSoonAsItIsTooLong) {
     }
 }
 
+// What is written reads back: a line the reader would refuse is refused at the write, with
+// the same 59, and the file keeps what it held. Lines are measured as the reader splits them,
+// in bytes of the file: a lone CR ends a line, a lone LF does not.
+TEST_F(TextFileTest, ALineTheReaderWouldRefuseIsNotWritten) {
+    const std::u16string twoByteLongest(kLongestLine / 2, u'ア');  // 0x83 0x41 each
+    const std::u16string x40k(40000, u'x');
+    const struct {
+        const char* name;
+        std::u16string text;
+        bool refused;
+    } kCases[] = {
+        {"exactly the longest, in two-byte characters", twoByteLongest, false},
+        {"one two-byte character more", twoByteLongest + u'ア', true},
+        {"one byte more after the text's own CR LF",
+         u"a\r\n" + std::u16string(kLongestLine + 1, u'x'), true},
+        {"two long lines parted by a lone CR", x40k + u'\r' + x40k, false},
+        {"a lone LF parts nothing", x40k + u'\n' + x40k, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        dir_.createFile("sakujo01.txt", "old\r\n");
+        const std::u16string path = dir_.path16Of("sakujo01.txt");
+        if (!c.refused) {
+            writeTextLines(platform_, path, {u"t", c.text});
+            EXPECT_TRUE(readTextLines(platform_, path).at(1) == splitLines(c.text).front());
+            continue;
+        }
+        expectPlatformError(ErrorCode::LineTooLong, [&] {
+            writeTextLines(platform_, path, {u"t", c.text});
+        });
+        EXPECT_TRUE(dir_.readFile("sakujo01.txt") == "old\r\n");  // not printed: 64 KiB
+    }
+}
+
 TEST_F(TextFileTest, ReadingAMissingFileIsAFileNotFound) {
     expectPlatformError(ErrorCode::FileNotFound,
                         [&] { readTextLines(platform_, dir_.path16Of("sakujo02.txt")); });

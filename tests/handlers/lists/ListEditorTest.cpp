@@ -194,5 +194,31 @@ TEST_F(ListEditorTest, SaveButtonStopsWhenTheListCannotBeSaved) {
     EXPECT_EQ(form.PendingRename, 1);
 }
 
+// A line pasted beyond what a load reads (70,000 characters as one pattern line) is refused at
+// the save in the catalogue's words: the editor keeps the text, the file keeps its bytes, and
+// the list still loads at the next start.
+TEST_F(ListEditorTest, SaveButtonRefusesALineThatCouldNotBeLoadedAgain) {
+    bed.writeListFile(1, "t\r\nr\r\na\r\n");
+    loadList(1);
+    const std::u16string pasted = std::u16string(70000, u'x') + u"\r\n";
+    form.Text2.setText(pasted);
+    fakeProvisionalRenaming(form);
+
+    form.Command3.click();
+
+    EXPECT_EQ(
+        messages.told,
+        (Notices{StepFailed{FailedStep::SaveList, ErrorCode::LineTooLong, ListFileName(form, 1)}}));
+    EXPECT_EQ(bed.listFileBytes(1), "t\r\nr\r\na\r\n");
+    EXPECT_EQ(form.Text2.text(), pasted);
+    EXPECT_TRUE(form.listIsEdited());
+    EXPECT_EQ(form.PendingRename, 1);
+
+    messages.told.clear();
+    EXPECT_TRUE(loadListOrTellUser(form));
+    EXPECT_EQ(form.Text2.text(), u"a\r\n");
+    EXPECT_TRUE(messages.told.empty());
+}
+
 }  // namespace
 }  // namespace minamori::testing
