@@ -1,15 +1,18 @@
 #include "handlers/lifecycle/Lifecycle.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "handlers/lists/ListFile.h"
 #include "platform/Cp932.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
+#include "platform/Volume.h"
 #include "rules/OwnFileNames.h"
 #include "texts/Notice.h"
 
@@ -20,14 +23,27 @@ std::u16string settingsFilePath(const Form1& form) {
     return form.BaseDir + std::u16string(kSettingsFileName);
 }
 
+// Whether folder is the mount point of one of the drives the drive list offers.
+bool isDriveRoot(const Form1& form, const std::u16string& folder) {
+    const std::vector<Volume>& drives = form.Drive1.drives();
+    return std::any_of(drives.begin(), drives.end(), [&folder](const Volume& drive) {
+        return normalizeFolderPath(drive.mountPoint) == normalizeFolderPath(folder);
+    });
+}
+
 // The settings file holds one line, the folder shown at the last shutdown. A folder whose path
 // CP932 cannot hold would come back as another path (with "?" or another character in its
 // place), which may name another folder: its nearest ancestor that CP932 holds is remembered
 // instead. The root always qualifies.
+// The root of a drive keeps its trailing "/", as "/" itself does: a mount point is written as
+// "/mnt/vol/", any other folder without one.
 void writeSettingsFile(Form1& form, const std::u16string& folder) {
     std::u16string remembered = folder;
     while (!survivesCp932(remembered) && !parentFolderOf(remembered).empty()) {
         remembered = parentFolderOf(remembered);
+    }
+    if (isDriveRoot(form, remembered)) {
+        remembered = withTrailingSlash(remembered);
     }
     writeTextLines(form.platform, settingsFilePath(form), {remembered});
 }

@@ -133,7 +133,7 @@ TEST_F(LifecycleTest, ClosingOnADriveRootRemembersTheRootAndTheNextStartShowsIt)
     ASSERT_EQ(bed.form().File1.path(), bed.path("vol"));
 
     runShutdown(bed.form());
-    EXPECT_EQ(bed.baseDir.readFile("tel-oru.ini"), storedInTmp("/vol\r\n"));
+    EXPECT_EQ(bed.baseDir.readFile("tel-oru.ini"), storedInTmp("/vol/\r\n"));
 
     ASSERT_EQ(start(), StartupOutcome::ShowWindow);
     EXPECT_EQ(bed.form().Dir1.path(), bed.path("vol"));
