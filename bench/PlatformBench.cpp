@@ -1,5 +1,6 @@
 // The platform's speed on large folders: listing and sorting 100,000 names, sweeping them for
-// stale temporary files, and converting a large list file. Run: cmake --preset bench && cmake
+// stale temporary files, and converting a large list file and a long line of characters that
+// CP932 cannot hold. Run: cmake --preset bench && cmake
 // --build --preset bench && build/bench/bench/PlatformBench
 #include <algorithm>
 #include <cstdlib>
@@ -121,6 +122,26 @@ void encodeALargeListFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size() * 2));
 }
 BENCHMARK(encodeALargeListFile)->Unit(benchmark::kMillisecond);
+
+// A line of the given length in which every character is one CP932 cannot hold (é), or every
+// other one (é and あ): each is written as "?". The time per character must not grow with the
+// line, and stay near that of a line CP932 holds.
+void encodeALineCp932CannotHold(benchmark::State& state) {
+    const auto length = static_cast<std::size_t>(state.range(0));
+    const bool mixed = state.range(1) != 0;
+    std::u16string line;
+    for (std::size_t i = 0; i < length; ++i) {
+        line += mixed && i % 2 == 1 ? u'あ' : u'é';
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(encodeCp932(line));
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * length));
+}
+BENCHMARK(encodeALineCp932CannotHold)
+    ->ArgNames({"chars", "mixed"})
+    ->ArgsProduct({{1024, 8192, 65536}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 void decodeALargeListFile(benchmark::State& state) {
     const std::string bytes = encodeCp932(largeListText());

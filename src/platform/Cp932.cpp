@@ -1,7 +1,9 @@
 #include "platform/Cp932.h"
 
+#include <array>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iconv.h>
 #include <stdexcept>
@@ -61,51 +63,71 @@ bool isLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// How many UTF-16 units make up the character that iconv refused at text[0].
-std::size_t unitsOfRefusedCharacter(std::u16string_view text) {
-    if (text.size() >= 2 && isHighSurrogate(text[0]) && isLowSurrogate(text[1])) {
-        return 2;
+// The CP932 bytes of every UTF-16 unit, found once by asking iconv for each unit alone. A text
+// is then encoded by looking its units up: iconv is never handed the rest of a text after a
+// character it refuses, which costs it time that grows with that rest (a 64 KiB line of such
+// characters took seconds). A value below 0x100 is one byte, a larger one a lead byte (0x81 or
+// more) and a trail byte; kRefused (no CP932 code has lead byte 0xFF) a unit CP932 cannot hold.
+class EncodeTable {
+public:
+    static constexpr std::uint16_t kRefused = 0xFFFF;
+
+    EncodeTable() {
+        Converter converter("CP932", kUtf16);
+        for (std::size_t unit = 0; unit < codes_.size(); ++unit) {
+            const auto c = static_cast<char16_t>(unit);
+            const char* in = reinterpret_cast<const char*>(&c);
+            std::size_t inLeft = sizeof c;
+            unsigned char bytes[4];
+            char* bytesEnd = reinterpret_cast<char*>(bytes);
+            std::size_t bytesLeft = sizeof bytes;
+            const bool held = converter.convert(in, inLeft, bytesEnd, bytesLeft) == 0;
+            const std::size_t length = sizeof bytes - bytesLeft;
+            if (!held || length == 0 || length > 2) {
+                codes_[unit] = kRefused;
+            } else {
+                codes_[unit] =
+                    length == 1 ? bytes[0] : static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
+            }
+        }
     }
-    return 1;
+
+    std::uint16_t operator[](char16_t unit) const { return codes_[unit]; }
+
+private:
+    std::array<std::uint16_t, 0x10000> codes_{};
+};
+
+const EncodeTable& encodeTable() {
+    static const EncodeTable table;
+    return table;
 }
 
 }  // namespace
 
 std::string encodeCp932(std::u16string_view text) {
-    // A UTF-16 unit becomes at most two bytes, a surrogate pair or a "?" fewer.
-    std::string out(text.size() * 2, '\0');
-    const char* in = reinterpret_cast<const char*>(text.data());
-    std::size_t inLeft = text.size() * sizeof(char16_t);
-    char* outPos = out.data();
-    std::size_t outLeft = out.size();
-    const auto grow = [&] {
-        const auto used = static_cast<std::size_t>(outPos - out.data());
-        out.resize(out.size() * 2 + 16);
-        outPos = out.data() + used;
-        outLeft = out.size() - used;
-    };
-    while (inLeft > 0) {
-        const int stop = encoder().convert(in, inLeft, outPos, outLeft);
-        if (stop == 0) {
-            break;
-        }
-        if (stop == E2BIG) {
-            grow();
+    const EncodeTable& table = encodeTable();
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        // CP932 holds no character beyond the BMP: a surrogate pair is one "?", as is a lone
+        // surrogate (the table refuses every surrogate unit).
+        if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            out += '?';
+            ++i;
             continue;
         }
-        // EILSEQ: not in CP932 (or a lone surrogate); EINVAL: a high surrogate at the end.
-        const std::u16string_view rest(reinterpret_cast<const char16_t*>(in),
-                                       inLeft / sizeof(char16_t));
-        const std::size_t skipped = unitsOfRefusedCharacter(rest) * sizeof(char16_t);
-        in += skipped;
-        inLeft -= skipped;
-        if (outLeft == 0) {
-            grow();
+        const std::uint16_t code = table[unit];
+        if (code == EncodeTable::kRefused) {
+            out += '?';
+        } else if (code < 0x100) {
+            out += static_cast<char>(code);
+        } else {
+            out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
         }
-        *outPos++ = '?';
-        --outLeft;
     }
-    out.resize(static_cast<std::size_t>(outPos - out.data()));
     return out;
 }
 

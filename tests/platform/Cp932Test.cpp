@@ -1,3 +1,8 @@
+#include <cstdint>
+#include <ios>
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/Cp932.h"
@@ -74,6 +79,30 @@ TEST(Cp932Test, LongTextsWithManySubstitutionsConvertWhole) {
         decoded += u"あ\uFFFD";
     }
     EXPECT_EQ(decodeCp932(bytes), decoded);
+}
+
+// The encoder looks units up rather than handing iconv each text: every unit outside the
+// surrogates encodes as iconv encodes it alone (what cp932RoundTrip asks iconv directly), and
+// the whole plane in one text gives the same bytes as its units one by one.
+TEST(Cp932Test, EveryUnitEncodesAsIconvEncodesItAlone) {
+    std::u16string plane;
+    std::string unitByUnit;
+    for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        const auto c = static_cast<char16_t>(unit);
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            continue;
+        }
+        const std::string bytes = encodeCp932(std::u16string(1, c));
+        const std::optional<char16_t> back = cp932RoundTrip(c);
+        if (back) {
+            ASSERT_EQ(decodeCp932(bytes), std::u16string(1, *back)) << std::hex << unit;
+        } else {
+            ASSERT_EQ(bytes, "?") << std::hex << unit;
+        }
+        plane += c;
+        unitByUnit += bytes;
+    }
+    EXPECT_TRUE(encodeCp932(plane) == unitByUnit);  // not printed: 120 KB
 }
 
 }  // namespace
