@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Xvfb, xauth and x11-utils: the program test that reads the running window from an X server.
-scripts/install-deps.sh xvfb xauth x11-utils
+# lintian and appstream: the checks of the package and of its AppStream file.
+scripts/install-deps.sh xvfb xauth x11-utils lintian appstream
 jobs=$(nproc)
 
 for preset in dev asan; do
