@@ -27,4 +27,8 @@ void Platform::readFileInPieces(const std::u16string& path,
 
 void Platform::removeStaleWriteFiles(const std::u16string&, const std::vector<std::u16string>&) {}
 
+bool Platform::anotherInstanceUsesFolder(const std::u16string&) {
+    return false;
+}
+
 }  // namespace minamori

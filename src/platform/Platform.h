@@ -117,6 +117,14 @@ public:
     // of this object's life; while it holds the lock, it takes the requests below.
     virtual bool anotherInstanceRunning() = 0;
 
+    // The test for a copy started with another runtime folder (and so another per-user lock)
+    // in the same working directory: true when a running instance holds the lock on folder.
+    // The first call takes that lock when it is free and keeps it for the rest of this
+    // object's life; later calls answer false. A folder that cannot be locked (its file system
+    // has no such locks) answers false: the per-user lock alone then keeps copies apart. By
+    // default no folder is locked.
+    virtual bool anotherInstanceUsesFolder(const std::u16string& folder);
+
     // Asks the instance that holds the lock to bring its window forward; a later instance
     // does so before it ends. Never fails: an instance that cannot be reached is not asked.
     virtual void askRunningInstanceToComeForward() = 0;

@@ -321,6 +321,11 @@ bool FaultPlatform::anotherInstanceRunning() {
     return pass(Operation::InstanceLock, {}, [&] { return inner_.anotherInstanceRunning(); });
 }
 
+bool FaultPlatform::anotherInstanceUsesFolder(const std::u16string& folder) {
+    return pass(Operation::InstanceLock, folder,
+                [&] { return inner_.anotherInstanceUsesFolder(folder); });
+}
+
 void FaultPlatform::askRunningInstanceToComeForward() {
     pass(Operation::ComeForward, {}, [&] { inner_.askRunningInstanceToComeForward(); });
 }

@@ -148,6 +148,7 @@ public:
                                    const std::u16string& to,
                                    const std::u16string& hopName) override;
     bool anotherInstanceRunning() override;
+    bool anotherInstanceUsesFolder(const std::u16string& folder) override;
     void askRunningInstanceToComeForward() override;
     int comeForwardRequestDescriptor() override;
     bool takeComeForwardRequests() override;

@@ -204,8 +204,20 @@ StartupOutcome runStartup(Form1& form) {
         form.platform.askRunningInstanceToComeForward();
         return StartupOutcome::AnotherInstance;
     }
-    // Holding the lock, this is the only instance of the user: no write of its own is under
-    // way in BaseDir, so what earlier writes left there is stale.
+    // A copy started with another runtime folder holds no lock of ours but may work in this
+    // BaseDir: this one ends as a second instance does. That copy cannot be reached, so it is
+    // not asked to come forward.
+    if (!runStep(startup, FailedStep::StartCheckOtherInstance, [&] {
+            anotherInstance =
+                form.platform.anotherInstanceUsesFolder(normalizeFolderPath(form.BaseDir));
+        })) {
+        return StartupOutcome::CannotStart;
+    }
+    if (anotherInstance) {
+        return StartupOutcome::AnotherInstance;
+    }
+    // Holding both locks, this is the only instance in BaseDir: no write of its own is under
+    // way there, so what earlier writes left there is stale.
     form.platform.removeStaleWriteFiles(normalizeFolderPath(form.BaseDir), ownFileNames());
 
     form.ListNumber = 1;

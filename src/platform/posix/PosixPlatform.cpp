@@ -21,6 +21,7 @@
 #include "platform/PlatformError.h"
 #include "platform/posix/AtomicWrite.h"
 #include "platform/posix/FileDescriptor.h"
+#include "platform/posix/FolderLock.h"
 #include "platform/posix/MountTable.h"
 #include "platform/posix/NoReplaceRename.h"
 #include "platform/posix/VolumeLabels.h"
@@ -411,6 +412,14 @@ bool PosixPlatform::anotherInstanceRunning() {
     lockFd_ = fd.release();
     requests_ = InstanceSocket::listenAt(socketPathFor(options_.lockPath));
     return false;
+}
+
+bool PosixPlatform::anotherInstanceUsesFolder(const std::u16string& folder) {
+    if (folderLockTried_ || !isEncodableFileName(folder)) {
+        return false;
+    }
+    folderLockTried_ = true;
+    return lockFolder(encodeFileName(folder), folderLock_) == FolderLockResult::HeldElsewhere;
 }
 
 void PosixPlatform::askRunningInstanceToComeForward() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/posix/FileDescriptor.h"
 #include "platform/posix/InstanceLockPlace.h"
 #include "platform/posix/InstanceSocket.h"
 
@@ -58,6 +59,7 @@ public:
     void removeStaleWriteFiles(const std::u16string& folder,
                                const std::vector<std::u16string>& fileNames) override;
     bool anotherInstanceRunning() override;
+    bool anotherInstanceUsesFolder(const std::u16string& folder) override;
     void askRunningInstanceToComeForward() override;
     int comeForwardRequestDescriptor() override;
     bool takeComeForwardRequests() override;
@@ -65,6 +67,8 @@ public:
 private:
     Options options_;
     int lockFd_ = -1;
+    FileDescriptor folderLock_;  // the working directory's lock (FolderLock.h), once taken
+    bool folderLockTried_ = false;
     InstanceSocket requests_;  // listening while the lock is held
 };
 

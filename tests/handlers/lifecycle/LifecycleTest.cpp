@@ -291,6 +291,25 @@ TEST_F(LifecycleTest, ASecondInstanceEndsBeforeLoadingAList) {
     EXPECT_TRUE(bed.messages.told.empty());
 }
 
+// A copy started with another runtime folder (an SSH login beside the desktop) holds another
+// per-user lock, but meets the first at the working directory: it ends as a second instance
+// does, loading, sweeping and saving nothing.
+TEST_F(LifecycleTest, ACopyWithAnotherRuntimeFolderInTheSameWorkingDirectoryEnds) {
+    const std::string stale = hiddenNameFor("write", "sakujo01.txt");
+    bed.baseDir.createFile(stale, "the other copy's save under way");
+    PosixPlatform::Options firstOptions;
+    firstOptions.lockPath = bed.tmp.pathOf("other-runtime-folder.lock");
+    PosixPlatform firstInstance(firstOptions);
+    ASSERT_FALSE(firstInstance.anotherInstanceRunning());
+    ASSERT_FALSE(firstInstance.anotherInstanceUsesFolder(bed.base()));
+
+    EXPECT_EQ(start(), StartupOutcome::AnotherInstance);
+
+    EXPECT_EQ(bed.baseDir.entries(), (std::vector<std::string>{stale, "a", "tel-oru.ini"}));
+    EXPECT_EQ(bed.form().ListNumber, 0);
+    EXPECT_TRUE(bed.messages.told.empty());
+}
+
 TEST_F(LifecycleTest, OnlyAnEditedPatternTextIsSavedAtClose) {
     const struct {
         const char* name;
