@@ -106,9 +106,12 @@ public:
 
     // Removes what crash-safe writes of the files named (in folder) left behind when the
     // program was ended in the middle of one: the temporary file of each, known by its name
-    // (HiddenName.h: hiddenNameFor, purpose "write") and its owner (the user). The folder is
-    // not listed, so the cost does not grow with it. Nothing else is touched, and a file that
-    // cannot be removed stays. By default nothing is removed.
+    // (HiddenName.h: hiddenNameFor, purpose "write") and its owner (the user). For a file that
+    // is a symbolic link, the write went where the link leads: the temporary file of that file
+    // is looked for in its folder, unless another instance works in that folder (holds its
+    // lock, anotherInstanceUsesFolder). No folder is listed, so the cost does not grow with
+    // it. Nothing else is touched, and a file that cannot be removed stays. By default nothing
+    // is removed.
     virtual void removeStaleWriteFiles(const std::u16string& folder,
                                        const std::vector<std::u16string>& fileNames);
 

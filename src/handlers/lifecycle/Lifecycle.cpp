@@ -217,7 +217,8 @@ StartupOutcome runStartup(Form1& form) {
         return StartupOutcome::AnotherInstance;
     }
     // Holding both locks, this is the only instance in BaseDir: no write of its own is under
-    // way there, so what earlier writes left there is stale.
+    // way there, nor where the links among its files lead, so what earlier writes left there
+    // is stale.
     form.platform.removeStaleWriteFiles(normalizeFolderPath(form.BaseDir), ownFileNames());
 
     form.ListNumber = 1;

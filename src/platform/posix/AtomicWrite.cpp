@@ -123,6 +123,10 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
+std::string fileReplacedBy(const std::string& path, const std::u16string& displayPath) {
+    return fileBehindLinks(path, displayPath);
+}
+
 void replaceFileAtomically(const std::string& linkOrFile, std::string_view bytes,
                            const std::u16string& displayPath) {
     const auto fail = [&](int error, std::string_view operation, ErrnoTarget target) {
@@ -130,7 +134,7 @@ void replaceFileAtomically(const std::string& linkOrFile, std::string_view bytes
     };
     // The temporary file goes into the folder of the file replaced, so that the rename stays
     // within one file system.
-    const std::string path = fileBehindLinks(linkOrFile, displayPath);
+    const std::string path = fileReplacedBy(linkOrFile, displayPath);
     const std::string folder = folderOf(path);
     TemporaryFile temporary(folder, std::string_view(path).substr(path.rfind('/') + 1));
     if (temporary.openError() != 0) {

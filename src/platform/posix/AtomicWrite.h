@@ -19,4 +19,8 @@ inline constexpr std::string_view kWriteFilePurpose = "write";
 void replaceFileAtomically(const std::string& path, std::string_view bytes,
                            const std::u16string& displayPath);
 
+// The file that replaceFileAtomically(path) replaces, and so the folder its temporary file
+// goes into: path itself, or the file its symbolic links lead to. 75 for a loop of links.
+std::string fileReplacedBy(const std::string& path, const std::u16string& displayPath);
+
 }  // namespace minamori

@@ -362,6 +362,52 @@ std::unique_ptr<AppendingFile> PosixPlatform::openForAppending(const std::u16str
     return std::make_unique<PosixAppendingFile>(std::move(fd), path);
 }
 
+namespace {
+
+// Removes the temporary file that a write of fileName in the folder open at folderFd leaves
+// when it is killed: only a plain file of the user's own, never a link, and never what
+// another user's instance is writing in a shared folder.
+void removeStaleWriteFile(int folderFd, const std::string& fileName) {
+    const std::string stale = hiddenNameFor(kWriteFilePurpose, fileName);
+    struct stat status {};
+    if (::fstatat(folderFd, stale.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode) && status.st_uid == ::geteuid()) {
+        ::unlinkat(folderFd, stale.c_str(), 0);
+    }
+}
+
+bool isSameFolder(int folderFd, int otherFd) {
+    struct stat folder {};
+    struct stat other {};
+    return ::fstat(folderFd, &folder) == 0 && ::fstat(otherFd, &other) == 0 &&
+           folder.st_dev == other.st_dev && folder.st_ino == other.st_ino;
+}
+
+// Removes the temporary file of a save of the file at target (a link's target) in its folder.
+// Left alone when that folder is the working directory of a copy of the program started with
+// another runtime folder (it holds the folder's lock): a save of its own may be under way.
+// The working directory of this instance (baseFolderFd) is its own.
+void removeStaleWriteFileOfTarget(const std::string& target, int baseFolderFd) {
+    const std::size_t slash = target.rfind('/');
+    if (slash == std::string::npos) {
+        return;
+    }
+    const std::string targetFolder = slash == 0 ? std::string("/") : target.substr(0, slash);
+    const FileDescriptor targetFolderFd(
+        ::open(targetFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!targetFolderFd.isOpen()) {
+        return;
+    }
+    FileDescriptor probe;
+    if (!isSameFolder(targetFolderFd.get(), baseFolderFd) &&
+        lockFolder(targetFolder, probe) == FolderLockResult::HeldElsewhere) {
+        return;
+    }
+    removeStaleWriteFile(targetFolderFd.get(), target.substr(slash + 1));
+}
+
+}  // namespace
+
 void PosixPlatform::removeStaleWriteFiles(const std::u16string& folder,
                                           const std::vector<std::u16string>& fileNames) {
     if (!isEncodableFileName(folder)) {
@@ -372,15 +418,20 @@ void PosixPlatform::removeStaleWriteFiles(const std::u16string& folder,
     if (!folderFd.isOpen()) {
         return;
     }
-    const uid_t user = ::geteuid();
     for (const std::u16string& fileName : fileNames) {
-        const std::string stale = hiddenNameFor(kWriteFilePurpose, encodeFileName(fileName));
-        // Only a plain file of the user's own: never a link, and never what another user's
-        // instance is writing in a shared folder.
-        struct stat status {};
-        if (::fstatat(folderFd.get(), stale.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode) && status.st_uid == user) {
-            ::unlinkat(folderFd.get(), stale.c_str(), 0);
+        removeStaleWriteFile(folderFd.get(), encodeFileName(fileName));
+        // A file that is a link is saved where the link leads, and its temporary file is made
+        // in that file's folder, under that file's name.
+        const std::u16string path = joinPath(folder, fileName);
+        const std::string nativePath = encodeFileName(path);
+        std::string target;
+        try {
+            target = fileReplacedBy(nativePath, path);
+        } catch (const PlatformError&) {
+            continue;  // a loop of links: no save got as far as a temporary file
+        }
+        if (target != nativePath) {
+            removeStaleWriteFileOfTarget(target, folderFd.get());
         }
     }
 }

@@ -1,4 +1,5 @@
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
@@ -166,6 +167,38 @@ TEST_F(SaveFaultTest, ACrashInTheMiddleOfAWriteLeavesTheOldFileWhole) {
         EXPECT_EQ(bed.form().ListTitle, u"古い題");
         EXPECT_EQ(bed.form().EntryCount, 8);
         EXPECT_EQ(bed.form().Dir1.path(), bed.base());
+        EXPECT_EQ(bed.baseDir.entries(),
+                  (std::vector<std::string>{"a", "sakujo01.txt", "tel-oru.ini"}));
+    }
+}
+
+// The list and the settings file kept elsewhere (a synced folder) and linked from the working
+// directory: a save killed there leaves its temporary file beside the file the link leads to,
+// and the next start removes it from there.
+TEST_F(SaveFaultTest, ACrashInTheMiddleOfALinkedSaveIsClearedWhereTheLinkLeads) {
+    bed.tmp.createFolder("sync");
+    for (const char* name : {"sakujo01.txt", "tel-oru.ini"}) {
+        std::filesystem::rename(bed.baseDir.pathOf(name),
+                                bed.tmp.pathOf(std::string("sync/") + name));
+        std::filesystem::create_symlink("../sync/" + std::string(name), bed.baseDir.pathOf(name));
+    }
+    for (const Save& save : saves()) {
+        SCOPED_TRACE(save.label);
+        start();
+        save.prepare(bed.form());
+
+        EXPECT_EXIT(
+            {
+                const FileSizeLimit limit(save.newContent.size() / 2, FileSizeLimit::Excess::Kill);
+                save.save(bed.form());
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGXFSZ), "");
+
+        EXPECT_EQ(bed.tmp.entries("sync").size(), 3U);  // the two files and what the crash left
+        start();
+        EXPECT_EQ(bed.tmp.entries("sync"),
+                  (std::vector<std::string>{"sakujo01.txt", "tel-oru.ini"}));
         EXPECT_EQ(bed.baseDir.entries(),
                   (std::vector<std::string>{"a", "sakujo01.txt", "tel-oru.ini"}));
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/FileNameCodec.h"
 #include "platform/HiddenName.h"
 #include "platform/PlatformError.h"
 #include "platform/posix/PosixPlatform.h"
@@ -146,6 +147,65 @@ TEST_F(AtomicWriteTest, StaleWriteFilesOfTheUsersOwnAreRemovedAndNothingElse) {
 
     EXPECT_EQ(dir_.entries(), kept);
     platform.removeStaleWriteFiles(dir_.path16Of("missing"), {u"a.txt"});  // no failure
+}
+
+// A save of a file that is a link goes where the link leads, so a save killed there leaves
+// its temporary file in that folder, under the name of the file it leads to: the sweep looks
+// there too, by the same rules, but not in the working directory of another copy of the
+// program, whose own save may be under way.
+TEST_F(AtomicWriteTest, StaleWriteFilesWhereTheLinksLeadAreRemovedToo) {
+    for (const char* folder : {"work", "sync", "busy"}) {
+        dir_.createFolder(folder);
+    }
+    const struct {
+        const char* name;
+        const char* link;    // in work
+        std::string target;  // what it points to; "@" stands for the temporary tree
+        const char* stale;   // the temporary file that a killed save of it leaves
+        bool removed;
+    } kCases[] = {
+        {"relative link", "sakujo01.txt", "../sync/mine.txt", "sync/mine.txt", true},
+        {"absolute link", "tel-oru.ini", "@/sync/settings.ini", "sync/settings.ini", true},
+        {"link to a link", "sakujo02.txt", "../sync/middle", "sync/end.txt", true},
+        {"link within the working directory", "sakujo03.txt", "real.txt", "work/real.txt", true},
+        {"link into another copy's working directory", "sakujo04.txt", "../busy/sakujo04.txt",
+         "busy/sakujo04.txt", false},
+        {"dangling link", "sakujo05.txt", "../sync/not-yet.txt", "sync/not-yet.txt", true},
+    };
+    ASSERT_EQ(::symlink("end.txt", dir_.pathOf("sync/middle").c_str()), 0);
+    ASSERT_EQ(::symlink("loop", dir_.pathOf("work/loop").c_str()), 0);
+    std::vector<std::u16string> swept = {u"loop"};
+    for (const auto& c : kCases) {
+        const std::string target =
+            c.target.starts_with('@') ? dir_.path() + c.target.substr(1) : c.target;
+        ASSERT_EQ(::symlink(target.c_str(), dir_.pathOf(std::string("work/") + c.link).c_str()), 0);
+        const std::string stale(c.stale);
+        const std::size_t slash = stale.find('/');
+        dir_.createFile(
+            stale.substr(0, slash + 1) + hiddenNameFor("write", stale.substr(slash + 1)),
+            "half a save");
+        swept.push_back(decodeFileName(c.link));
+    }
+    const std::string unrelated = "sync/" + hiddenNameFor("write", "other.txt");
+    dir_.createFile(unrelated, "no link leads to other.txt");
+    PosixPlatform::Options otherCopy = options_;
+    otherCopy.lockPath = dir_.pathOf("other-runtime-folder.lock");
+    PosixPlatform other(otherCopy);
+    ASSERT_FALSE(other.anotherInstanceUsesFolder(dir_.path16Of("busy")));
+    PosixPlatform platform(options_);
+    ASSERT_FALSE(platform.anotherInstanceUsesFolder(dir_.path16Of("work")));
+
+    platform.removeStaleWriteFiles(dir_.path16Of("work"), swept);
+
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string stale(c.stale);
+        const std::size_t slash = stale.find('/');
+        EXPECT_EQ(dir_.exists(stale.substr(0, slash + 1) +
+                              hiddenNameFor("write", stale.substr(slash + 1))),
+                  !c.removed);
+    }
+    EXPECT_TRUE(dir_.exists(unrelated));
 }
 
 // The temporary file of a write is first tried under the name that removeStaleWriteFiles
