@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 # Xvfb, xauth and x11-utils: the program test that reads the running window from an X server.
 # lintian and appstream: the checks of the package and of its AppStream file.
-scripts/install-deps.sh xvfb xauth x11-utils lintian appstream
+# desktop-file-utils: the check of the desktop entry.
+scripts/install-deps.sh xvfb xauth x11-utils lintian appstream desktop-file-utils
 jobs=$(nproc)
 
 for preset in dev asan; do

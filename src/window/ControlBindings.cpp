@@ -91,13 +91,17 @@ void bindListBox(ModelSync& sync, ListBox& model, ListBoxWidget* widget) {
     const auto pick = [&sync, &model](int row) { sync.runUserAction([&] { model.click(row); }); };
     QObject::connect(widget, &ListBoxWidget::rowClicked, widget, pick);
     QObject::connect(widget, &ListBoxWidget::rowChosenByKey, widget, pick);
-    QObject::connect(widget, &QListWidget::itemDoubleClicked, widget,
-                     [&sync, &model, widget](QListWidgetItem* item) {
-                         sync.runUserAction([&] {
-                             model.setListIndex(widget->row(item));
-                             model.doubleClick();
-                         });
-                     });
+    // The Delete key on the selected pair does what a double-click on it does.
+    const auto doubleClickRow = [&sync, &model](int row) {
+        sync.runUserAction([&] {
+            model.setListIndex(row);
+            model.doubleClick();
+        });
+    };
+    QObject::connect(
+        widget, &QListWidget::itemDoubleClicked, widget,
+        [doubleClickRow, widget](QListWidgetItem* item) { doubleClickRow(widget->row(item)); });
+    QObject::connect(widget, &ListBoxWidget::rowDeleteRequested, widget, doubleClickRow);
 }
 
 void bindDriveList(ModelSync& sync, DriveList& model, DriveComboBox* widget) {

@@ -16,6 +16,13 @@ int ListBoxWidget::selectedRow() const {
 
 void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
     const int before = selectedRow();
+    if (event->matches(QKeySequence::Delete) && event->modifiers() == Qt::NoModifier) {
+        if (before >= 0) {
+            Q_EMIT rowDeleteRequested(before);
+        }
+        event->accept();
+        return;
+    }
     QListWidget::keyPressEvent(event);
     const int after = selectedRow();
     if (after >= 0 && after != before) {

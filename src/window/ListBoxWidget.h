@@ -8,7 +8,8 @@ namespace minamori {
 // selection: rowClicked for a left-button click released on an item (the item selected before
 // or not), rowChosenByKey when a key moved the selection to another item (the arrow keys,
 // Home, End, typing the start of an item). Focus arriving by Tab makes Qt set a current row
-// but selects nothing and raises neither signal.
+// but selects nothing and raises neither signal. The Delete key on a selected item asks for
+// what a double-click on it does (rowDeleteRequested).
 class ListBoxWidget : public QListWidget {
     Q_OBJECT
 
@@ -20,6 +21,7 @@ public:
 Q_SIGNALS:
     void rowClicked(int row);
     void rowChosenByKey(int row);
+    void rowDeleteRequested(int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -79,6 +79,13 @@ constexpr MultiLineTextEdit::Shape kLinePerBlock{1, kMaxBlockLength};
 MultiLineTextEdit* makeMultiLineBox(QWidget* window, const char* name, bool wrap) {
     auto* box = placed(new MultiLineTextEdit(wrap ? kLinePerBlock : kPackedLines, window), name);
     box->setTabChangesFocus(true);
+    if (!wrap) {
+        // Text1 only shows the provisional names: the commit renames by NewNames, so what the
+        // user typed there would never be used. Its text can still be selected (by mouse and
+        // keys), copied and scrolled, and Tab still stops there.
+        box->setReadOnly(true);
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     box->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
@@ -176,18 +183,25 @@ void MainWindow::buildControls() {
 
     bindDriveList(sync_, form_.Drive1, placed(new DriveComboBox(this), "Drive1"));
     auto* dir1 = placed(new FolderListView(this), "Dir1");
+    // Names cut in the middle keep their start, their extension and the numbers before it.
+    dir1->setTextElideMode(Qt::ElideMiddle);
     bindFolderList(sync_, form_.Dir1, dir1);
     showCutNamesAsToolTips(dir1);
     auto* file1 = placed(new QListView(this), "File1");
     file1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    file1->setTextElideMode(Qt::ElideMiddle);
     bindFileList(sync_, form_.File1, file1);
     buildUndo(file1);
     showCutNamesAsToolTips(file1);
 
     // List1 before Text2: it lies under it and shows only while Text2 is hidden.
-    bindListBox(sync_, form_.List1, placed(new ListBoxWidget(this), "List1"));
+    auto* list1 = placed(new ListBoxWidget(this), "List1");
+    bindListBox(sync_, form_.List1, list1);
+    showCutNamesAsToolTips(list1);
     bindMultiLineText(sync_, form_.Text1, makeMultiLineBox(this, "Text1", false));
-    bindMultiLineText(sync_, form_.Text2, makeMultiLineBox(this, "Text2", true));
+    auto* text2 = makeMultiLineBox(this, "Text2", true);
+    bindMultiLineText(sync_, form_.Text2, text2);
+    text2->installEventFilter(this);
     bindSingleLineText(sync_, form_.Text3, placed(new QLineEdit(this), "Text3"));
     bindSingleLineText(sync_, form_.Text4, placed(new QLineEdit(this), "Text4"));
 
@@ -264,6 +278,7 @@ void MainWindow::setTabOrder() {
         }
         previous = widget;
     }
+    letList1TakeFocus(findChild<QWidget*>(QStringLiteral("Text2"))->isHidden());
     findChild<QWidget*>(QStringLiteral("Command1"))->setFocus();
 }
 
@@ -286,7 +301,22 @@ void MainWindow::showEvent(QShowEvent* event) {
     }
 }
 
+// List1 lies under Text2: while Text2 covers it, it takes no focus (Tab passes it by), as
+// Text2 is passed by while hidden. A List1 that held the focus gives it to Text2.
+void MainWindow::letList1TakeFocus(bool uncovered) {
+    auto* list1 = findChild<QWidget*>(QStringLiteral("List1"));
+    list1->setFocusPolicy(uncovered ? Qt::StrongFocus : Qt::NoFocus);
+    if (!uncovered && list1->hasFocus()) {
+        findChild<QWidget*>(QStringLiteral("Text2"))->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
+        watched->objectName() == u"Text2") {
+        letList1TakeFocus(event->type() == QEvent::HideToParent);
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::MouseButtonRelease || watched->objectName() != u"Label12") {
         return QWidget::eventFilter(watched, event);
     }

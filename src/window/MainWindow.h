@@ -49,6 +49,7 @@ private:
     void buildControls();
     void buildUndo(QWidget* file1);
     void setTabOrder();
+    void letList1TakeFocus(bool uncovered);
     void answerLaterStarts();
     void comeForward();
     void runShutdownOnce();

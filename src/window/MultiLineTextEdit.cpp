@@ -479,7 +479,7 @@ void MultiLineTextEdit::deleteToEndOfLine() {
 }
 
 void MultiLineTextEdit::keyPressEvent(QKeyEvent* event) {
-    if (!isReadOnly() && (packed() || hasSoftBreaks_) && editAcrossLineEnd(event)) {
+    if ((packed() || hasSoftBreaks_) && editAcrossLineEnd(event)) {
         event->accept();
         setTextCursor(textCursor());  // shows the cursor at once, as Qt does after a key
         return;
@@ -487,7 +487,27 @@ void MultiLineTextEdit::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
+void MultiLineTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    // Qt takes an input method's text into a box whose text can be selected by mouse, even
+    // when it cannot be edited.
+    if (isReadOnly()) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+// The keys that move or edit across a line end or a soft break; in a box that cannot be
+// edited only the moves (Qt lets the edits do nothing there).
 bool MultiLineTextEdit::editAcrossLineEnd(QKeyEvent* event) {
+    if (isReadOnly() &&
+        (event->matches(QKeySequence::DeleteEndOfLine) ||
+         event->matches(QKeySequence::DeleteEndOfWord) ||
+         event->matches(QKeySequence::DeleteStartOfWord) ||
+         event->matches(QKeySequence::Backspace) || event->key() == Qt::Key_Backspace ||
+         event->matches(QKeySequence::Delete))) {
+        return false;
+    }
     if (event->matches(QKeySequence::DeleteEndOfLine)) {
         deleteToEndOfLine();
         return true;

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void clickOnLabel12ClicksCheck1();
     void cutNamesShowWholeAsToolTips_data();
     void cutNamesShowWholeAsToolTips();
+    void aCutHistoryPairShowsWholeAsAToolTip();
 };
 
 namespace {
@@ -204,6 +205,22 @@ void WindowConveniencesTest::cutNamesShowWholeAsToolTips() {
 
     QCOMPARE(toolTipOver(view, longName), longName);
     QCOMPARE(toolTipOver(view, QStringLiteral("short.txt")), QString());
+    // Cut in the middle, the name keeps its extension in view.
+    QCOMPARE(view->textElideMode(), Qt::ElideMiddle);
+}
+
+void WindowConveniencesTest::aCutHistoryPairShowsWholeAsAToolTip() {
+    const QString longPair =
+        QString(40, QLatin1Char('s')) + QStringLiteral(":") + QString(40, QLatin1Char('r'));
+    FormTestBed bed;
+    bed.baseDir.createFile("sakujo00.txt",
+                           "s\r\nr\r\n" + longPair.toStdString() + "\r\nshort:pair\r\n");
+    WindowSession session(bed);
+    session.click("Check1");
+    auto* list1 = session.widget<QAbstractItemView>("List1");
+    QTRY_VERIFY(list1->isVisible());
+    QCOMPARE(toolTipOver(list1, longPair), longPair);
+    QCOMPARE(toolTipOver(list1, QStringLiteral("short:pair")), QString());
 }
 
 MINAMORI_WINDOW_TEST_MAIN(WindowConveniencesTest)

@@ -268,9 +268,11 @@ void WindowLayoutTest::focusStartsOnCommand1AndTabFollowsTheTabIndices() {
     QApplication::setActiveWindow(session.window.get());
     QVERIFY(QTest::qWaitForWindowActive(session.window.get()));
     QTRY_COMPARE(QApplication::focusWidget(), session.widget<QWidget>("Command1"));
-    const QStringList expected{"Command2", "Command4", "Dir1",   "File1", "Text1",
-                               "Command5", "Command6", "Text4",  "Text3", "Command3",
-                               "Text2",    "Drive1",   "Check1", "List1", "Command1"};
+    // List1 lies under Text2 in head mode and is passed by (it takes the focus only while
+    // Text2 is hidden).
+    const QStringList expected{"Command2", "Command4", "Dir1",   "File1",   "Text1",
+                               "Command5", "Command6", "Text4",  "Text3",   "Command3",
+                               "Text2",    "Drive1",   "Check1", "Command1"};
     QCOMPARE(tabRound(static_cast<int>(expected.size())), expected);
 }
 
@@ -283,7 +285,7 @@ void WindowLayoutTest::tabSkipsText2WhileItIsHidden() {
     QTRY_VERIFY(!session.widget<QWidget>("Text2")->isVisible());
     QVERIFY(session.widget<QWidget>("List1")->isVisible());
     session.widget<QWidget>("Command3")->setFocus();
-    QCOMPARE(tabRound(2), (QStringList{"Drive1", "Check1"}));
+    QCOMPARE(tabRound(3), (QStringList{"Drive1", "Check1", "List1"}));
 }
 
 MINAMORI_WINDOW_TEST_MAIN(WindowLayoutTest)

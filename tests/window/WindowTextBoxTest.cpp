@@ -34,6 +34,7 @@ private Q_SLOTS:
     void text1BehavesAsABoxOfOneBlockPerLine_data();
     void text1BehavesAsABoxOfOneBlockPerLine();
     void tripleClickSelectsOneLine();
+    void text1TakesNoTypingButSelectsAndCopies();
     void ctrlKDeletesToTheEndOfTheLine();
     void scrollRangeStaysRightAfterAFontOrSizeChange();
     void copyAndTheModelNeverHoldALineSeparator();
@@ -196,6 +197,8 @@ struct BoxPair {
         reference->setVerticalScrollBarPolicy(text1->verticalScrollBarPolicy());
         reference->setHorizontalScrollBarPolicy(text1->horizontalScrollBarPolicy());
         reference->setTabChangesFocus(true);
+        reference->setReadOnly(text1->isReadOnly());
+        reference->setTextInteractionFlags(text1->textInteractionFlags());
         reference->show();
         reference->lower();
         session.form.Text1.setText(text);
@@ -410,6 +413,32 @@ void WindowTextBoxTest::tripleClickSelectsOneLine() {
     }
 }
 
+// Text1 only shows the provisional names: keys that would edit change nothing, in the box or
+// in the model, while selecting and copying by keys work.
+void WindowTextBoxTest::text1TakesNoTypingButSelectsAndCopies() {
+    FormTestBed bed;
+    BoxPair boxes(bed);
+    const std::u16string before = boxes.session.form.Text1.text();
+    QApplication::setActiveWindow(boxes.session.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(boxes.session.window.get()));
+    boxes.text1->setFocus();
+    QTRY_VERIFY(boxes.text1->hasFocus());
+    QVERIFY(boxes.text1->isReadOnly());
+    QTest::keyClicks(boxes.text1, QStringLiteral("typed"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete}) {
+        QTest::keyClick(boxes.text1, key);
+    }
+    minamori::testing::typeText(boxes.text1, QStringLiteral("入力"));
+    QTest::keyClick(boxes.text1, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(boxes.session.form.Text1.text() == before);
+    QVERIFY(boxes.text1->text() == lines(boxes.reference));
+
+    QTest::keyClick(boxes.text1, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(boxes.text1, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(boxes.text1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), lines(boxes.reference).split(u'\n').at(0) + u'\n');
+}
+
 // Ctrl+K is bound on X11 desktops only, not on the offscreen platform of the tests: the box's
 // own action is held against what Qt does in a block of its own.
 void WindowTextBoxTest::ctrlKDeletesToTheEndOfTheLine() {
@@ -567,6 +596,9 @@ void WindowTextBoxTest::text1ComesBackExactlyAfterAnEditUndone() {
     // A lone CR and a lone LF show as line ends, and come back as they were.
     const std::u16string text = modelText() + u"lone\rcr\nlf\r\n";
     BoxPair boxes(bed, text);
+    // Text1 takes no typing; the packed box's own editing, which the class keeps, is tried on
+    // it made editable.
+    boxes.text1->setReadOnly(false);
     int changes = 0;
     boxes.session.form.Text1.changed.connect([&] { ++changes; });
     click(40, 3)(boxes.text1);
@@ -981,6 +1013,7 @@ void WindowTextBoxTest::randomEditsReachTheModelAsTheWholeTextWould() {
     model.setText(given);
     session.form.PatternSnapshot = session.form.Text2.text();
     auto* edited = session.widget<MultiLineTextEdit>(text1 ? "Text1" : "Text2");
+    edited->setReadOnly(false);  // Text1 takes no typing: its packed editing, made editable
     edited->setFocus();
     QVERIFY(edited->text() == minamori::multiLineWidgetForm(given));
 

@@ -51,7 +51,7 @@ public:
 
 private:
     void connect() {
-        QTimer::singleShot(10, [this] {
+        QTimer::singleShot(10, &context_, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr) {
                 connect();
@@ -71,6 +71,7 @@ private:
     }
 
     QString caption_;
+    QObject context_;  // ends the watch with the object
 };
 
 // A session over BaseDir/files holding the files, showing that folder.
@@ -123,9 +124,12 @@ void WindowUndoTest::ctrlZUndoesOutsideTheTextBoxesOnly() {
     QCOMPARE(bed.baseDir.entries("files"), (Files{"【A】a.txt", "【A】b.txt"}));
     QCOMPARE(rowTexts(file1), (QStringList{"【A】a.txt", "【A】b.txt"}));
 
-    // One level: nothing is left to undo, and Ctrl+Z asks nothing.
+    // One level: nothing is left to undo, and Ctrl+Z asks nothing. Every box of the program
+    // is modal and asked before the key's action returns: one that came would have been
+    // answered and recorded here by then.
+    BoxAnswer none;
     QTest::keyClick(file1, Qt::Key_Z, Qt::ControlModifier);
-    QTest::qWait(50);  // room for a box that must not come
+    QVERIFY(none.texts.isEmpty());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(bed.baseDir.entries("files"), (Files{"【A】a.txt", "【A】b.txt"}));
 }

@@ -2,6 +2,8 @@
 // it: only a real click or a key that chooses picks a history pair, Enter presses the focused
 // button.
 
+#include <utility>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -20,6 +22,8 @@ private Q_SLOTS:
     void tabIntoList1PicksNothing();
     void clickOnTheSelectedPairPicksItAgain();
     void arrowKeysPickThePairTheyMoveTo();
+    void deleteKeyDeletesThePairAsADoubleClickDoes();
+    void coveredList1TakesNoFocus();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
 };
@@ -116,6 +120,77 @@ void WindowUserInputTest::arrowKeysPickThePairTheyMoveTo() {
     QCOMPARE(usedPair(session), QStringLiteral("b:2"));
     QTest::keyClick(list1, Qt::Key_Up);
     QCOMPARE(usedPair(session), QStringLiteral("a:1"));
+}
+
+// The Delete key and a double-click on the same pair leave the same list and the same file.
+void WindowUserInputTest::deleteKeyDeletesThePairAsADoubleClickDoes() {
+    const auto afterDeletingFirstPair = [](bool byKey) {
+        FormTestBed bed;
+        bed.baseDir.createFile("sakujo00.txt", kHistory);
+        WindowSession session(bed);
+        activate(session);
+        switchToHistory(session);
+        auto* list1 = session.widget<QListWidget>("List1");
+        clickRow(list1, 0);
+        if (byKey) {
+            list1->setFocus();
+            QTest::keyClick(list1, Qt::Key_Delete);
+        } else {
+            QTest::mouseDClick(list1->viewport(), Qt::LeftButton, {},
+                               list1->visualItemRect(list1->item(0)).center());
+        }
+        QStringList items;
+        for (int i = 0; i < list1->count(); ++i) {
+            items.append(list1->item(i)->text());
+        }
+        return std::make_pair(items, bed.baseDir.readFile("sakujo00.txt"));
+    };
+    const auto byKey = afterDeletingFirstPair(true);
+    QCOMPARE(byKey.first, QStringList{QStringLiteral("b:2")});
+    QVERIFY(byKey.second == afterDeletingFirstPair(false).second);
+    QVERIFY(byKey.second.find("a:1") == std::string::npos);
+    QVERIFY(byKey.second.find("b:2") != std::string::npos);
+
+    // Without a selected pair the key deletes nothing.
+    FormTestBed bed;
+    bed.baseDir.createFile("sakujo00.txt", kHistory);
+    WindowSession session(bed);
+    activate(session);
+    switchToHistory(session);
+    auto* list1 = session.widget<QListWidget>("List1");
+    list1->setFocus();
+    QTest::keyClick(list1, Qt::Key_Delete);
+    QCOMPARE(list1->count(), 2);
+    QCOMPARE(bed.baseDir.readFile("sakujo00.txt"), std::string(kHistory));
+}
+
+// In head mode List1 lies under Text2: Tab passes it by, so no arrow key can pick a pair the
+// user never saw. In history mode it takes the focus again.
+void WindowUserInputTest::coveredList1TakesNoFocus() {
+    FormTestBed bed;
+    bed.baseDir.createFile("sakujo00.txt", kHistory);
+    WindowSession session(bed);
+    activate(session);
+    auto* list1 = session.widget<QListWidget>("List1");
+    auto* check1 = session.widget<QWidget>("Check1");
+    check1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), check1);
+    QTest::keyClick(check1, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), session.widget<QWidget>("Command1"));
+    QVERIFY(list1->focusPolicy() == Qt::NoFocus);
+
+    switchToHistory(session);
+    check1->setFocus();
+    QTest::keyClick(check1, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), list1);
+
+    session.click("Check1");  // back to head mode
+    QTRY_VERIFY(session.widget<QWidget>("Text2")->isVisible());
+    QVERIFY(list1->focusPolicy() == Qt::NoFocus);
+    check1->setFocus();
+    QTest::keyClick(check1, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), session.widget<QWidget>("Command1"));
+    QCOMPARE(session.form.List1.listIndex(), -1);
 }
 
 void WindowUserInputTest::enterPressesTheFocusedButton_data() {
