@@ -122,6 +122,10 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
     sync_.pushAll();
     sync_.setBeforeUserAction([this] { resumeAfterSessionCommit(); });
     sync_.setAfterUserAction([this] {
+        if (commitAfterWork_) {
+            commitAfterWork_ = false;
+            QMetaObject::invokeMethod(this, &MainWindow::commitSessionData, Qt::QueuedConnection);
+        }
         if (closeAfterWork_) {
             closeAfterWork_ = false;
             // Posted: it also reaches a window whose event loop has not started yet (the
@@ -358,6 +362,13 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::commitSessionData() {
+    // Guarded as a close is: the work stops after the rename in progress, and the shutdown
+    // sequence runs once the user action has ended, not in the middle of the work.
+    if (progress_.isRunning()) {
+        progress_.requestStop();
+        commitAfterWork_ = true;
+        return;
+    }
     runShutdownOnce();
     sessionCommitted_ = true;
 }

@@ -25,7 +25,8 @@ public:
 
     // The desktop session asks to save: the shutdown sequence runs, but the window stays
     // open, since the session may go on (a cancelled log-out). If the application then quits,
-    // nothing runs twice; if the user goes on working, the next close runs it again.
+    // nothing runs twice; if the user goes on working, the next close runs it again. While a
+    // commit, an undo or a recovery runs, the work stops first, as for a close.
     void commitSessionData();
 
     // Once the window is shown at start-up: asks about a commit or undo that did not finish.
@@ -61,7 +62,8 @@ private:
     WindowQuestions questions_;
     WindowProgress progress_;
     bool shutDown_ = false;
-    bool closeAfterWork_ = false;  // a close came while work ran under the progress dialog
+    bool closeAfterWork_ = false;   // a close came while work ran under the progress dialog
+    bool commitAfterWork_ = false;  // so did the session's request to save
     bool sessionCommitted_ = false;
 };
 

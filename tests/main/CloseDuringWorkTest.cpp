@@ -1,6 +1,7 @@
-// A termination signal or a close of the window while a commit or an undo runs under the
-// progress dialog: the work stops after the rename in progress, its journal records the cancel,
-// and only then does the window close and the shutdown sequence run.
+// A termination signal, a close of the window or the desktop session's request to save while a
+// commit or an undo runs under the progress dialog: the work stops after the rename in
+// progress, its journal records the cancel, and only then does the shutdown sequence run (and
+// the window close, but for the session's request, after which the session may go on).
 
 #include <algorithm>
 #include <chrono>
@@ -36,7 +37,7 @@ namespace {
 using Files = std::vector<std::string>;
 
 enum class Work { Commit, Undo };
-enum class Closer { Signal, CloseOfTheWindow };
+enum class Closer { Signal, CloseOfTheWindow, SessionSaveRequest };
 
 constexpr int kFiles = 12;
 constexpr int kCloseAtRename = 8;
@@ -68,6 +69,10 @@ void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped_data() {
     QTest::newRow("SIGTERM during a commit") << Work::Commit << Closer::Signal;
     QTest::newRow("close during a commit") << Work::Commit << Closer::CloseOfTheWindow;
     QTest::newRow("SIGTERM during an undo") << Work::Undo << Closer::Signal;
+    QTest::newRow("session save request during a commit")
+        << Work::Commit << Closer::SessionSaveRequest;
+    QTest::newRow("session save request during an undo")
+        << Work::Undo << Closer::SessionSaveRequest;
 }
 
 void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
@@ -100,10 +105,19 @@ void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
             shutDownDuringWork || !session.window->isVisible() ||
             session.platform.countOf(Operation::WriteFile, u"tel-oru.ini") != settingsWritesBefore;
         if (++renames == kCloseAtRename) {
-            if (closer == Closer::Signal) {
-                QCOMPARE(std::raise(SIGTERM), 0);
-            } else {
-                QTimer::singleShot(0, session.window.get(), &QWidget::close);
+            switch (closer) {
+                case Closer::Signal:
+                    QCOMPARE(std::raise(SIGTERM), 0);
+                    break;
+                case Closer::CloseOfTheWindow:
+                    QTimer::singleShot(0, session.window.get(), &QWidget::close);
+                    break;
+                case Closer::SessionSaveRequest:
+                    // What the application's commitDataRequest runs, in the event loop of the
+                    // progress dialog.
+                    QTimer::singleShot(0, session.window.get(),
+                                       [&session] { session.window->commitSessionData(); });
+                    break;
             }
         }
         now += std::chrono::milliseconds(100);
@@ -118,9 +132,9 @@ void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
 
     QVERIFY(!shutDownDuringWork);
     QCOMPARE(renames, kCloseAtRename);
-    QTRY_VERIFY(!session.window->isVisible());
-    QCOMPARE(session.platform.countOf(Operation::WriteFile, u"tel-oru.ini"),
-             settingsWritesBefore + 1);
+    QTRY_COMPARE(session.platform.countOf(Operation::WriteFile, u"tel-oru.ini"),
+                 settingsWritesBefore + 1);
+    QTRY_COMPARE(session.window->isVisible(), closer == Closer::SessionSaveRequest);
     // Every file once: the files reached (the commit goes forwards, the undo backwards) bear
     // their new names, the others keep theirs.
     Files expected;
