@@ -15,8 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include "controls/NameOrder.h"
+#include "engine/JournalWriter.h"
 #include "form/Form1.h"
-#include "handlers/journal/JournalWriter.h"
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
@@ -151,10 +151,10 @@ void BM_CommitJournal(benchmark::State& state) {
         PosixPlatform platform(base.platformOptions());
         const auto start = Clock::now();
         const JournalHead journalHead =
-            newJournalHead(JournalKind::Commit, base.path16() + u"/files", pairs);
+            newJournalHead(JournalKind::Commit, base.path16() + u"/files", {}, pairs);
         JournalWriter journal(platform, base.path16() + u"/journal.txt", journalHead);
         for (std::size_t i = 0; i < count; ++i) {
-            journal.record(i, {PairOutcome::Renamed, 0, {}});
+            journal.record(i, {PairOutcome::Renamed, {}, {}});
         }
         journal.finish();
         state.SetIterationTime(seconds(Clock::now() - start));

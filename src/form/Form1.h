@@ -14,8 +14,8 @@
 #include "controls/ListBox.h"
 #include "controls/TextBox.h"
 #include "controls/VolumeSnapshot.h"
+#include "engine/WorkProgress.h"
 #include "form/UserMessages.h"
-#include "form/WorkProgress.h"
 #include "platform/Platform.h"
 
 namespace minamori {

@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include "platform/PlatformError.h"
+
 namespace minamori {
 
 std::optional<std::vector<std::u16string>> Platform::listFilesInSteps(
@@ -23,6 +25,21 @@ void Platform::readFileInPieces(const std::u16string& path,
     if (!content.empty()) {
         take(content);
     }
+}
+
+FileStanding Platform::standingOf(const std::u16string& path) {
+    try {
+        readFileInPieces(path, [](std::string_view) { return false; });
+    } catch (const PlatformError& error) {
+        return error.code() == ErrorCode::FileNotFound ? FileStanding::Missing
+                                                       : FileStanding::NotOwn;
+    }
+    return FileStanding::Own;
+}
+
+void Platform::readOwnFileInPieces(const std::u16string& path,
+                                   const std::function<bool(std::string_view piece)>& take) {
+    readFileInPieces(path, take);
 }
 
 void Platform::removeStaleWriteFiles(const std::u16string&, const std::vector<std::u16string>&) {}

@@ -22,6 +22,14 @@ public:
     virtual void sync() = 0;
 };
 
+// What a file of the program's own is, looked at without following a link: a file that others
+// could have put there, or could write, is not taken for the program's.
+enum class FileStanding {
+    Missing,  // nothing under that name
+    Own,      // a plain file owned by the user, which no one else may write
+    NotOwn,   // anything else: a link, a folder, a pipe, another user's file, a shared one
+};
+
 // Everything the program asks of the machine. The core reaches files, folders and the other
 // instances only through this interface, so that tests can hand in fakes that fail on purpose.
 // Failures throw PlatformError with the codes of PlatformError.h.
@@ -81,6 +89,16 @@ public:
     // head of a huge file never holds the rest. By default the whole content is one piece.
     virtual void readFileInPieces(const std::u16string& path,
                                   const std::function<bool(std::string_view piece)>& take);
+
+    // What the file at path is (FileStanding), the path's last component not followed. By
+    // default a file that can be read counts as the user's own.
+    virtual FileStanding standingOf(const std::u16string& path);
+
+    // readFileInPieces, for a file of the user's own only (FileStanding::Own): 53 when it does
+    // not exist, 70 when it is anything else. The file is judged by what was opened, never
+    // through a link, and opening never waits on a pipe. By default readFileInPieces.
+    virtual void readOwnFileInPieces(const std::u16string& path,
+                                     const std::function<bool(std::string_view piece)>& take);
 
     // Replaces the file's content crash-safely: a temporary file in the same folder, flushed
     // to disk, renamed over the old one. On failure the old file is unchanged.

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 namespace minamori {
 namespace {
 
-constexpr std::string_view kMagic = "minamori-journal\t1";
+constexpr std::string_view kMagic = "minamori-journal\t2";
+
+// The longest lines the program writes: a head line holds at most a folder path (4096 bytes,
+// each written as up to four), a pair two names of 255 bytes, a record a code and the
+// system's words. Anything longer was never written by the program.
+constexpr std::size_t kMaxHeadLine = std::size_t{64} * 1024;
+constexpr std::size_t kMaxPairLine = std::size_t{4} * 1024;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
@@ -113,23 +120,6 @@ std::vector<std::string_view> splitFields(std::string_view line) {
     }
 }
 
-// The complete lines of text, line ends removed; a last line without its end is dropped.
-std::vector<std::string_view> completeLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (;;) {
-        const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos) {
-            return lines;
-        }
-        std::string_view line = text.substr(0, end);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        text.remove_prefix(end + 1);
-    }
-}
-
 std::optional<std::size_t> decimalValue(std::string_view digits) {
     std::size_t value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -200,102 +190,182 @@ void appendDecimal(std::string& out, std::size_t value) {
 
 constexpr std::string_view kRecoveryWords[] = {"finish", "rollback", "leave"};
 
-class Parser {
-public:
-    explicit Parser(std::string_view text) : lines_(completeLines(text)) {}
+std::optional<std::uint64_t> decimal64(std::string_view digits) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
 
-    std::optional<Journal> parse() {
-        Journal journal;
-        if (!next() || line_ != kMagic) {
-            return std::nullopt;
-        }
-        const auto kind = field("kind");
-        if (kind == "commit") {
-            journal.head.kind = JournalKind::Commit;
-        } else if (kind == "undo") {
-            journal.head.kind = JournalKind::Undo;
-        } else {
-            return std::nullopt;
-        }
-        const auto id = field("id");
-        const auto undoes = field("undoes");
-        const auto folder = nameField("folder");
-        const auto hop = nameField("hop");
-        const auto count = field("pairs");
-        if (!id || !undoes || !folder || !hop || !count) {
-            return std::nullopt;
-        }
-        const auto pairCount = decimalValue(*count);
-        if (!pairCount || *pairCount > lines_.size()) {
-            return std::nullopt;
-        }
-        journal.head.id = std::string(*id);
-        journal.head.undoes = *undoes == "-" ? std::string() : std::string(*undoes);
-        journal.head.folder = *folder;
-        journal.head.hopName = *hop;
-        journal.head.pairs.reserve(*pairCount);
-        for (std::size_t i = 0; i < *pairCount; ++i) {
-            const auto fields = nextFields();
-            if (fields.size() != 3 || fields[0] != "pair") {
-                return std::nullopt;
+}  // namespace
+
+// The journal's lines one by one: the head's in their fixed order, then the records.
+class JournalReader::Parser {
+public:
+    explicit Parser(Keep keep) : keep_(keep) {}
+
+    // The longest line the stage reached takes.
+    std::size_t lineLimit() const { return stage_ == Stage::Pair ? kMaxPairLine : kMaxHeadLine; }
+    bool inRecords() const { return stage_ == Stage::Records; }
+
+    // False when the text turns out to be no journal: nothing more is read.
+    bool line(std::string_view line) {
+        switch (stage_) {
+            case Stage::Magic:
+                return advanceIf(line == kMagic, Stage::Kind);
+            case Stage::Kind: {
+                const auto kind = field(line, "kind");
+                if (kind == "commit") {
+                    journal_.head.kind = JournalKind::Commit;
+                } else if (kind == "undo") {
+                    journal_.head.kind = JournalKind::Undo;
+                } else {
+                    return broken();
+                }
+                stage_ = Stage::Id;
+                return true;
             }
-            auto from = unescapeJournalName(fields[1]);
-            auto to = unescapeJournalName(fields[2]);
-            if (!from || !to) {
-                return std::nullopt;
+            case Stage::Id: {
+                const auto id = field(line, "id");
+                journal_.head.id = id ? std::string(*id) : std::string();
+                return advanceIf(id.has_value(), Stage::Undoes);
             }
-            journal.head.pairs.push_back({std::move(*from), std::move(*to)});
+            case Stage::Undoes: {
+                const auto undoes = field(line, "undoes");
+                journal_.head.undoes =
+                    !undoes || *undoes == "-" ? std::string() : std::string(*undoes);
+                return advanceIf(undoes.has_value(), Stage::Folder);
+            }
+            case Stage::Folder: {
+                auto folder = nameField(line, "folder");
+                journal_.head.folder = folder ? std::move(*folder) : std::u16string();
+                return advanceIf(folder.has_value(), Stage::Identity);
+            }
+            case Stage::Identity: {
+                const auto fields = splitFields(line);
+                if (fields.size() != 3 || fields[0] != "identity") {
+                    return broken();
+                }
+                const auto device = decimal64(fields[1]);
+                const auto inode = decimal64(fields[2]);
+                journal_.head.folderIdentity = {device.value_or(0), inode.value_or(0)};
+                return advanceIf(device && inode, Stage::Hop);
+            }
+            case Stage::Hop: {
+                auto hop = nameField(line, "hop");
+                journal_.head.hopName = hop ? std::move(*hop) : std::u16string();
+                return advanceIf(hop.has_value(), Stage::Pairs);
+            }
+            case Stage::Pairs: {
+                const auto count = field(line, "pairs");
+                const auto pairCount = count ? decimalValue(*count) : std::nullopt;
+                if (!pairCount) {
+                    return broken();
+                }
+                pairCount_ = *pairCount;
+                stage_ = pairCount_ == 0 ? Stage::Begin : Stage::Pair;
+                return true;
+            }
+            case Stage::Pair: {
+                const auto fields = splitFields(line);
+                if (fields.size() != 3 || fields[0] != "pair") {
+                    return broken();
+                }
+                if (keep_ == Keep::OutcomesOnly) {
+                    journal_.head.pairs.emplace_back();
+                } else {
+                    auto from = unescapeJournalName(fields[1]);
+                    auto to = unescapeJournalName(fields[2]);
+                    if (!from || !to) {
+                        return broken();
+                    }
+                    journal_.head.pairs.push_back({std::move(*from), std::move(*to)});
+                }
+                if (journal_.head.pairs.size() == pairCount_) {
+                    stage_ = Stage::Begin;
+                }
+                return true;
+            }
+            case Stage::Begin:
+                if (line != "begin") {
+                    return broken();
+                }
+                journal_.results.resize(pairCount_);
+                stage_ = Stage::Records;
+                return true;
+            case Stage::Records:
+                readRecord(line);
+                return true;
+            case Stage::Broken:
+                break;
         }
-        if (!next() || line_ != "begin") {
+        return false;
+    }
+
+    std::optional<Journal> finish() {
+        if (stage_ != Stage::Records) {
             return std::nullopt;
         }
-        journal.results.resize(*pairCount);
-        while (next()) {
-            readRecord(journal);
-        }
-        return journal;
+        stage_ = Stage::Broken;
+        return std::move(journal_);
     }
 
 private:
-    bool next() {
-        if (position_ >= lines_.size()) {
-            return false;
+    enum class Stage {
+        Magic,
+        Kind,
+        Id,
+        Undoes,
+        Folder,
+        Identity,
+        Hop,
+        Pairs,
+        Pair,
+        Begin,
+        Records,
+        Broken
+    };
+
+    bool advanceIf(bool good, Stage next) {
+        if (!good) {
+            return broken();
         }
-        line_ = lines_[position_++];
+        stage_ = next;
         return true;
     }
-
-    std::vector<std::string_view> nextFields() {
-        if (!next()) {
-            return {};
-        }
-        return splitFields(line_);
+    bool broken() {
+        stage_ = Stage::Broken;
+        return false;
     }
 
-    std::optional<std::string_view> field(std::string_view name) {
-        const auto fields = nextFields();
+    static std::optional<std::string_view> field(std::string_view line, std::string_view name) {
+        const auto fields = splitFields(line);
         if (fields.size() != 2 || fields[0] != name) {
             return std::nullopt;
         }
         return fields[1];
     }
 
-    std::optional<std::u16string> nameField(std::string_view name) {
-        const auto value = field(name);
+    static std::optional<std::u16string> nameField(std::string_view line, std::string_view name) {
+        const auto value = field(line, name);
         return value ? unescapeJournalName(*value) : std::nullopt;
     }
 
     // A record the program does not know, or one about a pair that is not there, is passed
     // over: the head is what matters, the outcomes only add to it.
-    void readRecord(Journal& journal) const;
+    void readRecord(std::string_view line);
 
-    std::vector<std::string_view> lines_;
-    std::size_t position_ = 0;
-    std::string_view line_;
+    Keep keep_;
+    Stage stage_ = Stage::Magic;
+    Journal journal_;
+    std::size_t pairCount_ = 0;
 };
 
-void Parser::readRecord(Journal& journal) const {
-    const auto fields = splitFields(line_);
+void JournalReader::Parser::readRecord(std::string_view line) {
+    Journal& journal = journal_;
+    const auto fields = splitFields(line);
     const std::string_view word = fields[0];
     if (word == "finished") {
         journal.finished = true;
@@ -318,9 +388,13 @@ void Parser::readRecord(Journal& journal) const {
         return;
     }
     if (word == "cancelled") {
+        // The pairs not reached: those without an outcome so far (an undo that takes up an
+        // earlier one records the pairs restored before ahead of its own renames).
         journal.cancelled = true;
         for (std::size_t i = *index; i < journal.results.size(); ++i) {
-            journal.results[i] = {PairOutcome::NotReached, 0, {}};
+            if (journal.results[i].outcome == PairOutcome::Unknown) {
+                journal.results[i] = {PairOutcome::NotReached, {}, {}};
+            }
         }
         return;
     }
@@ -329,16 +403,84 @@ void Parser::readRecord(Journal& journal) const {
     }
     PairResult& result = journal.results[*index];
     if (word == "renamed") {
-        result = {PairOutcome::Renamed, 0, {}};
+        result = {PairOutcome::Renamed, {}, {}};
     } else if ((word == "failed" || word == "skipped") && fields.size() >= 3) {
         const auto code = decimalValue(fields[2]);
         result = {word == "failed" ? PairOutcome::Failed : PairOutcome::Skipped,
-                  code ? static_cast<int>(*code) : 0,
+                  code && *code <= 0xFFFF ? static_cast<ErrorCode>(*code)
+                                          : ErrorCode::PathFileAccessError,
                   fields.size() >= 4 ? std::string(fields[3]) : std::string()};
     }
 }
 
+JournalReader::JournalReader(Keep keep) : parser_(std::make_unique<Parser>(keep)) {}
+
+JournalReader::~JournalReader() = default;
+
+bool JournalReader::takeLine(std::string_view line) {
+    if (line.ends_with('\r')) {
+        line.remove_suffix(1);
+    }
+    return parser_->line(line);
+}
+
+bool JournalReader::take(std::string_view piece) {
+    while (!stopped_ && !piece.empty()) {
+        const std::size_t end = piece.find('\n');
+        const std::string_view part = piece.substr(0, end);
+        if (partial_.size() + part.size() > parser_->lineLimit()) {
+            stopped_ = true;  // no line of the program's is that long
+            break;
+        }
+        if (end == std::string_view::npos) {
+            partial_ += part;
+            break;
+        }
+        piece.remove_prefix(end + 1);
+        if (partial_.empty()) {
+            stopped_ = !takeLine(part);
+        } else {
+            partial_ += part;
+            stopped_ = !takeLine(partial_);
+            partial_.clear();
+        }
+    }
+    return !stopped_;
+}
+
+std::optional<Journal> JournalReader::finish() {
+    // A last line without its end is dropped: a crash in the middle of an append.
+    partial_.clear();
+    return parser_->finish();
+}
+
+namespace {
+
+char16_t foldedCase(char16_t c) {
+    const auto within = [c](char16_t first, char16_t last) { return c >= first && c <= last; };
+    if (within(u'A', u'Z') || within(u'\u00C0', u'\u00DE') || within(u'\u0391', u'\u03AB') ||
+        within(u'\u0410', u'\u042F') || within(u'\uFF21', u'\uFF3A')) {
+        return c == u'\u00D7' || c == u'\u03A2' ? c : static_cast<char16_t>(c + 0x20);
+    }
+    if (within(u'\u0400', u'\u040F')) {
+        return static_cast<char16_t>(c + 0x50);
+    }
+    return c;
+}
+
 }  // namespace
+
+bool isCaseOnlyChange(std::u16string_view from, std::u16string_view to) {
+    if (from.size() != to.size() || from == to) {
+        return false;
+    }
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (foldedCase(from[i]) != foldedCase(to[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::size_t Journal::renamedCount() const {
     return static_cast<std::size_t>(
@@ -399,6 +541,8 @@ std::string journalHeadText(const JournalHead& head) {
     text += record({"id", head.id});
     text += record({"undoes", head.undoes.empty() ? std::string_view("-") : head.undoes});
     text += record({"folder", escapeJournalName(head.folder)});
+    text += record({"identity", std::to_string(head.folderIdentity.device),
+                    std::to_string(head.folderIdentity.inode)});
     text += record({"hop", escapeJournalName(head.hopName)});
     text += record({"pairs", decimal(head.pairs.size())});
     for (const RenamePair& pair : head.pairs) {
@@ -433,6 +577,10 @@ std::string outcomeRecord(std::size_t pairIndex, const PairResult& result) {
             return record({result.outcome == PairOutcome::Failed ? "failed" : "skipped", index,
                            decimal(static_cast<std::size_t>(result.code)),
                            plainField(result.reason)});
+        case PairOutcome::SourceNotAFile:
+            return record({"failed", index,
+                           decimal(static_cast<std::size_t>(ErrorCode::PathFileAccessError)),
+                           "not a plain file"});
         case PairOutcome::NotReached:
             return cancelledRecord(pairIndex);
         case PairOutcome::Unknown:
@@ -454,7 +602,9 @@ std::string finishedRecord() {
 }
 
 std::optional<Journal> parseJournal(std::string_view text) {
-    return Parser(text).parse();
+    JournalReader reader;
+    reader.take(text);
+    return reader.finish();
 }
 
 }  // namespace minamori

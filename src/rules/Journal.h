@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/HeldFolder.h"
+#include "platform/PlatformError.h"
 
 namespace minamori {
 
@@ -15,11 +19,13 @@ namespace minamori {
 //
 // The file is UTF-8 text a person can read, one record per line (CR LF), fields apart by a tab:
 //
-//   minamori-journal	1
+//   minamori-journal	2
 //   kind	commit                      (or undo)
 //   id	3f9a0c27d41e88b2                (this journal's own; an undo names the one it undoes)
 //   undoes	-                           (for an undo: the id of the commit it undoes)
 //   folder	/home/a/photos
+//   identity	2049	1835011          (the folder's device and inode numbers: the undo and
+//                                        the recovery rename only in that very folder)
 //   hop	.minamori-hop-3f9a0c27d41e88b2  (the hidden name a case-only rename passes through)
 //   pairs	2
 //   pair	IMG_0001.jpg	0001.jpg        (current name, new name; in the order of the
@@ -37,6 +43,9 @@ namespace minamori {
 // and for a byte that is not UTF-8 (the core's U+DC80..U+DCFF), "\uHHHH" for any other lone
 // surrogate. Everything else is the name's own UTF-8. A last line without its line end (a crash
 // in the middle of an append) is ignored.
+//
+// A journal of version 1 (without the folder's identity) is not read: nothing in it says which
+// folder its names belong to, so it is treated as a file that is no journal of this program.
 
 inline constexpr std::u16string_view kJournalFileName = u"minamori-journal.txt";
 inline constexpr std::u16string_view kUndoJournalFileName = u"minamori-undo-journal.txt";
@@ -60,11 +69,16 @@ enum class PairOutcome {
     Failed,      // the rename failed; the file kept its name
     Skipped,     // left alone on purpose (an undo found the file changed since)
     NotReached,  // the work was cancelled before this pair
+    // The source was no longer a plain file or a link to one: left alone. Recorded as a
+    // failure with 75, and read back as Failed.
+    SourceNotAFile,
 };
 
 struct PairResult {
     PairOutcome outcome = PairOutcome::Unknown;
-    int code = 0;        // the platform's code of a failure or a skip
+    // The platform's code of a failure or a skip; a code the program does not know is kept
+    // as its number.
+    ErrorCode code = ErrorCode::PathFileAccessError;
     std::string reason;  // the system's words for a failure, UTF-8
 
     friend bool operator==(const PairResult&, const PairResult&) = default;
@@ -78,6 +92,7 @@ struct JournalHead {
     std::string id;      // 16 hex digits
     std::string undoes;  // for an undo, the id of the commit it undoes; "" otherwise
     std::u16string folder;
+    FolderIdentity folderIdentity;
     std::u16string hopName;
     std::vector<RenamePair> pairs;
 
@@ -93,6 +108,8 @@ struct Journal {
 
     // The pairs recorded as renamed.
     std::size_t renamedCount() const;
+
+    friend bool operator==(const Journal&, const Journal&) = default;
 };
 
 // The whole text of the head, up to and including "begin".
@@ -108,6 +125,43 @@ std::string finishedRecord();
 // The journal in text, or nothing when the text is no journal or its head is incomplete
 // (a head is written whole, so such a text was never a journal of this program).
 std::optional<Journal> parseJournal(std::string_view text);
+
+// parseJournal over a text that comes in pieces, holding no more of it than one line at a
+// time: the head's lines, then each record, are taken apart as they come. A line longer than
+// any the program writes ends the reading: before "begin" the text is no journal; after it,
+// the records read so far are kept. The pairs are kept as they come, never reserved by the
+// count the head claims, so a count far beyond the file costs nothing.
+class JournalReader {
+public:
+    // What of the journal to keep: all of it, or all but the pairs' names (which leaves each
+    // pair's names empty: enough to tell whether the journal finished, at a fraction of the
+    // memory).
+    enum class Keep { Everything, OutcomesOnly };
+
+    explicit JournalReader(Keep keep = Keep::Everything);
+    ~JournalReader();
+    JournalReader(const JournalReader&) = delete;
+    JournalReader& operator=(const JournalReader&) = delete;
+
+    // Takes the next piece; false once nothing more is wanted (the text is no journal, or a
+    // line was too long).
+    bool take(std::string_view piece);
+    // The journal read, or nothing (as parseJournal).
+    std::optional<Journal> finish();
+
+private:
+    class Parser;
+    bool takeLine(std::string_view line);
+
+    std::unique_ptr<Parser> parser_;
+    std::string partial_;  // the start of a line whose end has not come yet
+    bool stopped_ = false;
+};
+
+// Whether to is from spelt with other letter case only (as a volume that takes both spellings
+// for one name sees them: Latin, Greek, Cyrillic and full-width letters). Only such a rename
+// passes through the journal's hop name.
+bool isCaseOnlyChange(std::u16string_view from, std::u16string_view to);
 
 // One name or path in the journal's escaped form, and back (nothing for a malformed escape).
 std::string escapeJournalName(std::u16string_view name);

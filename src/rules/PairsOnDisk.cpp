@@ -4,7 +4,7 @@
 
 namespace minamori {
 
-std::vector<PairPlace> placesOnDisk(const JournalHead& head,
+std::vector<PairPlace> placesOnDisk(const JournalHead& head, const std::vector<PairResult>& results,
                                     const std::unordered_set<std::u16string>& names) {
     const std::vector<RenamePair>& pairs = head.pairs;
     std::vector<PairPlace> places(pairs.size(), PairPlace::Missing);
@@ -18,13 +18,16 @@ std::vector<PairPlace> placesOnDisk(const JournalHead& head,
         }
         const bool underNew = names.contains(pair.to);
         const bool underOld = names.contains(pair.from) && !takenByLaterPairs.contains(pair.from);
-        if (underOld) {
-            // Also when the new name exists: that is another file, and this one waits or failed.
+        const bool recordedRenamed =
+            i < results.size() && results[i].outcome == PairOutcome::Renamed;
+        if (underOld && !(recordedRenamed && underNew)) {
+            // Also when the new name exists: that is another file, and this one waits or failed
+            // (unless the journal says this one was renamed: then its old name was taken since).
             places[i] = PairPlace::Old;
         } else if (underNew) {
             places[i] = PairPlace::New;
             takenByLaterPairs.insert(pair.to);
-        } else if (hopPresent) {
+        } else if (hopPresent && isCaseOnlyChange(pair.from, pair.to)) {
             places[i] = PairPlace::Hop;
             hopPresent = false;
         }

@@ -22,9 +22,12 @@ enum class PairPlace {
 // anywhere. names holds every name of the folder exactly. Pairs are read from the last to the
 // first, so that a name that a later pair took over (a new name that is an earlier pair's
 // current name) is not taken for the earlier file: a later pair's file under its new name
-// means that the earlier file had given that name up already. The hop name is given to at
-// most one pair, the last one under neither name.
-std::vector<PairPlace> placesOnDisk(const JournalHead& head,
+// means that the earlier file had given that name up already. A pair that the journal records
+// as renamed is under its new name whenever that name is there, even when another file took
+// its old name since. The hop name is given to at most one pair, the last one under neither
+// name, and only to a pair whose names differ in letter case alone: no other rename passes
+// through it.
+std::vector<PairPlace> placesOnDisk(const JournalHead& head, const std::vector<PairResult>& results,
                                     const std::unordered_set<std::u16string>& names);
 
 std::size_t countPlaces(const std::vector<PairPlace>& places, PairPlace place);

@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::size_t kMaxListedFiles = 20;
 
+constexpr char16_t kEarlierWorkHowToResolve[] =
+    u"\nそのフォルダーを読めるようにしてから起動し直すと、続きをどうするか尋ねます。"
+    u"その処理がもう要らないときは、記録のファイルを削除してください。";
+
 constexpr char16_t kNoLongerAFile[] =
     u"ファイルではなくなっています（フォルダーなどに置き換えられました）";
 
@@ -80,6 +84,10 @@ std::u16string_view whatFailed(FailedStep step) {
             return u"処理を最後まで行えませんでした";
         case FailedStep::WriteJournal:
             return u"変更の記録を書き込めないため、どのファイルの名前も変更しませんでした";
+        case FailedStep::OpenUndoFolder:
+            return u"本決定のフォルダーを開けないため、どのファイルも元の名前に戻しませんでした";
+        case FailedStep::AppendRecovery:
+            return u"変更の記録に書き足せないため、前回の続きを処理しませんでした";
     }
     return u"";  // not reached: every step is listed above
 }
@@ -303,6 +311,49 @@ std::u16string messageText(const Notice& notice) {
                  u"）\n次の起動のときにもう一度尋ねます。"});
         }
         std::u16string operator()(const RecoveryDone& done) const { return recoveryDoneText(done); }
+        std::u16string operator()(const JournalIncomplete& incomplete) const {
+            return joined(
+                {u"変更の記録を最後まで書き込めませんでした: ", readableText(incomplete.path),
+                 u"（", reasonOf(incomplete.code),
+                 u"）\n次の起動のときに、ディスク上のファイルの名前を確かめて尋ねます。"});
+        }
+        std::u16string operator()(const EarlierWorkWaits& waits) const {
+            return joined({u"前回の処理が最後まで終わっていないため、",
+                           waits.kind == JournalKind::Commit
+                               ? u"どのファイルの名前も変更しませんでした。"
+                               : u"どのファイルも元の名前に戻しませんでした。",
+                           u"\nフォルダー: ", readableText(waits.folder), u"\n記録: ",
+                           readableText(waits.journalPath), kEarlierWorkHowToResolve});
+        }
+        std::u16string operator()(const UndoFolderReplaced& replaced) const {
+            return joined(
+                {u"本決定の後でフォルダーが移動されたか別のフォルダーに置き換えられたため、"
+                 u"どのファイルも元の名前に戻しませんでした: ",
+                 readableText(replaced.folder)});
+        }
+        std::u16string operator()(const RecoveryFolderReplaced& replaced) const {
+            return joined(
+                {u"前回の処理は最後まで終わりませんでしたが、そのフォルダーは移動されたか"
+                 u"別のフォルダーに置き換えられています: ",
+                 readableText(replaced.folder), u"\n次の起動のときにもう一度尋ねます。"});
+        }
+        std::u16string operator()(const JournalIgnored& ignored) const {
+            return joined(
+                {u"次のファイルはこのプログラムの変更の記録として使えない（ほかのユーザーの"
+                 u"ファイル、ほかの人も書き込めるファイル、リンク、別の形式など）ため、"
+                 u"読まずにそのままにしました: ",
+                 readableText(ignored.path)});
+        }
+        std::u16string operator()(const WorkReport& report) const {
+            std::u16string text;
+            for (const ReportPart& part : report.parts) {
+                if (!text.empty()) {
+                    text += u"\n\n";
+                }
+                text += std::visit([this](const auto& notice) { return (*this)(notice); }, part);
+            }
+            return text;
+        }
     };
     return std::visit(Wording{}, notice);
 }

@@ -13,4 +13,14 @@ Notice noticeOfEscapedException(const std::exception& error) {
     return UnexpectedError{error.what()};
 }
 
+std::optional<Notice> reportNotice(std::vector<ReportPart> parts) {
+    if (parts.empty()) {
+        return std::nullopt;
+    }
+    if (parts.size() == 1) {
+        return std::visit([](auto& part) { return Notice(std::move(part)); }, parts[0]);
+    }
+    return WorkReport{std::move(parts)};
+}
+
 }  // namespace minamori

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -33,7 +34,9 @@ enum class FailedStep {
     // The window.
     FinishAction,  // a file operation failed that no handler caught
     // The journal of a commit or an undo, written before the first rename.
-    WriteJournal,  // it could not be written, so nothing was renamed
+    WriteJournal,    // it could not be written, so nothing was renamed
+    OpenUndoFolder,  // the folder of the commit to undo could not be opened: nothing renamed
+    AppendRecovery,  // the recovery's records could not be added to the journal: nothing renamed
 };
 
 // A step failed on a file operation.
@@ -162,9 +165,66 @@ struct RecoveryDone {
     friend bool operator==(const RecoveryDone&, const RecoveryDone&) = default;
 };
 
-using Notice = std::variant<StepFailed, TargetsRefused, RenamesFailed, FolderReplaced,
-                            NumberingGaveUp, NamesKept, UnexpectedError, WorkCancelled, UndoSkipped,
-                            NothingLeftToUndo, RecoveryPostponed, RecoveryDone>;
+// A commit's, an undo's or a recovery's outcomes could not all be added to its journal (a full
+// disk): the journal stays unfinished, and the next start decides from the disk.
+struct JournalIncomplete {
+    std::u16string path;
+    ErrorCode code;
+
+    friend bool operator==(const JournalIncomplete&, const JournalIncomplete&) = default;
+};
+
+// A new commit or undo (kind) renamed nothing: an earlier one did not finish, and its journal
+// (journalPath, about folder) waits for the answer at a start when its folder can be read.
+struct EarlierWorkWaits {
+    JournalKind kind;
+    std::u16string folder;
+    std::u16string journalPath;
+
+    friend bool operator==(const EarlierWorkWaits&, const EarlierWorkWaits&) = default;
+};
+
+// The undo renamed nothing: the path of the commit's folder names another folder now, or none.
+struct UndoFolderReplaced {
+    std::u16string folder;
+
+    friend bool operator==(const UndoFolderReplaced&, const UndoFolderReplaced&) = default;
+};
+
+// Work that did not finish is not recovered now: the path of its folder names another folder.
+// The question waits for the next start.
+struct RecoveryFolderReplaced {
+    std::u16string folder;
+
+    friend bool operator==(const RecoveryFolderReplaced&, const RecoveryFolderReplaced&) = default;
+};
+
+// A file under a journal's name was not read, and is left as it is: not the user's own plain
+// file that no one else may write, or no journal of this program.
+struct JournalIgnored {
+    std::u16string path;
+
+    friend bool operator==(const JournalIgnored&, const JournalIgnored&) = default;
+};
+
+// The parts of the report of one commit or undo, told in one message.
+using ReportPart =
+    std::variant<WorkCancelled, UndoSkipped, RenamesFailed, JournalIncomplete, RecoveryDone>;
+struct WorkReport {
+    std::vector<ReportPart> parts;
+
+    friend bool operator==(const WorkReport&, const WorkReport&) = default;
+};
+
+using Notice =
+    std::variant<StepFailed, TargetsRefused, RenamesFailed, FolderReplaced, NumberingGaveUp,
+                 NamesKept, UnexpectedError, WorkCancelled, UndoSkipped, NothingLeftToUndo,
+                 RecoveryPostponed, RecoveryDone, JournalIncomplete, EarlierWorkWaits,
+                 UndoFolderReplaced, RecoveryFolderReplaced, JournalIgnored, WorkReport>;
+
+// The one notice of a report: nothing for no part, the part itself for one, a WorkReport for
+// more, so that the user reads one message after one action.
+std::optional<Notice> reportNotice(std::vector<ReportPart> parts);
 
 // The notice for an exception that escaped a user action: a PlatformError is a StepFailed of
 // FailedStep::FinishAction, anything else an UnexpectedError.

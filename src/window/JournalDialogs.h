@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "engine/WorkProgress.h"
 #include "form/UserQuestions.h"
-#include "form/WorkProgress.h"
 
 class QProgressDialog;
 

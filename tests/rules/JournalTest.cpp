@@ -65,6 +65,7 @@ JournalHead sampleHead() {
     head.kind = JournalKind::Commit;
     head.id = "0123456789abcdef";
     head.folder = u"/home/a/写真\\x";
+    head.folderIdentity = {2049, 18446744073709551615U};
     head.hopName = u".minamori-hop-0123456789abcdef";
     for (const NameCase& c : kNames) {
         head.pairs.push_back({std::u16string(c.name) + u"1", u"new " + std::u16string(c.name)});
@@ -91,33 +92,37 @@ TEST(JournalTest, TheTextIsReadableLinesEndingInCrLf) {
     JournalHead head;
     head.id = "00000000000000ff";
     head.folder = u"/d";
+    head.folderIdentity = {66305, 1835011};
     head.hopName = u".h";
     head.pairs = {{u"a.txt", u"b.txt"}};
     EXPECT_EQ(
-        journalHeadText(head) + outcomeRecord(0, {PairOutcome::Renamed, 0, {}}) + finishedRecord(),
-        "minamori-journal\t1\r\nkind\tcommit\r\nid\t00000000000000ff\r\nundoes\t-\r\n"
-        "folder\t/d\r\nhop\t.h\r\npairs\t1\r\npair\ta.txt\tb.txt\r\nbegin\r\n"
+        journalHeadText(head) + outcomeRecord(0, {PairOutcome::Renamed, {}, {}}) + finishedRecord(),
+        "minamori-journal\t2\r\nkind\tcommit\r\nid\t00000000000000ff\r\nundoes\t-\r\n"
+        "folder\t/d\r\nidentity\t66305\t1835011\r\nhop\t.h\r\npairs\t1\r\n"
+        "pair\ta.txt\tb.txt\r\nbegin\r\n"
         "renamed\t0\r\nfinished\r\n");
 }
 
 TEST(JournalTest, OutcomesAppendedAfterTheHeadAreRead) {
     const JournalHead head = sampleHead();
     std::string text = journalHeadText(head);
-    text += outcomeRecord(0, {PairOutcome::Renamed, 0, {}});
-    text += outcomeRecord(1, {PairOutcome::Failed, 58, "rename: File\texists\r\n"});
-    text += outcomeRecord(2, {PairOutcome::Skipped, 53, ""});
-    text += outcomeRecord(3, {PairOutcome::Failed, 68, "x"});
-    text += outcomeRecord(3, {PairOutcome::Renamed, 0, {}});  // a later record wins
+    text += outcomeRecord(0, {PairOutcome::Renamed, {}, {}});
+    text += outcomeRecord(
+        1, {PairOutcome::Failed, ErrorCode::FileAlreadyExists, "rename: File\texists\r\n"});
+    text += outcomeRecord(2, {PairOutcome::Skipped, ErrorCode::FileNotFound, ""});
+    text += outcomeRecord(3, {PairOutcome::Failed, ErrorCode::DeviceUnavailable, "x"});
+    text += outcomeRecord(3, {PairOutcome::Renamed, {}, {}});  // a later record wins
     text += cancelledRecord(5);
-    text += "some-future-record\t1\r\n";                        // passed over
-    text += outcomeRecord(999, {PairOutcome::Renamed, 0, {}});  // no such pair: passed over
+    text += "some-future-record\t1\r\n";                         // passed over
+    text += outcomeRecord(999, {PairOutcome::Renamed, {}, {}});  // no such pair: passed over
     text += finishedRecord();
 
     const auto journal = parseJournal(text);
     ASSERT_TRUE(journal.has_value());
     EXPECT_EQ(journal->results[0].outcome, PairOutcome::Renamed);
-    EXPECT_EQ(journal->results[1], (PairResult{PairOutcome::Failed, 58, "rename: File exists  "}));
-    EXPECT_EQ(journal->results[2], (PairResult{PairOutcome::Skipped, 53, ""}));
+    EXPECT_EQ(journal->results[1], (PairResult{PairOutcome::Failed, ErrorCode::FileAlreadyExists,
+                                               "rename: File exists  "}));
+    EXPECT_EQ(journal->results[2], (PairResult{PairOutcome::Skipped, ErrorCode::FileNotFound, ""}));
     EXPECT_EQ(journal->results[3].outcome, PairOutcome::Renamed);
     EXPECT_EQ(journal->results[4].outcome, PairOutcome::Unknown);
     for (std::size_t i = 5; i < head.pairs.size(); ++i) {
@@ -140,7 +145,7 @@ TEST(JournalTest, RecoveryIsRecordedAndTheLastOneCounts) {
 
 TEST(JournalTest, ALastLineCutShortByACrashIsIgnored) {
     const std::string whole =
-        journalHeadText(sampleHead()) + outcomeRecord(0, {PairOutcome::Renamed, 0, {}});
+        journalHeadText(sampleHead()) + outcomeRecord(0, {PairOutcome::Renamed, {}, {}});
     const std::string finished = finishedRecord();
     for (std::size_t cut = 1; cut < finished.size(); ++cut) {
         const auto journal = parseJournal(whole + finished.substr(0, cut));
@@ -156,15 +161,106 @@ TEST(JournalTest, AnIncompleteOrForeignHeadIsNoJournal) {
     for (std::size_t cut = 0; cut < head.size(); ++cut) {
         ASSERT_EQ(parseJournal(head.substr(0, cut)), std::nullopt) << cut;
     }
+    std::string version1 = head;
+    version1.replace(version1.find("\t2"), 2, "\t1");
+    version1.erase(version1.find("identity"), version1.find("hop\t") - version1.find("identity"));
     const std::string kForeign[] = {
         "",
         "minamori-journal\t2\r\n",
+        version1,  // a journal of version 1 names no folder identity: not read
+        std::string(head).replace(head.find("identity\t"), 10, "identity\tx"),
         std::string(head).replace(head.find("commit"), 6, "rename"),
         std::string(head).replace(head.find("pairs\t"), 7, "pairs\tx"),
         std::string(head).replace(head.find("pairs\t"), 8, "pairs\t99999"),
     };
     for (const std::string& text : kForeign) {
         EXPECT_EQ(parseJournal(text), std::nullopt) << text.substr(0, 40);
+    }
+}
+
+// A journal read in pieces of any size is read as the whole text is; a line longer than any
+// the program writes ends the reading.
+TEST(JournalReaderTest, PiecesOfAnySizeGiveTheWholeJournalAndOverlongLinesStopIt) {
+    const JournalHead head = sampleHead();
+    std::string text = journalHeadText(head);
+    text += outcomeRecord(0, {PairOutcome::Renamed, {}, {}});
+    text += cancelledRecord(1);
+    text += finishedRecord();
+    const auto whole = parseJournal(text);
+    ASSERT_TRUE(whole.has_value());
+    for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+        JournalReader reader;
+        for (std::size_t at = 0; at < text.size(); at += pieceSize) {
+            ASSERT_TRUE(reader.take(std::string_view(text).substr(at, pieceSize)));
+        }
+        EXPECT_EQ(reader.finish(), whole) << pieceSize;
+    }
+    JournalReader outcomesOnly(JournalReader::Keep::OutcomesOnly);
+    outcomesOnly.take(text);
+    const auto light = outcomesOnly.finish();
+    ASSERT_TRUE(light.has_value());
+    EXPECT_EQ(light->results, whole->results);
+    EXPECT_EQ(light->head.folder, head.folder);
+    EXPECT_EQ(light->head.pairs.size(), head.pairs.size());
+    EXPECT_TRUE(light->finished);
+
+    const struct {
+        const char* label;
+        std::string text;
+        bool isJournal;
+    } kOverlong[] = {
+        {"no line end in the first 64 KiB", std::string(std::size_t{1} << 20, '\0'), false},
+        {"a pair line beyond two names",
+         journalHeadText(head).substr(0, journalHeadText(head).find("pair\t")) + "pair\t" +
+             std::string(std::size_t{8} << 10, 'a'),
+         false},
+        {"an overlong record after the head: the records before it count",
+         journalHeadText(head) + outcomeRecord(0, {PairOutcome::Renamed, {}, {}}) +
+             std::string(std::size_t{1} << 20, 'r') + "\r\n" + finishedRecord(),
+         true},
+    };
+    for (const auto& row : kOverlong) {
+        SCOPED_TRACE(row.label);
+        JournalReader reader;
+        EXPECT_FALSE(reader.take(row.text));
+        const auto journal = reader.finish();
+        ASSERT_EQ(journal.has_value(), row.isJournal);
+        if (journal) {
+            EXPECT_EQ(journal->results[0].outcome, PairOutcome::Renamed);
+            EXPECT_FALSE(journal->finished);
+        }
+    }
+}
+
+// A count of pairs far beyond the lines that follow is no journal, and costs nothing.
+TEST(JournalReaderTest, APairCountBeyondTheFileIsNoJournal) {
+    JournalHead head = sampleHead();
+    std::string text = journalHeadText(head);
+    text.replace(text.find("pairs\t"),
+                 text.find("\r\n", text.find("pairs\t")) - text.find("pairs\t"),
+                 "pairs\t18446744073709551615");
+    EXPECT_EQ(parseJournal(text), std::nullopt);
+}
+
+TEST(JournalTest, OnlyAChangeOfLetterCaseIsCaseOnly) {
+    const struct {
+        std::u16string_view from;
+        std::u16string_view to;
+        bool caseOnly;
+    } kCases[] = {
+        {u"a.txt", u"A.TXT", true},
+        {u"ÄÖ.txt", u"äö.txt", true},
+        {u"Ｆｉｌｅ", u"ｆＩＬＥ", true},
+        {u"Файл", u"фАЙЛ", true},
+        {u"a.txt", u"a.txt", false},
+        {u"a.txt", u"b.txt", false},
+        {u"a.txt", u"A.txt.", false},
+        {u"×", u"÷", false},
+        {u"ab", u"AC", false},
+    };
+    for (const auto& row : kCases) {
+        EXPECT_EQ(isCaseOnlyChange(row.from, row.to), row.caseOnly)
+            << testing::PrintToString(std::u16string(row.from));
     }
 }
 

@@ -16,7 +16,10 @@ struct PlacesCase {
     std::vector<RenamePair> pairs;
     std::unordered_set<std::u16string> names;  // on disk
     std::vector<PairPlace> places;
+    std::vector<PairResult> results{};  // as the journal records them
 };
+
+const PairResult kRenamed{PairOutcome::Renamed, {}, {}};
 
 // The pairs' renames ran in order and stopped somewhere; the names on disk tell where.
 const PlacesCase kCases[] = {
@@ -44,6 +47,20 @@ const PlacesCase kCases[] = {
      {{u"a", u"A"}, {u"b", u"B"}},
      {u".hop"},
      {P::Missing, P::Hop}},
+    {"the hop name goes to no pair whose names differ in more than case",
+     {{u"a", u"A"}, {u"b", u"x"}},
+     {u".hop", u"A"},
+     {P::New, P::Missing}},
+    {"renamed as the journal records, its old name taken again since",
+     {{u"a", u"x"}, {u"b", u"y"}},
+     {u"a", u"x", u"b"},
+     {P::New, P::Old},
+     {kRenamed, {}}},
+    {"not recorded: the old name counts first, as before",
+     {{u"a", u"x"}},
+     {u"a", u"x"},
+     {P::Old},
+     {{}}},
 };
 
 TEST(PairsOnDiskTest, EachPairIsPlacedFromTheNamesOnDisk) {
@@ -52,7 +69,7 @@ TEST(PairsOnDiskTest, EachPairIsPlacedFromTheNamesOnDisk) {
         JournalHead head;
         head.hopName = u".hop";
         head.pairs = c.pairs;
-        EXPECT_EQ(placesOnDisk(head, c.names), c.places);
+        EXPECT_EQ(placesOnDisk(head, c.results, c.names), c.places);
     }
 }
 

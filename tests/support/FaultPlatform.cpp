@@ -283,6 +283,27 @@ void FaultPlatform::readFileInPieces(const std::u16string& path,
     });
 }
 
+FileStanding FaultPlatform::standingOf(const std::u16string& path) {
+    return pass(Operation::ReadFile, path, [&] { return inner_.standingOf(path); });
+}
+
+void FaultPlatform::readOwnFileInPieces(const std::u16string& path,
+                                        const std::function<bool(std::string_view piece)>& take) {
+    pass(Operation::ReadFile, path, [&] {
+        inner_.readOwnFileInPieces(path, [&](std::string_view piece) {
+            while (!piece.empty()) {
+                const std::string_view part = pieceSize > 0 ? piece.substr(0, pieceSize) : piece;
+                piece.remove_prefix(part.size());
+                bytesHandedOver += part.size();
+                if (!take(part)) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    });
+}
+
 void FaultPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {
     pass(
         Operation::WriteFile, path, [&] { inner_.writeFileAtomically(path, bytes); }, bytes);

@@ -139,6 +139,10 @@ public:
     // A read too (Operation::ReadFile): the faults of reads hit it as well.
     void readFileInPieces(const std::u16string& path,
                           const std::function<bool(std::string_view piece)>& take) override;
+    // Both reads too (Operation::ReadFile).
+    FileStanding standingOf(const std::u16string& path) override;
+    void readOwnFileInPieces(const std::u16string& path,
+                             const std::function<bool(std::string_view piece)>& take) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
     void removeStaleWriteFiles(const std::u16string& folder,
                                const std::vector<std::u16string>& fileNames) override;

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/WorkProgress.h"
 #include "form/UserQuestions.h"
-#include "form/WorkProgress.h"
 
 namespace minamori::testing {
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <sys/stat.h>
 
 #include <QLineEdit>
 #include <QListView>
@@ -263,6 +264,9 @@ void WindowUndoTest::startUpAsksAboutAnUnfinishedCommit() {
     minamori::JournalHead head;
     head.id = "0123456789abcdef";
     head.folder = bed.baseDir.path16Of("files");
+    struct stat folder {};
+    QCOMPARE(::stat(bed.baseDir.pathOf("files").c_str(), &folder), 0);
+    head.folderIdentity = {folder.st_dev, folder.st_ino};
     head.hopName = u".minamori-hop-0123456789abcdef";
     head.pairs = {{u"a.txt", u"new-a.txt"}, {u"b.txt", u"new-b.txt"}};
     bed.baseDir.createFile(minamori::encodeFileName(minamori::kJournalFileName),

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "form/WorkProgress.h"
+#include "engine/WorkProgress.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/Volume.h"

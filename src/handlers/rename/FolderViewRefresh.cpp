@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "form/WorkProgress.h"
+#include "engine/WorkProgress.h"
 #include "handlers/browsing/FolderBrowsing.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 #include "handlers/rename/CollisionNumbering.h"
 #include "platform/HiddenName.h"
 #include "platform/Path.h"
+#include "platform/PlatformError.h"
 #include "rules/AnywhereModeRule.h"
 #include "rules/HeadModeRule.h"
 #include "rules/NameCounts.h"
@@ -145,10 +147,21 @@ bool isUnusable(const std::u16string& name, NamesKept& kept) {
     return false;
 }
 
-// Whether the file list shows BaseDir, where the program keeps its own files.
+// Whether the file list shows BaseDir, where the program keeps its own files: the folder
+// itself, through whatever path (a link, a bind mount) it is shown, compared by identity. The
+// text of the paths decides only where a folder cannot be held.
 bool showsBaseDir(const Form1& form) {
-    return !form.BaseDir.empty() &&
-           normalizeFolderPath(form.File1.path()) == normalizeFolderPath(form.BaseDir);
+    if (form.BaseDir.empty()) {
+        return false;
+    }
+    if (const std::shared_ptr<HeldFolder>& shown = form.File1.heldFolder(); shown != nullptr) {
+        try {
+            return form.platform.holdFolder(form.BaseDir)->identity() == shown->identity();
+        } catch (const PlatformError&) {
+            // BaseDir cannot be held now: its path is all there is to go by.
+        }
+    }
+    return normalizeFolderPath(form.File1.path()) == normalizeFolderPath(form.BaseDir);
 }
 
 // The hashes of each file's current and rewritten name, by file index.

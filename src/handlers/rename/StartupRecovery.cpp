@@ -1,41 +1,71 @@
 #include "handlers/rename/StartupRecovery.h"
 
-#include "handlers/journal/Recovery.h"
-#include "handlers/rename/FolderViewRefresh.h"
+#include "engine/RenameEngine.h"
+#include "handlers/rename/WorkReports.h"
 #include "platform/Path.h"
 #include "texts/Notice.h"
 
 namespace minamori {
+namespace {
+
+RecoveryDone recoveryDone(const RecoveryRun& run) {
+    std::vector<FailedRename> failed;
+    for (const RecoveryFailure& failure : run.failed) {
+        failed.push_back({.from = failure.from,
+                          .to = failure.to,
+                          .code = failure.code,
+                          .sourceNotAFile = failure.sourceNotAFile});
+    }
+    return RecoveryDone{run.choice,  run.underNew,  run.underOld,
+                        run.missing, run.cancelled, std::move(failed)};
+}
+
+}  // namespace
 
 void offerRecovery(Form1& form, UserQuestions& questions) {
-    std::optional<UnfinishedJournal> unfinished =
-        findUnfinishedJournal(form.platform, form.BaseDir);
-    if (!unfinished) {
+    JournalSearch search = findUnfinishedJournal(form.platform, form.BaseDir);
+    for (const std::u16string& path : search.ignored) {
+        form.messages.tell(JournalIgnored{path});
+    }
+    if (!search.unfinished) {
         return;
     }
-    const JournalHead& head = unfinished->journal.head;
-    if (!unfinished->folderReadable) {
-        form.messages.tell(RecoveryPostponed{head.folder, unfinished->folderError});
-        return;
+    UnfinishedJournal& unfinished = *search.unfinished;
+    const JournalHead& head = unfinished.journal.head;
+    switch (unfinished.folderState) {
+        case UnfinishedJournal::FolderState::Unreadable:
+            form.messages.tell(RecoveryPostponed{head.folder, unfinished.folderError});
+            return;
+        case UnfinishedJournal::FolderState::Replaced:
+            form.messages.tell(RecoveryFolderReplaced{head.folder});
+            return;
+        case UnfinishedJournal::FolderState::Readable:
+            break;
     }
     const UnfinishedWork work{head.kind, head.folder, head.pairs.size(),
-                              countPlaces(unfinished->places, PairPlace::New)};
+                              countPlaces(unfinished.places, PairPlace::New)};
     const RecoveryChoice choice = questions.askRecovery(work);
-    const RecoveryResult result =
-        recoverUnfinished(form.platform, *unfinished, choice, *form.progress);
-
-    if (normalizeFolderPath(form.File1.path()) == normalizeFolderPath(head.folder)) {
-        form.PendingRename = 0;
-        form.blankProvisionalNames();
-        refreshFolderView(form, withTrailingSlash(form.File1.path()));
+    std::optional<Notice> report;
+    try {
+        const RecoveryRun run =
+            recoverUnfinished(form.platform, unfinished, choice, *form.progress);
+        std::vector<ReportPart> parts{recoveryDone(run)};
+        if (run.journalIncomplete) {
+            parts.emplace_back(JournalIncomplete{unfinished.path, *run.journalIncomplete});
+        }
+        report = reportNotice(std::move(parts));
+    } catch (const PlatformError& error) {
+        report = stepFailed(FailedStep::AppendRecovery, error);
     }
-    std::vector<FailedRename> failed;
-    for (const RecoveryFailure& failure : result.failed) {
-        failed.push_back(
-            {.from = failure.from, .to = failure.to, .code = static_cast<ErrorCode>(failure.code)});
+    const std::shared_ptr<HeldFolder>& shown = form.File1.heldFolder();
+    if (shown != nullptr && unfinished.folder != nullptr &&
+        shown->identity() == unfinished.folder->identity()) {
+        afterTheWork(form, withTrailingSlash(form.File1.path()), report);
+        return;
     }
-    form.messages.tell(RecoveryDone{choice, result.underNew, result.underOld, result.missing,
-                                    result.cancelled, std::move(failed)});
+    if (report) {
+        form.messages.tell(*report);
+    }
 }
 
 }  // namespace minamori

@@ -14,7 +14,8 @@ namespace minamori {
 
 // How many files the undo would give their old names back (those that still bear their new
 // names), or nothing when there is nothing to undo for the folder shown: no finished commit
-// journal for it, nothing renamed by it, or an undo of it that ran to its end already.
+// journal for that very folder, nothing renamed by it, or every file it renamed given its old
+// name back by an undo already (an undo stopped or left after a crash keeps the rest).
 std::optional<std::size_t> undoableFileCount(Form1& form);
 
 // Asks for confirmation, then renames every file of the last commit that still bears its new

@@ -293,9 +293,15 @@ std::string PosixPlatform::readFile(const std::u16string& path) {
     return readWholeFile(nativePath(path, ErrorCode::FileNotFound), path);
 }
 
-void PosixPlatform::readFileInPieces(const std::u16string& path,
-                                     const std::function<bool(std::string_view piece)>& take) {
-    const FileDescriptor fd = openPlainFile(nativePath(path, ErrorCode::FileNotFound), path);
+namespace {
+
+bool isOwnPlainFile(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+void readInPieces(const FileDescriptor& fd, const std::u16string& path,
+                  const std::function<bool(std::string_view piece)>& take) {
     constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
     const auto buffer = std::make_unique<char[]>(kPieceSize);
     for (;;) {
@@ -310,6 +316,45 @@ void PosixPlatform::readFileInPieces(const std::u16string& path,
             return;
         }
     }
+}
+
+}  // namespace
+
+void PosixPlatform::readFileInPieces(const std::u16string& path,
+                                     const std::function<bool(std::string_view piece)>& take) {
+    readInPieces(openPlainFile(nativePath(path, ErrorCode::FileNotFound), path), path, take);
+}
+
+FileStanding PosixPlatform::standingOf(const std::u16string& path) {
+    struct stat status {};
+    if (::lstat(nativePath(path, ErrorCode::FileNotFound).c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return FileStanding::Missing;
+        }
+        return FileStanding::NotOwn;
+    }
+    return isOwnPlainFile(status) ? FileStanding::Own : FileStanding::NotOwn;
+}
+
+void PosixPlatform::readOwnFileInPieces(const std::u16string& path,
+                                        const std::function<bool(std::string_view piece)>& take) {
+    const std::string native = nativePath(path, ErrorCode::FileNotFound);
+    FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (!fd.isOpen()) {
+        if (errno == ELOOP) {
+            throw PlatformError(ErrorCode::PermissionDenied, path, "open: a symbolic link");
+        }
+        throw PlatformError::fromErrno(errno, ErrnoTarget::File, path, "open");
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+        throw PlatformError::fromErrno(errno, ErrnoTarget::File, path, "fstat");
+    }
+    if (!isOwnPlainFile(status)) {
+        throw PlatformError(ErrorCode::PermissionDenied, path,
+                            "open: not a plain file of the user's own");
+    }
+    readInPieces(fd, path, take);
 }
 
 void PosixPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {

@@ -49,6 +49,9 @@ public:
     std::string readFile(const std::u16string& path) override;
     void readFileInPieces(const std::u16string& path,
                           const std::function<bool(std::string_view piece)>& take) override;
+    FileStanding standingOf(const std::u16string& path) override;
+    void readOwnFileInPieces(const std::u16string& path,
+                             const std::function<bool(std::string_view piece)>& take) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;

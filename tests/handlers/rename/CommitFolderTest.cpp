@@ -11,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/RenameEngine.h"
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/CommitPlan.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "platform/FileNameCodec.h"
 #include "support/FaultPlatform.h"
 #include "support/FormTestBed.h"
+#include "support/ScriptedQuestions.h"
 
 namespace minamori {
 namespace {
@@ -220,40 +222,33 @@ TEST(CommitFolder, ASourceThatIsNoLongerAFileIsLeftAloneAndReported) {
     }
 }
 
-// The steps of the commit as a caller that records and may stop it sees them.
-TEST(CommitPlan, IsSettledBeforeTheFirstRenameAndTheObserverCanStopAfterAnyPair) {
+// The steps of the commit as a caller that may stop it sees them: the plan settles the pairs
+// before anything is renamed, and the engine renames them in order and stops after any pair.
+TEST(CommitPlan, IsSettledBeforeTheFirstRenameAndTheEngineCanStopAfterAnyPair) {
     FormTestBed bed;
     Form1& form = bed.open({u"a.txt", u"b.txt", u"c.txt", u"d.txt"});
     form.NewNames = {u"z.txt", u"b.txt", u"a.txt", u"\xDCFF.txt", u""};
     form.PendingRename = 1;
 
-    const CommitPlan plan = planCommit(form);
+    CommitPlan plan = planCommit(form);
 
     ASSERT_EQ(plan.verdict, CommitPlan::Verdict::Ready);
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"c.txt", u"d.txt"}));
-    EXPECT_EQ(plan.folderIdentity, form.File1.heldFolder()->identity());
-    // b.txt keeps its name and is left out; the rest in index order, in their bytes on disk.
-    ASSERT_EQ(plan.pairs.size(), 3U);
-    const struct {
-        std::size_t index;
-        std::string from;
-        std::string to;
-    } kExpected[] = {{0, "a.txt", "z.txt"}, {2, "c.txt", "a.txt"}, {3, "d.txt", "\xFF.txt"}};
-    for (std::size_t k = 0; k < plan.pairs.size(); ++k) {
-        EXPECT_EQ(plan.pairs[k].index, kExpected[k].index);
-        EXPECT_EQ(plan.fromName(plan.pairs[k]), kExpected[k].from);
-        EXPECT_EQ(plan.toName(plan.pairs[k]), kExpected[k].to);
-    }
+    EXPECT_EQ(plan.folder, form.File1.heldFolder());
+    // b.txt keeps its name and is left out; the rest in index order.
+    EXPECT_EQ(plan.pairs,
+              (std::vector<RenamePair>{
+                  {u"a.txt", u"z.txt"}, {u"c.txt", u"a.txt"}, {u"d.txt", u"\xDCFF.txt"}}));
+    EXPECT_EQ(plan.indexes, (std::vector<std::size_t>{0, 2, 3}));
 
-    std::vector<std::size_t> seen;
-    const CommitResult result = executeCommit(plan, [&](std::size_t pair, const RenameResult&) {
-        seen.push_back(pair);
-        return pair < 1;  // stop after the second pair
-    });
+    testing::StoppingProgress progress(2);
+    const EngineRun run = commitRenames(bed.platform, form.BaseDir, *plan.folder, plan.folderPath,
+                                        plan.pairs, progress);
 
-    EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1}));
-    EXPECT_TRUE(result.stopped);
-    EXPECT_EQ(result.outcomes, (std::vector<RenameResult>(2, {RenameStatus::Renamed})));
+    EXPECT_TRUE(run.cancelled);
+    EXPECT_EQ(run.reached, 2U);
+    EXPECT_EQ(run.count(PairOutcome::Renamed), 2U);
+    EXPECT_EQ(run.results[2].outcome, PairOutcome::NotReached);
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"a.txt", u"b.txt", u"d.txt", u"z.txt"}));
     EXPECT_EQ(bed.contentOf(u"a.txt"), "c.txt");
     EXPECT_EQ(bed.contentOf(u"d.txt"), "d.txt");

@@ -13,6 +13,7 @@
 #include "handlers/rename/Undo.h"
 #include "platform/FileNameCodec.h"
 #include "rules/Journal.h"
+#include "rules/PairsOnDisk.h"
 #include "support/FaultPlatform.h"
 #include "support/FormTestBed.h"
 #include "support/ScriptedQuestions.h"
@@ -58,8 +59,9 @@ std::u16string numbered(char16_t letter, std::size_t i) {
             u't'};
 }
 
-// f00.txt .. f11.txt. The even ones get fresh names, each odd one takes the name the file
-// before it gives up, so that the order of the renames matters.
+// f00.txt .. f11.txt. The even ones get fresh names (every fourth a change of letter case only,
+// which passes through the hop name), each odd one takes the name the file before it gives up,
+// so that the order of the renames matters.
 Names oldNames() {
     Names names;
     for (std::size_t i = 0; i < kFileCount; ++i) {
@@ -71,9 +73,19 @@ Names oldNames() {
 Names newNames() {
     Names names;
     for (std::size_t i = 0; i < kFileCount; ++i) {
-        names.push_back(i % 2 == 0 ? numbered(u'g', i) : numbered(u'f', i - 1));
+        std::u16string name = i % 2 == 0 ? numbered(u'g', i) : numbered(u'f', i - 1);
+        if (i % 4 == 0) {
+            name = numbered(u'F', i);
+            name.replace(name.size() - 3, 3, u"TXT");
+        }
+        names.push_back(name);
     }
     return names;
+}
+
+// Whether the rename of file i changes letter case only, and so passes through the hop name.
+bool hopsAt(std::size_t i) {
+    return isCaseOnlyChange(oldNames()[i], newNames()[i]);
 }
 
 void commitAll(Form1& form) {
@@ -152,6 +164,9 @@ const char* labelOf(RecoveryChoice choice) {
 TEST(JournalCrash, ACommitEndedAtAnyPositionIsRecoveredByEachChoice) {
     for (std::size_t crashAt = 0; crashAt < kFileCount; ++crashAt) {
         for (const CrashPoint point : kPoints) {
+            if (point == CrashPoint::InHop && !hopsAt(crashAt)) {
+                continue;
+            }
             for (const RecoveryChoice choice : kChoices) {
                 SCOPED_TRACE(std::to_string(crashAt) + " " + labelOf(point) + ", " +
                              labelOf(choice));
@@ -200,6 +215,10 @@ TEST(JournalCrash, ACommitEndedAtAnyPositionIsRecoveredByEachChoice) {
 TEST(JournalCrash, AnUndoEndedAtAnyPositionIsRecoveredByEachChoice) {
     for (std::size_t crashAt = 0; crashAt < kFileCount; ++crashAt) {
         for (const CrashPoint point : kPoints) {
+            // The undo runs in reverse order: its pair crashAt is file 11 - crashAt.
+            if (point == CrashPoint::InHop && !hopsAt(kFileCount - 1 - crashAt)) {
+                continue;
+            }
             for (const RecoveryChoice choice : kChoices) {
                 SCOPED_TRACE(std::to_string(crashAt) + " " + labelOf(point) + ", " +
                              labelOf(choice));
@@ -229,12 +248,16 @@ TEST(JournalCrash, AnUndoEndedAtAnyPositionIsRecoveredByEachChoice) {
                 expectFilesUnder(bed, underNew);
                 expectJournalRecorded(journalAt(bed, kUndoJournalFileName), choice,
                                       undoPairRenamed);
-                // A rolled back undo leaves the commit to undo again; any other has used it.
+                // A rolled back undo leaves the whole commit to undo again, one left as it is
+                // the files it did not reach (as a stopped undo does); a finished one used it.
                 const auto count = undoableFileCount(restarted);
-                if (choice == RecoveryChoice::Rollback) {
-                    EXPECT_EQ(count, kFileCount);
-                } else {
+                if (choice == RecoveryChoice::Finish ||
+                    (choice == RecoveryChoice::Leave && undoneBefore == kFileCount)) {
                     EXPECT_EQ(count, std::nullopt);
+                } else {
+                    EXPECT_EQ(count, choice == RecoveryChoice::Rollback
+                                         ? kFileCount
+                                         : kFileCount - undoneBefore);
                 }
             }
         }

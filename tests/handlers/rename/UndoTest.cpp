@@ -71,7 +71,7 @@ TEST(CommitJournal, HoldsThePairsThatRenameAndTheirOutcomes) {
     ASSERT_EQ(journal.results.size(), 3u);
     EXPECT_EQ(journal.results[0].outcome, PairOutcome::Renamed);
     EXPECT_EQ(journal.results[1].outcome, PairOutcome::Failed);
-    EXPECT_EQ(journal.results[1].code, 70);
+    EXPECT_EQ(journal.results[1].code, ErrorCode::PermissionDenied);
     EXPECT_EQ(journal.results[2].outcome, PairOutcome::Renamed);
     EXPECT_TRUE(journal.finished);
     EXPECT_FALSE(journal.cancelled);
@@ -146,9 +146,10 @@ TEST(Undo, SkipsAndReportsTheFilesThatChangedSince) {
                                  }}}));
     const Journal undo = journalAt(bed, kUndoJournalFileName);
     EXPECT_EQ(undo.results[0].outcome, PairOutcome::Renamed);  // D, undone first
-    EXPECT_EQ(undo.results[1], (PairResult{PairOutcome::Skipped, 58, undo.results[1].reason}));
+    EXPECT_EQ(undo.results[1], (PairResult{PairOutcome::Skipped, ErrorCode::FileAlreadyExists,
+                                           undo.results[1].reason}));
     EXPECT_EQ(undo.results[2].outcome, PairOutcome::Skipped);  // B, gone
-    EXPECT_EQ(undo.results[2].code, 53);
+    EXPECT_EQ(undo.results[2].code, ErrorCode::FileNotFound);
 }
 
 TEST(Undo, WorksAfterARestartAndOnlyForTheFolderOfTheCommit) {

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/PlatformError.h"
 #include "rules/Journal.h"
 
 namespace minamori {
@@ -14,10 +16,11 @@ namespace minamori {
 // to the system in blocks, so that 100,000 outcomes cost a few dozen writes; finish adds
 // "finished" and makes the whole file durable.
 //
-// A record that cannot be appended (a full disk) ends the appending: the renames go on, and
-// the journal stays unfinished, so that the next start asks about it and decides from the
-// disk. A writer dropped without finish leaves the journal as a crash would, the records not
-// yet handed over lost; what counts after a crash is the disk, not the records.
+// A record that cannot be appended (a full disk) ends the appending: the renames go on, the
+// journal stays unfinished, so that the next start asks about it and decides from the disk,
+// and appendFailure says why, for the report. A writer dropped without finish leaves the journal as
+// a crash would, the records not yet handed over lost; what counts after a crash is the disk, not
+// the records.
 class JournalWriter {
 public:
     // Throws PlatformError when the head cannot be written or the file not opened again.
@@ -31,6 +34,9 @@ public:
     void finish();
 
     const std::u16string& path() const { return path_; }
+    // The code of the first append (or of the final sync) that failed; nothing while every
+    // record reached the file.
+    std::optional<ErrorCode> appendFailure() const { return appendFailure_; }
 
 private:
     void add(const std::string& records);
@@ -39,12 +45,11 @@ private:
     std::u16string path_;
     std::unique_ptr<AppendingFile> file_;
     std::string pending_;
+    std::optional<ErrorCode> appendFailure_;
 };
 
-// A new head for a batch of renames in folder: a fresh id, and a hop name derived from it.
-JournalHead newJournalHead(JournalKind kind, std::u16string folder, std::vector<RenamePair> pairs);
-
-// The journal file at path, nothing when it is missing or no journal of this program.
-std::optional<Journal> readJournal(Platform& platform, const std::u16string& path);
+// A new head for a batch of renames in a folder: a fresh id, and a hop name derived from it.
+JournalHead newJournalHead(JournalKind kind, std::u16string folder, FolderIdentity identity,
+                           std::vector<RenamePair> pairs);
 
 }  // namespace minamori

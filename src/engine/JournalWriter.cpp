@@ -1,4 +1,4 @@
-#include "handlers/journal/JournalWriter.h"
+#include "engine/JournalWriter.h"
 
 #include <utility>
 
@@ -48,8 +48,10 @@ void JournalWriter::finish() {
     }
     try {
         file_->sync();
-    } catch (const PlatformError&) {
-        // Handed over already: it outlives the process, if not a power cut.
+    } catch (const PlatformError& error) {
+        // Handed over already: it outlives the process, if not a power cut; but a system that
+        // cannot sync may have lost the records (a full disk with delayed allocation).
+        appendFailure_ = error.code();
     }
     file_.reset();
 }
@@ -70,29 +72,24 @@ void JournalWriter::handOver() {
     }
     try {
         file_->append(pending_);
-    } catch (const PlatformError&) {
+    } catch (const PlatformError& error) {
+        appendFailure_ = error.code();
         file_.reset();  // the journal stays unfinished; see the class comment
     }
     pending_.clear();
 }
 
-JournalHead newJournalHead(JournalKind kind, std::u16string folder, std::vector<RenamePair> pairs) {
+JournalHead newJournalHead(JournalKind kind, std::u16string folder, FolderIdentity identity,
+                           std::vector<RenamePair> pairs) {
     JournalHead head;
     head.kind = kind;
     const std::string hop = hiddenName("hop");
     head.id = hop.substr(hop.size() - 16);
     head.hopName = std::u16string(hop.begin(), hop.end());
     head.folder = std::move(folder);
+    head.folderIdentity = identity;
     head.pairs = std::move(pairs);
     return head;
-}
-
-std::optional<Journal> readJournal(Platform& platform, const std::u16string& path) {
-    try {
-        return parseJournal(platform.readFile(path));
-    } catch (const PlatformError&) {
-        return std::nullopt;
-    }
 }
 
 }  // namespace minamori
