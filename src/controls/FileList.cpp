@@ -47,17 +47,16 @@ std::optional<FileList::Reading> FileList::readWithSubfoldersInSteps(
 
 std::optional<FileList::Reading> FileList::read(const std::u16string& path, const ReadSteps& steps,
                                                 std::vector<std::u16string>* subfolders) const {
-    Reading reading{.path = normalizeFolderPath(path), .items = {}, .heldFolder = {}};
+    Reading reading{
+        .path = normalizeFolderPath(path), .items = {}, .unlisted = {}, .heldFolder = {}};
     // Held first, as in read.
     reading.heldFolder = platform_.holdFolder(reading.path);
     std::optional<std::vector<std::u16string>> files =
-        subfolders == nullptr
-            ? platform_.listFilesInSteps(reading.path, steps)
-            : platform_.listFilesAndSubfoldersInSteps(reading.path, steps, *subfolders);
+        platform_.listFolderInSteps(reading.path, steps, subfolders, reading.unlisted);
     if (!files) {
         return std::nullopt;
     }
-    reading.items = shownNames(std::move(*files));
+    reading.items = shownNames(std::move(*files), reading.unlisted);
     return reading;
 }
 
@@ -66,6 +65,7 @@ void FileList::show(Reading reading) {
         return;
     }
     items_ = std::make_shared<const std::vector<std::u16string>>(std::move(reading.items));
+    unlisted_ = std::move(reading.unlisted);
     heldFolder_ = std::move(reading.heldFolder);
     path_ = std::move(reading.path);
     itemsChanged.emit();
@@ -74,6 +74,7 @@ void FileList::show(Reading reading) {
 
 void FileList::showAgain(Reading reading) {
     items_ = std::make_shared<const std::vector<std::u16string>>(std::move(reading.items));
+    unlisted_ = std::move(reading.unlisted);
     heldFolder_ = std::move(reading.heldFolder);
     itemsChanged.emit();
 }
@@ -82,8 +83,12 @@ void FileList::read(const std::u16string& folder) {
     // Held first: had another folder taken the path between the two steps, the items would be
     // that folder's while the handle is the old one, and the commit refuses such a pair.
     std::shared_ptr<HeldFolder> held = platform_.holdFolder(folder);
-    items_ = std::make_shared<const std::vector<std::u16string>>(
-        shownNames(platform_.listFiles(folder)));
+    std::vector<std::u16string> unlisted;
+    std::vector<std::u16string> files = *platform_.listFolderInSteps(
+        folder, [](std::size_t) { return false; }, nullptr, unlisted);
+    items_ =
+        std::make_shared<const std::vector<std::u16string>>(shownNames(std::move(files), unlisted));
+    unlisted_ = std::move(unlisted);
     heldFolder_ = std::move(held);
 }
 

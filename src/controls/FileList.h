@@ -35,6 +35,7 @@ public:
     struct Reading {
         std::u16string path;
         std::vector<std::u16string> items;
+        std::vector<std::u16string> unlisted;  // see unlistedNames
         std::shared_ptr<HeldFolder> heldFolder;
     };
     using ReadSteps = std::function<bool(std::size_t filesFound)>;
@@ -60,6 +61,11 @@ public:
 
     const std::vector<std::u16string>& items() const { return *items_; }
 
+    // The names the folder held when its files were read that are not items: its hidden
+    // files, its subfolders and its other entries (pipes, dangling links...). No file can be
+    // renamed to one of them. In no particular order.
+    const std::vector<std::u16string>& unlistedNames() const { return unlisted_; }
+
     // The items as read, shared: a reading puts a new vector in place and never changes one
     // handed out, so a view may keep the names it shows without copying them.
     std::shared_ptr<const std::vector<std::u16string>> sharedItems() const { return items_; }
@@ -82,6 +88,7 @@ private:
     std::u16string path_;
     std::shared_ptr<const std::vector<std::u16string>> items_ =
         std::make_shared<const std::vector<std::u16string>>();
+    std::vector<std::u16string> unlisted_;
     std::shared_ptr<HeldFolder> heldFolder_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <span>
 
 namespace minamori {
@@ -121,6 +122,18 @@ bool isHiddenName(std::u16string_view name) {
 
 std::vector<std::u16string> shownNames(std::vector<std::u16string> entries) {
     std::erase_if(entries, [](const std::u16string& name) { return isHiddenName(name); });
+    sortFileNames(entries);
+    return entries;
+}
+
+std::vector<std::u16string> shownNames(std::vector<std::u16string> entries,
+                                       std::vector<std::u16string>& hidden) {
+    const auto firstHidden =
+        std::partition(entries.begin(), entries.end(),
+                       [](const std::u16string& name) { return !isHiddenName(name); });
+    hidden.insert(hidden.end(), std::make_move_iterator(firstHidden),
+                  std::make_move_iterator(entries.end()));
+    entries.erase(firstHidden, entries.end());
     sortFileNames(entries);
     return entries;
 }

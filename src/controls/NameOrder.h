@@ -21,5 +21,8 @@ bool isHiddenName(std::u16string_view name);
 
 // The entries a list shows: hidden names left out, the rest in the file list's order.
 std::vector<std::u16string> shownNames(std::vector<std::u16string> entries);
+// The same, with the names left out appended to hidden.
+std::vector<std::u16string> shownNames(std::vector<std::u16string> entries,
+                                       std::vector<std::u16string>& hidden);
 
 }  // namespace minamori

@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include <unordered_set>
+
 #include "platform/PlatformError.h"
 
 namespace minamori {
@@ -16,6 +18,23 @@ std::optional<std::vector<std::u16string>> Platform::listFilesAndSubfoldersInSte
     if (files) {
         subfolders = listSubfolders(folder);
     }
+    return files;
+}
+
+std::optional<std::vector<std::u16string>> Platform::listFolderInSteps(
+    const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
+    std::vector<std::u16string>* subfolders, std::vector<std::u16string>& otherNames) {
+    std::optional<std::vector<std::u16string>> files = listFilesInSteps(folder, stop);
+    if (!files) {
+        return files;
+    }
+    if (subfolders != nullptr) {
+        *subfolders = listSubfolders(folder);
+    }
+    const std::unordered_set<std::u16string> fileNames(files->begin(), files->end());
+    std::vector<std::u16string> others = listAllNames(folder);
+    std::erase_if(others, [&](const std::u16string& name) { return fileNames.contains(name); });
+    otherNames = std::move(others);
     return files;
 }
 

@@ -68,6 +68,16 @@ public:
         const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
         std::vector<std::u16string>& subfolders);
 
+    // listFilesInSteps, and from the same pass: the folder's subfolders into subfolders (when
+    // given) as listSubfolders gives them, and into otherNames the names of all its entries
+    // that are not files as listFiles gives them (subfolders, links to folders, dangling
+    // links, pipes, sockets, devices): names the folder holds that none of its files can take.
+    // Fails as listFiles; when it fails or stops, the vectors are left as they were. By default
+    // listFilesInSteps, listSubfolders and listAllNames one after the other.
+    virtual std::optional<std::vector<std::u16string>> listFolderInSteps(
+        const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
+        std::vector<std::u16string>* subfolders, std::vector<std::u16string>& otherNames);
+
     // A handle on the folder that path names now, which keeps naming that folder whatever
     // later happens to the path. The file list takes one before it reads a folder's files, and
     // the commit renames through it. Fails as checkFolder.

@@ -252,6 +252,29 @@ std::optional<std::vector<std::u16string>> FaultPlatform::listFilesAndSubfolders
     return files;
 }
 
+std::optional<std::vector<std::u16string>> FaultPlatform::listFolderInSteps(
+    const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
+    std::vector<std::u16string>* subfolders, std::vector<std::u16string>& otherNames) {
+    std::vector<std::u16string> found;
+    std::vector<std::u16string> others;
+    std::vector<std::u16string> files = pass(Operation::ListFiles, folder, [&] {
+        if (subfolders != nullptr) {
+            pass(Operation::ListSubfolders, folder, [] {});
+        }
+        return *inner_.listFolderInSteps(
+            folder, [](std::size_t) { return false; }, subfolders != nullptr ? &found : nullptr,
+            others);
+    });
+    if (slowFolders.contains(folder) && stop(files.size())) {
+        return std::nullopt;
+    }
+    if (subfolders != nullptr) {
+        *subfolders = std::move(found);
+    }
+    otherNames = std::move(others);
+    return files;
+}
+
 std::unique_ptr<HeldFolder> FaultPlatform::holdFolder(const std::u16string& folder) {
     std::unique_ptr<HeldFolder> inner =
         pass(Operation::HoldFolder, folder, [&] { return inner_.holdFolder(folder); });

@@ -129,6 +129,11 @@ public:
     std::optional<std::vector<std::u16string>> listFilesAndSubfoldersInSteps(
         const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
         std::vector<std::u16string>& subfolders) override;
+    // The same for a read with the other names: ListFiles, then ListSubfolders where the
+    // subfolders are asked for.
+    std::optional<std::vector<std::u16string>> listFolderInSteps(
+        const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
+        std::vector<std::u16string>* subfolders, std::vector<std::u16string>& otherNames) override;
     // The folder held by the platform passed to; its renames are recorded and fail here as
     // the renames of renameWithoutReplacing do.
     std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;

@@ -40,9 +40,18 @@ void rewriteInAnywhereMode(const Form1& form, std::u16string& s, int& pendingRen
     }
 }
 
-// The scan of FindCollision over NewNames(0..n).
-void findCollision(RenamingOutcome& state, std::size_t n) {
+// The scan of FindCollision over NewNames(0..n), and over the names the folder holds but the
+// file list does not show, which no file can take.
+void findCollision(RenamingOutcome& state, std::size_t n,
+                   const std::vector<std::u16string>& unlisted) {
     const auto checked = static_cast<std::size_t>(state.CheckIndex);
+    for (const std::u16string& name : unlisted) {
+        if (name == state.NewNames[checked]) {
+            state.CollidingName = name;
+            state.CollisionFound = 1;
+            return;
+        }
+    }
     for (std::size_t k = 0; k <= n; ++k) {
         if (k != checked && state.NewNames[k] == state.NewNames[checked]) {
             state.CollidingName = state.NewNames[k];
@@ -53,13 +62,14 @@ void findCollision(RenamingOutcome& state, std::size_t n) {
 }
 
 // False when the numbering gave up.
-bool makeUnique(RenamingOutcome& state, std::size_t n, int i) {
+bool makeUnique(RenamingOutcome& state, std::size_t n, int i,
+                const std::vector<std::u16string>& unlisted) {
     std::set<std::u16string> tried;
     for (int attempts = 0;; ++attempts) {
         state.CheckIndex = i;
         state.CollidingName.clear();
         state.CollisionFound = 0;
-        findCollision(state, n);
+        findCollision(state, n, unlisted);
         if (state.CollisionFound != 1) {
             return true;
         }
@@ -109,7 +119,7 @@ RenamingOutcome renameStepByStep(const Form1& form) {
             ++kept.hidden;
             name = current;
         }
-        if (!makeUnique(state, last, i)) {
+        if (!makeUnique(state, last, i, form.File1.unlistedNames())) {
             name = current;
             gaveUp = true;
         }

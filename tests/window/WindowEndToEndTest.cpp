@@ -25,6 +25,7 @@ class WindowEndToEndTest : public QObject {
 
 private Q_SLOTS:
     void renamesAFolderThroughClicksAndTyping();
+    void aSubfolderNameIsNumberedAroundAndTheCommitGivesThePreview();
     void arrowSavesTheEditedList();
     void historyModeShowsTheHistoryAndItsCaptions();
     void closingRunsTheShutdownOnce_data();
@@ -89,6 +90,27 @@ void WindowEndToEndTest::renamesAFolderThroughClicksAndTyping() {
              (std::vector<std::string>{"plain.txt", "x.txt", "y.txt"}));
     QCOMPARE(rowTexts(file1), (QStringList{"plain.txt", "x.txt", "y.txt"}));
     QVERIFY(plainText(session.widget<QPlainTextEdit>("Text1")).isEmpty());
+}
+
+// With a subfolder 三.txt beside 【A】三.txt, the preview shows 三(1).txt, and the commit
+// gives exactly that, without a message.
+void WindowEndToEndTest::aSubfolderNameIsNumberedAroundAndTheCommitGivesThePreview() {
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
+    bed.baseDir.createFolder("files/三.txt");
+    bed.baseDir.createFiles({"files/【A】三.txt", "files/四.txt"});
+    WindowSession session(bed);
+    session.openFolderRow(QStringLiteral("files"));
+    typeText(session.widget<QPlainTextEdit>("Text2"), QString::fromUtf16(u"【A】"));
+
+    session.click("Command1");
+    QCOMPARE(plainText(session.widget<QPlainTextEdit>("Text1")),
+             QString::fromUtf16(u"三(1).txt\n四.txt\n"));
+    session.click("Command2");
+    QCOMPARE(bed.baseDir.entries("files"),
+             (std::vector<std::string>{"三(1).txt", "三.txt", "四.txt"}));
+    QVERIFY(minamori::testing::messageBoxTexts(session.window.get()).isEmpty());
+    QVERIFY(session.messages.heldBack().empty());
 }
 
 void WindowEndToEndTest::arrowSavesTheEditedList() {

@@ -215,7 +215,8 @@ std::vector<NameCounts::Id> countCurrentNames(NameCounts& names,
 }
 
 // Numbers and settles the name of each file in turn, file i before file i + 1, with the result
-// of numbering each name step by step, CheckIndex, CollidingName and CollisionFound included.
+// of numbering each name step by step, CheckIndex, CollidingName and CollisionFound included;
+// the names the folder holds but the file list does not show count as held by other indices.
 // In BaseDir the program's own files keep their names, and no file takes one of theirs. The user
 // may stop it between two batches of files.
 void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& outcome,
@@ -231,6 +232,11 @@ void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& 
     NumberingChains chains(others);
     const std::u16string& pastTheLast = form.File1.list(n);  // ""
     chains.addFinal(others.idOf(pastTheLast, NameCounts::hashOf(pastTheLast)));
+    // What the folder holds beside its listed files (subfolders, hidden files, other entries)
+    // is taken for the whole run: the commit could not give a file such a name.
+    for (const std::u16string& unlisted : form.File1.unlistedNames()) {
+        chains.addFinal(others.idOf(unlisted, NameCounts::hashOf(unlisted)));
+    }
     // A name new to the counts is free and so final, and the view they keep of it stays valid;
     // only in BaseDir may the file give it up afterwards for its own name, so there the counts
     // keep copies.

@@ -129,16 +129,18 @@ std::optional<EntryKind> kindOf(DIR* folder, const dirent& entry) {
 // The entries read between two calls of a stepped read's stop.
 constexpr std::size_t kEntriesPerStep = 1024;
 
-// The entries of the wanted kind, and the folders into alsoFolders when it is given; with
-// stop, stop is asked after every kEntriesPerStep entries and the read gives nothing as soon
-// as it says so.
+// The entries of the wanted kind, the folders into alsoFolders when it is given, and the names
+// of all other entries into otherNames when it is given; with stop, stop is asked after every
+// kEntriesPerStep entries and the read gives nothing as soon as it says so.
 std::optional<std::vector<std::u16string>> listEntriesInSteps(
     const std::u16string& folder, EntryKind wanted, const std::string& mountTablePath,
     const std::function<bool(std::size_t found)>* stop,
-    std::vector<std::u16string>* alsoFolders = nullptr) {
+    std::vector<std::u16string>* alsoFolders = nullptr,
+    std::vector<std::u16string>* otherNames = nullptr) {
     const FolderHandle handle = openFolder(folder, mountTablePath);
     std::vector<std::u16string> names;
     std::vector<std::u16string> folders;
+    std::vector<std::u16string> others;
     for (std::size_t read = 1;; ++read) {
         if (stop != nullptr && read % kEntriesPerStep == 0 && (*stop)(names.size())) {
             return std::nullopt;
@@ -159,12 +161,20 @@ std::optional<std::vector<std::u16string>> listEntriesInSteps(
         const std::optional<EntryKind> kind = kindOf(handle.get(), *entry);
         if (kind == wanted) {
             names.push_back(decodeFileName(entry->d_name));
-        } else if (alsoFolders != nullptr && kind == EntryKind::Folder) {
+            continue;
+        }
+        if (alsoFolders != nullptr && kind == EntryKind::Folder) {
             folders.push_back(decodeFileName(entry->d_name));
+        }
+        if (otherNames != nullptr) {
+            others.push_back(decodeFileName(entry->d_name));
         }
     }
     if (alsoFolders != nullptr) {
         *alsoFolders = std::move(folders);
+    }
+    if (otherNames != nullptr) {
+        *otherNames = std::move(others);
     }
     return names;
 }
@@ -250,6 +260,13 @@ std::optional<std::vector<std::u16string>> PosixPlatform::listFilesAndSubfolders
     const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
     std::vector<std::u16string>& subfolders) {
     return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, &stop, &subfolders);
+}
+
+std::optional<std::vector<std::u16string>> PosixPlatform::listFolderInSteps(
+    const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
+    std::vector<std::u16string>* subfolders, std::vector<std::u16string>& otherNames) {
+    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, &stop, subfolders,
+                              &otherNames);
 }
 
 std::unique_ptr<HeldFolder> PosixPlatform::holdFolder(const std::u16string& folder) {

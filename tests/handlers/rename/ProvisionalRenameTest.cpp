@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "support/FaultPlatform.h"
 #include "support/FormTestBed.h"
 #include "support/ScriptedQuestions.h"
+#include "support/StepByStepRenaming.h"
 #include "texts/ListedName.h"
 
 namespace minamori {
@@ -126,6 +129,69 @@ TEST(ProvisionalRename, RewritesEachNameAndMakesItUniqueInFileListOrder) {
         EXPECT_EQ(form.PendingRename, row.pendingAfter);
         EXPECT_TRUE(bed.messages.told.empty());
     }
+}
+
+// A name that the folder holds beside its listed files (a subfolder, a link to a folder, a
+// dangling link, a pipe) cannot be given to a file: the numbering takes it as held, as it
+// takes the name of another file, so the preview never promises a name the commit refuses.
+TEST(ProvisionalRename, NamesTheFolderHoldsBesideItsFilesCountAsTaken) {
+    const struct {
+        const char* label;
+        void (*make)(const FormTestBed& bed, const std::string& name);
+    } kEntries[] = {
+        {"a subfolder", [](const FormTestBed& bed,
+                           const std::string& name) { bed.baseDir.createFolder("files/" + name); }},
+        {"a link to a folder",
+         [](const FormTestBed& bed, const std::string& name) {
+             bed.baseDir.createFolder("elsewhere");
+             ASSERT_EQ(::symlink(bed.baseDir.pathOf("elsewhere").c_str(),
+                                 bed.baseDir.pathOf("files/" + name).c_str()),
+                       0);
+         }},
+        {"a dangling link",
+         [](const FormTestBed& bed, const std::string& name) {
+             ASSERT_EQ(::symlink("nowhere", bed.baseDir.pathOf("files/" + name).c_str()), 0);
+         }},
+        {"a pipe",
+         [](const FormTestBed& bed, const std::string& name) {
+             ASSERT_EQ(::mkfifo(bed.baseDir.pathOf("files/" + name).c_str(), 0600), 0);
+         }},
+    };
+    for (const auto& entry : kEntries) {
+        SCOPED_TRACE(entry.label);
+        FormTestBed bed;
+        bed.baseDir.createFolder("files");
+        entry.make(bed, "\xE4\xB8\x89.txt");     // 三.txt
+        entry.make(bed, "\xE4\xB8\x89(1).txt");  // 三(1).txt
+        Form1& form = bed.open({u"【A】三.txt", u"【B】三.txt"});
+        ASSERT_EQ(form.File1.items(),
+                  (std::vector<std::u16string>{u"【A】三.txt", u"【B】三.txt"}));
+        useHeadMode(form, {u"【A】", u"【B】"}, u"");
+
+        onCommand1Click(form);
+
+        EXPECT_EQ(provisionalNames(form),
+                  (std::vector<std::u16string>{u"三(2).txt", u"三(3).txt"}));
+        EXPECT_EQ(form.PendingRename, 1);
+    }
+}
+
+// The chains and the step-by-step numbering (the oracle of the tests) agree on a name taken by
+// a subfolder, with a hidden file beside it.
+TEST(ProvisionalRename, TheNumberingAgreesWithTheStepByStepOneBesideASubfolder) {
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
+    bed.baseDir.createFolder("files/x.txt");
+    bed.baseDir.createFile("files/.hidden");
+    Form1& form = bed.open({u"0-x.txt", u"x(1).txt", u"【A】x.txt"});
+    useHeadMode(form, {u"0-", u"【A】"}, u"");
+    const testing::RenamingOutcome expected = testing::renameStepByStep(form);
+
+    onCommand1Click(form);
+
+    EXPECT_EQ(provisionalNames(form),
+              (std::vector<std::u16string>{u"x(2).txt", u"x(1).txt", u"x(3).txt"}));
+    EXPECT_EQ(form.NewNames, expected.NewNames);
 }
 
 // A name rewritten to nothing, or to one that begins with "." (which hides the file), is no

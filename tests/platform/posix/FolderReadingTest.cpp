@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -64,6 +65,36 @@ TEST_F(FolderReadingTest, ReportsEveryFileAndFolderEntryHiddenOnesIncluded) {
     ASSERT_TRUE(both);
     EXPECT_EQ(sortedByUnits(*both), files);
     EXPECT_EQ(sortedByUnits(alongside), subfolders);
+
+    // The files with every other name from one pass: subfolders, dangling links, pipes; the
+    // platform's default (three reads) gives the same.
+    ASSERT_EQ(::mkfifo(folder.pathOf("pipe").c_str(), 0600), 0);
+    const std::vector<std::u16string> others{u".git", u"dangling", u"link-to-sub", u"pipe", u"sub"};
+    const auto readWithOthers = [&](Platform& reader, bool withSubfolders) {
+        std::vector<std::u16string> found{u"left over"};
+        std::vector<std::u16string> otherNames{u"left over"};
+        const auto read = reader.listFolderInSteps(
+            folder.path16(), [](std::size_t) { return false; }, withSubfolders ? &found : nullptr,
+            otherNames);
+        EXPECT_TRUE(read);
+        EXPECT_EQ(sortedByUnits(read.value_or(std::vector<std::u16string>{})), files);
+        EXPECT_EQ(sortedByUnits(otherNames), others);
+        EXPECT_EQ(sortedByUnits(found),
+                  withSubfolders ? subfolders : std::vector<std::u16string>{u"left over"});
+    };
+    readWithOthers(platform, true);
+    readWithOthers(platform, false);
+    // Only the default of the interface, over the same platform.
+    struct Plain : PosixPlatform {
+        using PosixPlatform::PosixPlatform;
+        std::optional<std::vector<std::u16string>> listFolderInSteps(
+            const std::u16string& path, const std::function<bool(std::size_t)>& stop,
+            std::vector<std::u16string>* subfolderNames,
+            std::vector<std::u16string>& otherNames) override {
+            return Platform::listFolderInSteps(path, stop, subfolderNames, otherNames);
+        }
+    } plain(options_);
+    readWithOthers(plain, true);
 }
 
 // A read of both that fails or is stopped leaves the subfolders given as they were.
