@@ -40,7 +40,8 @@ JournalFile readJournalFile(Platform& platform, const std::u16string& path,
     JournalFile file{JournalFile::State::Ignored, path, std::nullopt};
     JournalReader reader(keep);
     try {
-        platform.readOwnFileInPieces(path, [&](std::string_view piece) { return reader.take(piece); });
+        platform.readOwnFileInPieces(path,
+                                     [&](std::string_view piece) { return reader.take(piece); });
     } catch (const PlatformError& error) {
         if (error.code() == ErrorCode::FileNotFound) {
             file.state = JournalFile::State::Missing;

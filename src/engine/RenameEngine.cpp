@@ -69,8 +69,8 @@ PairResult pairResultOf(const RenameResult& outcome, Direction direction) {
         case RenameStatus::Failed:
             break;
     }
-    const bool changedSince = outcome.code == ErrorCode::FileNotFound ||
-                              outcome.code == ErrorCode::FileAlreadyExists;
+    const bool changedSince =
+        outcome.code == ErrorCode::FileNotFound || outcome.code == ErrorCode::FileAlreadyExists;
     if (direction == Direction::Undo && changedSince) {
         return {PairOutcome::Skipped, outcome.code, {}};
     }
@@ -119,8 +119,8 @@ LoopEnd runSteps(HeldFolder& folder, const Steps& steps, Direction direction,
 // The unfinished journal of workDir that a new run would take the place of, if any.
 std::optional<JournalFile> waitingJournal(Platform& platform, const std::u16string& workDir) {
     for (const JournalKind kind : {JournalKind::Commit, JournalKind::Undo}) {
-        JournalFile file =
-            readJournalFile(platform, journalPath(workDir, kind), JournalReader::Keep::OutcomesOnly);
+        JournalFile file = readJournalFile(platform, journalPath(workDir, kind),
+                                           JournalReader::Keep::OutcomesOnly);
         if (file.state == JournalFile::State::Read && !file.journal->finished) {
             return file;
         }
@@ -186,8 +186,9 @@ void runUnderJournal(Platform& platform, const JournalHead& head, HeldFolder& fo
 }  // namespace
 
 std::size_t EngineRun::count(PairOutcome outcome) const {
-    return static_cast<std::size_t>(std::count_if(
-        results.begin(), results.end(), [outcome](const PairResult& r) { return r.outcome == outcome; }));
+    return static_cast<std::size_t>(
+        std::count_if(results.begin(), results.end(),
+                      [outcome](const PairResult& r) { return r.outcome == outcome; }));
 }
 
 EngineRun commitRenames(Platform& platform, const std::u16string& workDir, HeldFolder& folder,
@@ -230,8 +231,9 @@ std::size_t UndoPlan::toUndo() const {
 std::optional<UndoPlan> planUndo(Platform& platform, const std::u16string& workDir,
                                  const FolderIdentity& folder) {
     JournalFile commit = readJournalFile(platform, journalPath(workDir, JournalKind::Commit));
-    if (commit.state != JournalFile::State::Read || commit.journal->head.kind != JournalKind::Commit ||
-        !commit.journal->finished || commit.journal->head.folderIdentity != folder) {
+    if (commit.state != JournalFile::State::Read ||
+        commit.journal->head.kind != JournalKind::Commit || !commit.journal->finished ||
+        commit.journal->head.folderIdentity != folder) {
         return std::nullopt;
     }
     const Journal& journal = *commit.journal;
@@ -261,19 +263,25 @@ std::optional<UndoPlan> planUndo(Platform& platform, const std::u16string& workD
     return plan;
 }
 
-std::size_t filesStillRenamed(Platform& platform, const UndoPlan& plan) {
+UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan) {
+    UndoableFiles files;
     std::vector<std::u16string> names;
     try {
+        if (platform.holdFolder(plan.commit.folder)->identity() != plan.commit.folderIdentity) {
+            files.verdict = EngineRun::Verdict::FolderReplaced;
+            return files;
+        }
         names = platform.listAllNames(plan.commit.folder);
-    } catch (const PlatformError&) {
-        return 0;
+    } catch (const PlatformError& error) {
+        files.verdict = EngineRun::Verdict::FolderUnreadable;
+        files.code = error.code();
+        return files;
     }
     const std::unordered_set<std::u16string> onDisk(names.begin(), names.end());
-    std::size_t count = 0;
     for (std::size_t k = 0; k < plan.pairs.size(); ++k) {
-        count += !plan.restored[k] && onDisk.contains(plan.pairs[k].from) ? 1 : 0;
+        files.count += !plan.restored[k] && onDisk.contains(plan.pairs[k].from) ? 1 : 0;
     }
-    return count;
+    return files;
 }
 
 EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const UndoPlan& plan,
@@ -299,8 +307,8 @@ EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const Un
     if (folder->identity() != plan.commit.folderIdentity) {
         return refused(std::move(run), EngineRun::Verdict::FolderReplaced);
     }
-    JournalHead head =
-        newJournalHead(JournalKind::Undo, plan.commit.folder, plan.commit.folderIdentity, plan.pairs);
+    JournalHead head = newJournalHead(JournalKind::Undo, plan.commit.folder,
+                                      plan.commit.folderIdentity, plan.pairs);
     head.undoes = plan.commit.id;
     Steps steps(head.hopName);
     steps.reserve(plan.toUndo());
@@ -423,7 +431,8 @@ RecoveryRun recoverUnfinished(Platform& platform, UnfinishedJournal& unfinished,
         }
     }
     std::vector<PairResult> results(total);
-    const Direction direction = choice == RecoveryChoice::Finish ? Direction::Forward : Direction::Back;
+    const Direction direction =
+        choice == RecoveryChoice::Finish ? Direction::Forward : Direction::Back;
     const LoopEnd end =
         runSteps(folder, steps, direction, journal, progress, WorkKind::Recovery, results);
     run.cancelled = end.cancelled;
@@ -459,8 +468,8 @@ RecoveryRun recoverUnfinished(Platform& platform, UnfinishedJournal& unfinished,
                 break;
             case PairPlace::Missing:
                 ++run.missing;
-                journal.record(i, {PairOutcome::Skipped, ErrorCode::FileNotFound,
-                                   "under neither name"});
+                journal.record(
+                    i, {PairOutcome::Skipped, ErrorCode::FileNotFound, "under neither name"});
                 break;
         }
     }

@@ -48,8 +48,8 @@ struct EngineRun {
     Verdict verdict = Verdict::Done;
     ErrorCode code = ErrorCode::PathFileAccessError;  // for FolderUnreadable, JournalNotWritten
     JournalKind kind = JournalKind::Commit;
-    std::u16string folder;       // the folder renamed in (for EarlierWorkWaits: the waiting one)
-    std::u16string journalPath;  // this run's journal (for EarlierWorkWaits: the waiting one)
+    std::u16string folder;          // the folder renamed in (for EarlierWorkWaits: the waiting one)
+    std::u16string journalPath;     // this run's journal (for EarlierWorkWaits: the waiting one)
     std::vector<RenamePair> pairs;  // the journal's pairs, in their order
     // One per pair: what this run did with it. Unknown for a pair it was not to try (an
     // earlier undo gave that file its old name back already); NotReached after a stop.
@@ -94,8 +94,15 @@ struct UndoPlan {
 std::optional<UndoPlan> planUndo(Platform& platform, const std::u16string& workDir,
                                  const FolderIdentity& folder);
 
-// How many files of the plan still bear their new names (what the undo would give back).
-std::size_t filesStillRenamed(Platform& platform, const UndoPlan& plan);
+// How many files of the plan still bear their new names (what the undo would give back), in
+// the commit's very folder: verdict Done with count, else FolderReplaced or FolderUnreadable
+// (code) as undoCommit would refuse, with a count of 0.
+struct UndoableFiles {
+    EngineRun::Verdict verdict = EngineRun::Verdict::Done;
+    ErrorCode code = ErrorCode::PathFileAccessError;
+    std::size_t count = 0;
+};
+UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan);
 
 // Gives the files of the plan not restored yet their old names back, last renamed first, under
 // the undo's own journal (which also records the pairs restored before, so that a later undo

@@ -25,7 +25,7 @@ std::optional<std::size_t> undoableFileCount(Form1& form) {
     if (!plan) {
         return std::nullopt;
     }
-    return filesStillRenamed(form.platform, *plan);
+    return filesStillRenamed(form.platform, *plan).count;
 }
 
 void undoLastCommit(Form1& form, UserQuestions& questions) {
@@ -33,12 +33,21 @@ void undoLastCommit(Form1& form, UserQuestions& questions) {
     if (!plan) {
         return;
     }
-    const std::size_t count = filesStillRenamed(form.platform, *plan);
-    if (count == 0) {
+    const UndoableFiles files = filesStillRenamed(form.platform, *plan);
+    if (files.verdict != EngineRun::Verdict::Done) {
+        // Said before the question: nothing would be renamed.
+        EngineRun refused;
+        refused.verdict = files.verdict;
+        refused.code = files.code;
+        refused.folder = plan->commit.folder;
+        form.messages.tell(*runNotice(refused));
+        return;
+    }
+    if (files.count == 0) {
         form.messages.tell(NothingLeftToUndo{});
         return;
     }
-    if (!questions.confirmUndo(count)) {
+    if (!questions.confirmUndo(files.count)) {
         return;
     }
     const EngineRun run = undoCommit(form.platform, form.BaseDir, *plan, *form.progress);

@@ -18,6 +18,7 @@ std::optional<Notice> runNotice(const EngineRun& run);
 // After the work, as after a commit: PendingRename 0, the provisional names blank, the folder
 // view read afresh (folderPath ends in "/"), then the report told, once the view shows the
 // disk.
-void afterTheWork(Form1& form, const std::u16string& folderPath, const std::optional<Notice>& report);
+void afterTheWork(Form1& form, const std::u16string& folderPath,
+                  const std::optional<Notice>& report);
 
 }  // namespace minamori
