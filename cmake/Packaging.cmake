@@ -8,7 +8,7 @@ include(GNUInstallDirs)
 # so that a build gives the same bytes each time.
 find_program(MINAMORI_GZIP gzip REQUIRED)
 set(minamori_compressed)
-foreach(source man/minamori.1 debian/changelog)
+foreach(source man/minamori.1 man/minamori-cli.1 debian/changelog)
     get_filename_component(name ${source} NAME)
     set(output ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
     add_custom_command(OUTPUT ${output}
@@ -21,7 +21,9 @@ endforeach()
 add_custom_target(minamori_packaging_files ALL DEPENDS ${minamori_compressed})
 
 set(man1 ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/minamori.1.gz DESTINATION ${man1})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/minamori.1.gz
+              ${CMAKE_BINARY_DIR}/packaging/minamori-cli.1.gz
+        DESTINATION ${man1})
 # The launcher is described on the program's page.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 file(CREATE_LINK minamori.1.gz ${CMAKE_BINARY_DIR}/packaging/minamori-launcher.1.gz SYMBOLIC)
@@ -42,7 +44,8 @@ Minamori renames many files of one folder at once. It strips known heads from
 file names, such as [Group], by one of twenty saved deletion lists, or replaces
 a search text anywhere in the names. It shows every new name first (names that
 would clash get a counter) and renames only when confirmed. The last renaming
-can be undone. The window is in Japanese.")
+can be undone. The window is in Japanese. The command minamori-cli applies the
+same lists to many folders from the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -38,6 +38,10 @@ std::optional<std::vector<std::u16string>> Platform::listFolderInSteps(
     return files;
 }
 
+std::vector<std::u16string> Platform::listSubfoldersNotLinks(const std::u16string& folder) {
+    return listSubfolders(folder);
+}
+
 void Platform::readFileInPieces(const std::u16string& path,
                                 const std::function<bool(std::string_view piece)>& take) {
     const std::string content = readFile(path);

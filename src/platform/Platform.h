@@ -87,6 +87,11 @@ public:
     // included, "." and ".." not, in no particular order. Fails as checkFolder.
     virtual std::vector<std::u16string> listSubfolders(const std::u16string& folder) = 0;
 
+    // The subfolders of a folder that are folders themselves, not links to folders: hidden
+    // ones included, "." and ".." not, in no particular order (a walk down a tree that must not
+    // leave it). Fails as checkFolder. By default listSubfolders, for a platform without links.
+    virtual std::vector<std::u16string> listSubfoldersNotLinks(const std::u16string& folder);
+
     // Every name in a folder exactly as it is on disk: files, folders, hidden names and
     // anything else, only "." and ".." left out; in no particular order. Fails as checkFolder.
     virtual std::vector<std::u16string> listAllNames(const std::u16string& folder) = 0;

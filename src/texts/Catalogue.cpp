@@ -133,6 +133,21 @@ std::u16string reasonOf(TargetRefusal refusal) {
     return u"";  // not reached: every refusal is listed above
 }
 
+std::u16string reasonOf(KeptReason reason) {
+    switch (reason) {
+        case KeptReason::EmptyName:
+            return u"新しい名前が空になる";
+        case KeptReason::HiddenName:
+            return u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる";
+        case KeptReason::OwnFile:
+            return u"このプログラムが作業フォルダーで使うファイル（削除リスト、設定ファイル）の名前"
+                   u"が変わる";
+        case KeptReason::NumberingGaveUp:
+            return u"error発生";
+    }
+    return u"";  // not reached: every reason is listed above
+}
+
 std::u16string stepFailedText(const StepFailed& failure) {
     std::u16string text(whatFailed(failure.step));
     if (!failure.path.empty()) {
@@ -210,6 +225,19 @@ std::u16string recoveryDoneText(const RecoveryDone& done) {
 
 }  // namespace
 
+std::u16string reasonText(ErrorCode code) {
+    return reasonOf(code);
+}
+std::u16string reasonText(TargetRefusal refusal) {
+    return reasonOf(refusal);
+}
+std::u16string reasonText(KeptReason reason) {
+    return reasonOf(reason);
+}
+std::u16string notAFileReasonText() {
+    return kNoLongerAFile;
+}
+
 const char16_t kUndoMenuCaption[] = u"最後の本決定を元に戻す";
 const char16_t kUndoButtonCaption[] = u"元に戻す";
 const char16_t kKeepButtonCaption[] = u"戻さない";
@@ -271,22 +299,18 @@ std::u16string messageText(const Notice& notice) {
         std::u16string operator()(const NamesKept& kept) const {
             std::u16string text = decimal(kept.empty + kept.hidden + kept.ownFiles) +
                                   u" 件のファイルは今の名前のままにします:";
-            if (kept.empty > 0) {
-                text.append(u"\n新しい名前が空になる: ").append(decimal(kept.empty)).append(u" 件");
-            }
-            if (kept.hidden > 0) {
-                text.append(u"\n新しい名前が「.」で始まり、隠しファイルになって見えなくなる: ")
-                    .append(decimal(kept.hidden))
-                    .append(u" 件");
-            }
-            if (kept.ownFiles > 0) {
-                text.append(
-                        u"\nこのプログラムが作業フォルダーで使うファイル（削除リスト、設定ファイル"
-                        u"）"
-                        u"の名前が変わる: ")
-                    .append(decimal(kept.ownFiles))
-                    .append(u" 件");
-            }
+            const auto line = [&text](KeptReason reason, int files) {
+                if (files > 0) {
+                    text.append(u"\n")
+                        .append(reasonOf(reason))
+                        .append(u": ")
+                        .append(decimal(files))
+                        .append(u" 件");
+                }
+            };
+            line(KeptReason::EmptyName, kept.empty);
+            line(KeptReason::HiddenName, kept.hidden);
+            line(KeptReason::OwnFile, kept.ownFiles);
             return text;
         }
         std::u16string operator()(const UnexpectedError& error) const {

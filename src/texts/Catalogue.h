@@ -25,6 +25,14 @@ namespace minamori {
 // message box, so each becomes the replacement character U+FFFD.
 std::u16string messageText(const Notice& notice);
 
+// The reasons of the messages above, for a front end that reports file by file: why a rename
+// failed (by code), why a new name cannot be used, why a file keeps its name, and that a file
+// is no longer a file.
+std::u16string reasonText(ErrorCode code);
+std::u16string reasonText(TargetRefusal refusal);
+std::u16string reasonText(KeptReason reason);
+std::u16string notAFileReasonText();
+
 // The questions and captions of the undo, the recovery and the progress dialog.
 
 // The undo's confirmation: how many files get their old names back.

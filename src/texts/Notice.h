@@ -112,6 +112,14 @@ struct NamesKept {
     friend bool operator==(const NamesKept&, const NamesKept&) = default;
 };
 
+// Why one file keeps its current name in a provisional renaming, although the rule rewrote it.
+enum class KeptReason {
+    EmptyName,        // the new name would be empty
+    HiddenName,       // it would begin with "." and hide the file
+    OwnFile,          // in BaseDir, the file or its new name is one of the program's own
+    NumberingGaveUp,  // the collision numbering found no free name
+};
+
 // An exception that is no PlatformError escaped a user action; what() as it came, in UTF-8.
 struct UnexpectedError {
     std::string what;

@@ -118,7 +118,29 @@ void showProvisionalNames(Form1& form, int n) {
 struct RenamingOutcome {
     bool numberingGaveUp = false;
     NamesKept kept;
-    bool cancelled = false;  // the user stopped it: no name is kept
+    bool cancelled = false;                      // the user stopped it: no name is kept
+    std::vector<KeptFile>* keptFiles = nullptr;  // each file kept, when the caller asks
+
+    // File i keeps its current name for reason.
+    void keep(int file, KeptReason reason) {
+        switch (reason) {
+            case KeptReason::EmptyName:
+                ++kept.empty;
+                break;
+            case KeptReason::HiddenName:
+                ++kept.hidden;
+                break;
+            case KeptReason::OwnFile:
+                ++kept.ownFiles;
+                break;
+            case KeptReason::NumberingGaveUp:
+                numberingGaveUp = true;
+                break;
+        }
+        if (keptFiles != nullptr) {
+            keptFiles->push_back({static_cast<std::size_t>(file), reason});
+        }
+    }
 };
 
 // The progress is told after every this many files: a file's name costs far less than the
@@ -131,20 +153,18 @@ constexpr int kFilesPerProgressStep = 128;
     return progress.advance(static_cast<std::size_t>(done));
 }
 
-// Counts a rewritten name that is of no use as a file's name; the file then keeps its own.
-// An empty name names no file; a name beginning with "." hides the file, which would vanish
-// from the file list and the folder list. A name with a "/" ("../x") is no file name at all;
-// the commit refuses it and says so.
-bool isUnusable(const std::u16string& name, NamesKept& kept) {
+// Why a rewritten name is of no use as a file's name, when it is not; the file then keeps its
+// own. An empty name names no file; a name beginning with "." hides the file, which would
+// vanish from the file list and the folder list. A name with a "/" ("../x") is no file name at
+// all; the commit refuses it and says so.
+std::optional<KeptReason> whyUnusable(const std::u16string& name) {
     if (name.empty()) {
-        ++kept.empty;
-        return true;
+        return KeptReason::EmptyName;
     }
     if (isHiddenFileName(name) && name.find(u'/') == std::u16string::npos) {
-        ++kept.hidden;
-        return true;
+        return KeptReason::HiddenName;
     }
-    return false;
+    return std::nullopt;
 }
 
 // Whether the file list shows BaseDir, where the program keeps its own files: the folder
@@ -173,7 +193,7 @@ struct NameHashes {
 // Rewrites every file's name by the rule of the mode. Each rewrite reads only the file's own
 // untouched name, so rewriting them all before any is numbered gives what rewriting each just
 // before its numbering would. Both names are hashed here, while their text is at hand.
-NameHashes rewriteNames(Form1& form, int n, NamesKept& kept) {
+NameHashes rewriteNames(Form1& form, int n, RenamingOutcome& outcome) {
     const NameRewriter rewriter(form);
     NameHashes hashes;
     hashes.current.resize(static_cast<std::size_t>(n));
@@ -191,7 +211,8 @@ NameHashes rewriteNames(Form1& form, int n, NamesKept& kept) {
         // was made to differ from it while it was still this file's name. The numbering never
         // makes a name hidden: it puts its counter before the extension of a name that has a
         // stem.
-        if (isUnusable(name, kept)) {
+        if (const auto reason = whyUnusable(name)) {
+            outcome.keep(i, *reason);
             name = form.File1.list(i);
         }
         hashes.rewritten[file] = NameCounts::hashOf(name);
@@ -268,12 +289,12 @@ void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& 
             // step-by-step numbering is run as it stands, so that it gives up exactly as always.
             if (!makeUnique(form, others, i)) {
                 name = current;  // see rewriteNames
-                outcome.numberingGaveUp = true;
+                outcome.keep(i, KeptReason::NumberingGaveUp);
             }
             settled = idOf(name, NameCounts::hashOf(name));
         }
         if (keepOwnFiles && name != current && (isOwnFileName(current) || isOwnFileName(name))) {
-            ++outcome.kept.ownFiles;
+            outcome.keep(i, KeptReason::OwnFile);
             name = current;
             settled = currentIds[file];
         }
@@ -291,6 +312,12 @@ void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& 
 }  // namespace
 
 void onCommand1Click(Form1& form) {
+    std::vector<KeptFile> keptFiles;
+    runProvisionalRename(form, keptFiles);
+}
+
+void runProvisionalRename(Form1& form, std::vector<KeptFile>& keptFiles) {
+    keptFiles.clear();
     form.Text1.setText({});
     const int n = form.File1.listCount();
     const auto last = static_cast<std::size_t>(n);
@@ -312,16 +339,20 @@ void onCommand1Click(Form1& form) {
     }
 
     RenamingOutcome outcome;
+    outcome.keptFiles = &keptFiles;
     {
         ProgressScope progress(*form.progress, WorkKind::ProvisionalRename, last);
-        numberNames(form, n, rewriteNames(form, n, outcome.kept), outcome, progress);
+        numberNames(form, n, rewriteNames(form, n, outcome), outcome, progress);
     }
     if (outcome.cancelled) {
+        keptFiles.clear();
         // Half a renaming is none: no provisional name is left, and there is nothing to commit.
         form.PendingRename = 0;
         form.blankProvisionalNames();
         return;
     }
+    // The rule's refusals come first, then the numbering's: put in file-list order.
+    std::ranges::stable_sort(keptFiles, {}, &KeptFile::index);
     showProvisionalNames(form, n);
     if (outcome.kept != NamesKept{}) {
         form.messages.tell(outcome.kept);

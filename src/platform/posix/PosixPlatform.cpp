@@ -287,6 +287,36 @@ std::vector<std::u16string> PosixPlatform::listSubfolders(const std::u16string& 
     return listEntries(folder, EntryKind::Folder, options_.mountTablePath);
 }
 
+std::vector<std::u16string> PosixPlatform::listSubfoldersNotLinks(const std::u16string& folder) {
+    const FolderHandle handle = openFolder(folder, options_.mountTablePath);
+    std::vector<std::u16string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(handle.get());
+        if (entry == nullptr) {
+            if (errno != 0) {
+                throw folderFailure(errno, folder, "readdir", options_.mountTablePath);
+            }
+            return names;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            // The entry itself, never what a link points at.
+            struct stat status {};
+            isFolder = ::fstatat(::dirfd(handle.get()), entry->d_name, &status,
+                                 AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISDIR(status.st_mode);
+        }
+        if (isFolder) {
+            names.push_back(decodeFileName(name));
+        }
+    }
+}
+
 std::vector<std::u16string> PosixPlatform::listAllNames(const std::u16string& folder) {
     const FolderHandle handle = openFolder(folder, options_.mountTablePath);
     std::vector<std::u16string> names;

@@ -48,6 +48,7 @@ public:
         const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
         std::vector<std::u16string>* subfolders, std::vector<std::u16string>& otherNames) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
+    std::vector<std::u16string> listSubfoldersNotLinks(const std::u16string& folder) override;
     std::vector<std::u16string> listAllNames(const std::u16string& folder) override;
     std::string readFile(const std::u16string& path) override;
     void readFileInPieces(const std::u16string& path,

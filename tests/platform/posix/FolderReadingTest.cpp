@@ -58,6 +58,9 @@ TEST_F(FolderReadingTest, ReportsEveryFileAndFolderEntryHiddenOnesIncluded) {
     const std::vector<std::u16string> subfolders{u".git", u"link-to-sub", u"sub"};
     EXPECT_EQ(sortedByUnits(platform.listFiles(folder.path16())), files);
     EXPECT_EQ(sortedByUnits(platform.listSubfolders(folder.path16())), subfolders);
+    // A walk down the tree stays in it: the link to a folder is no subfolder of its own.
+    EXPECT_EQ(sortedByUnits(platform.listSubfoldersNotLinks(folder.path16())),
+              (std::vector<std::u16string>{u".git", u"sub"}));
     // Both from one pass, the same entries.
     std::vector<std::u16string> alongside{u"left over"};
     const auto both = platform.listFilesAndSubfoldersInSteps(

@@ -1,0 +1,377 @@
+#include "cli/CommandLine.h"
+
+#include <algorithm>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/Arguments.h"
+#include "cli/FolderRenaming.h"
+#include "cli/FolderUndo.h"
+#include "cli/FolderWalk.h"
+#include "cli/NameOutput.h"
+#include "cli/TerminalProgress.h"
+#include "platform/Path.h"
+#include "platform/PlatformError.h"
+#include "texts/Catalogue.h"
+#include "texts/CommandLineTexts.h"
+#include "texts/ListedName.h"
+
+#ifndef MINAMORI_VERSION
+#define MINAMORI_VERSION "unknown"
+#endif
+
+namespace minamori::cli {
+namespace {
+
+constexpr char kProgramName[] = "minamori-cli";
+
+std::u16string reasonOf(const FileRefusal& refusal) {
+    switch (refusal.kind) {
+        case FileRefusal::Kind::Kept:
+            return reasonText(refusal.kept);
+        case FileRefusal::Kind::TargetRefused:
+            return reasonText(refusal.refused);
+        case FileRefusal::Kind::NotAFile:
+            return notAFileReasonText();
+        case FileRefusal::Kind::Failed:
+        case FileRefusal::Kind::Skipped:
+            break;
+    }
+    return reasonText(refusal.code);
+}
+
+// Everything one run tells: the output, the messages on standard error, the exit status.
+class Run {
+public:
+    Run(Platform& platform, Console& console)
+        : platform_(platform),
+          console_(console),
+          progress_(console.err, console.errIsTerminal, console.stopRequested) {}
+
+    int status() const { return status_; }
+
+    void raise(ExitStatus status) { status_ = std::max(status_, static_cast<int>(status)); }
+
+    // A message on standard error, after the program's name.
+    void tell(std::u16string_view message) {
+        progress_.clear();
+        console_.err << kProgramName << ": " << messageBytes(message) << '\n' << std::flush;
+    }
+
+    void write(const std::string& text) {
+        progress_.clear();
+        console_.out << text << std::flush;
+    }
+
+    int run(const Arguments& arguments) {
+        switch (arguments.command) {
+            case Command::Help:
+                write(messageBytes(kUsageText));
+                return status_;
+            case Command::Version:
+                write(std::string(kProgramName) + " " + MINAMORI_VERSION + "\n");
+                return status_;
+            case Command::Lists:
+                showLists();
+                return status_;
+            case Command::Preview:
+            case Command::Rename:
+                renameFolders(arguments);
+                return status_;
+            case Command::Undo:
+                undo(arguments);
+                return status_;
+        }
+        return status_;
+    }
+
+private:
+    void showLists() {
+        std::string text;
+        for (int number = 1; number <= 20; ++number) {
+            try {
+                const std::optional<ListSummary> list = readListSummary(platform_, number);
+                text += messageBytes(
+                    list ? listLineText(number, listedName(list->title), list->patternLines)
+                         : missingListLineText(number));
+                text += '\n';
+            } catch (const PlatformError& error) {
+                write(text);
+                text.clear();
+                tell(messageText(stepFailed(FailedStep::LoadList, error)));
+                raise(kExitUsage);
+            }
+        }
+        write(text);
+    }
+
+    // The absolute folder paths of the arguments, each checked; nothing when one cannot be
+    // read (each is told).
+    std::optional<std::vector<std::u16string>> folderPaths(const Arguments& arguments) {
+        const std::u16string workDir = platform_.workingDirectory();
+        std::vector<std::u16string> folders;
+        bool readable = true;
+        for (const std::u16string& given : arguments.folders) {
+            const std::u16string path =
+                normalizeFolderPath(isAbsolutePath(given) ? given : joinPath(workDir, given));
+            try {
+                platform_.checkFolder(path);
+                folders.push_back(path);
+            } catch (const PlatformError& error) {
+                tell(folderUnreadableText(listedName(given), reasonText(error.code())));
+                readable = false;
+            }
+        }
+        if (!readable) {
+            raise(kExitUsage);
+            return std::nullopt;
+        }
+        return folders;
+    }
+
+    // Renames and undos refuse while the window runs on the same working directory: it would
+    // show names that are no longer true, and its own commit or undo could take the place of
+    // this one's journal. The lock on the working directory is then held by this run, so no
+    // window starts there meanwhile; a window of another working directory goes on.
+    bool takeInstanceLock(JournalKind kind) {
+        try {
+            if (platform_.anotherInstanceUsesFolder(
+                    normalizeFolderPath(platform_.workingDirectory()))) {
+                tell(windowRunsText(kind));
+                raise(kExitUsage);
+                return false;
+            }
+        } catch (const PlatformError& error) {
+            tell(lockUnavailableText(reasonText(error.code())));
+            raise(kExitUsage);
+            return false;
+        }
+        return true;
+    }
+
+    void tellRefusal(const std::u16string& folder, const FileRefusal& refusal) {
+        std::u16string line = listedName(folder) + u": " + listedName(refusal.from);
+        if (!refusal.to.empty()) {
+            line += u" → " + listedName(refusal.to);
+        }
+        line += u"（" + reasonOf(refusal) + u"）";
+        tell(line);
+        raise(kExitFilesRefused);
+    }
+
+    // The changed files of one folder in the chosen format.
+    void writeChanges(const std::u16string& folder, const std::vector<RenamePair>& changes,
+                      OutputFormat format) {
+        if (changes.empty()) {
+            return;
+        }
+        std::string text;
+        if (format == OutputFormat::Tsv) {
+            const std::string folderField = tsvField(folder);
+            for (const RenamePair& change : changes) {
+                text += folderField;
+                text += '\t';
+                text += tsvField(change.from);
+                text += '\t';
+                text += tsvField(change.to);
+                text += '\n';
+            }
+        } else {
+            if (groupsWritten_ > 0) {
+                text += '\n';
+            }
+            text += shownName(folder);
+            text += ":\n";
+            for (const RenamePair& change : changes) {
+                text += shownName(change.from);
+                text += " → ";
+                text += shownName(change.to);
+                text += '\n';
+            }
+        }
+        ++groupsWritten_;
+        write(text);
+    }
+
+    void renameFolders(const Arguments& arguments) {
+        const bool renaming = arguments.command == Command::Rename;
+        if (renaming && !takeInstanceLock(JournalKind::Commit)) {
+            return;
+        }
+        const std::optional<std::vector<std::u16string>> roots = folderPaths(arguments);
+        if (!roots) {
+            return;
+        }
+        std::optional<FolderRenaming> renamer;
+        try {
+            renamer.emplace(platform_, arguments, progress_);
+        } catch (const PlatformError& error) {
+            tell(messageText(stepFailed(FailedStep::LoadList, error)));
+            raise(kExitUsage);
+            return;
+        }
+        const FolderWalk walk = walkFolders(platform_, *roots, arguments.recursive);
+        for (const PlatformError& error : walk.unreadable) {
+            tell(folderUnreadableText(listedName(error.path()), reasonText(error.code())));
+            raise(kExitUsage);
+        }
+        std::size_t changed = 0;
+        std::size_t refused = 0;
+        std::size_t folders = 0;
+        for (std::size_t k = 0; k < walk.folders.size(); ++k) {
+            const std::u16string& folder = walk.folders[k];
+            progress_.setFolder(k + 1, walk.folders.size());
+            FolderPlan plan;
+            try {
+                plan = renamer->plan(folder);
+            } catch (const PlatformError& error) {
+                tell(folderUnreadableText(listedName(folder), reasonText(error.code())));
+                raise(kExitUsage);
+                continue;
+            }
+            if (plan.cancelled) {
+                raise(kExitFilesRefused);
+                break;
+            }
+            ++folders;
+            for (const FileRefusal& refusal : plan.refusals) {
+                tellRefusal(folder, refusal);
+            }
+            refused += plan.refusals.size();
+            if (plan.folderLeft) {
+                // The refused targets are among the changes.
+                refused +=
+                    plan.changes.size() -
+                    static_cast<std::size_t>(std::ranges::count(
+                        plan.refusals, FileRefusal::Kind::TargetRefused, &FileRefusal::kind));
+                tell(plan.folderReplaced ? folderReplacedText(listedName(folder))
+                                         : folderLeftForRefusalText(listedName(folder)));
+                raise(kExitFilesRefused);
+                continue;
+            }
+            if (!renaming) {
+                writeChanges(folder, plan.changes, arguments.format);
+                changed += plan.changes.size();
+                continue;
+            }
+            const FolderRenamed renamed = renamer->renamePlanned();
+            if (renamed.folderReplaced) {
+                refused += plan.changes.size();
+                tell(folderReplacedText(listedName(folder)));
+                raise(kExitFilesRefused);
+                continue;
+            }
+            writeChanges(folder, renamed.renamed, arguments.format);
+            changed += renamed.renamed.size();
+            refused += plan.changes.size() - renamed.renamed.size();
+            for (const FileRefusal& failure : renamed.failed) {
+                tellRefusal(folder, failure);
+            }
+            for (const Notice& notice : renamed.notices) {
+                tell(messageText(notice));
+                raise(kExitFilesRefused);
+            }
+            if (renamed.earlierWorkWaits) {
+                // Every other folder would be refused for the same reason.
+                raise(kExitUsage);
+                break;
+            }
+            if (renamed.cancelled) {
+                break;
+            }
+        }
+        if (arguments.format == OutputFormat::Text) {
+            const std::u16string summary = renaming ? renameSummaryText(changed, folders, refused)
+                                                    : previewSummaryText(changed, folders, refused);
+            write((groupsWritten_ > 0 ? "\n" : "") + messageBytes(summary) + "\n");
+        }
+    }
+
+    // On a terminal: the window's question, answered with y (or yes, はい).
+    bool askUndo(std::size_t files) {
+        progress_.clear();
+        console_.err << messageBytes(undoQuestionText(files)) << messageBytes(kYesNoPrompt)
+                     << std::flush;
+        std::string answer;
+        if (!std::getline(console_.in, answer)) {
+            return false;
+        }
+        return answer == "y" || answer == "Y" || answer == "yes" || answer == "はい";
+    }
+
+    void undo(const Arguments& arguments) {
+        if (!arguments.yes && !console_.inIsTerminal) {
+            tell(kUndoNeedsTerminalText);
+            raise(kExitUsage);
+            return;
+        }
+        const std::optional<std::vector<std::u16string>> folders = folderPaths(arguments);
+        if (!folders || !takeInstanceLock(JournalKind::Undo)) {
+            return;
+        }
+        const std::u16string& folder = folders->front();
+        const UndoOutcome outcome = undoLastRenaming(
+            platform_, folder, [&](std::size_t files) { return arguments.yes || askUndo(files); },
+            progress_);
+        switch (outcome.verdict) {
+            case UndoOutcome::Verdict::NothingToUndo:
+                tell(nothingToUndoText(listedName(folder)));
+                return;
+            case UndoOutcome::Verdict::NothingLeft:
+                tell(messageText(NothingLeftToUndo{}));
+                return;
+            case UndoOutcome::Verdict::Declined:
+                tell(kUndoDeclinedText);
+                return;
+            case UndoOutcome::Verdict::Done:
+                break;
+        }
+        for (const Notice& notice : outcome.notices) {
+            tell(messageText(notice));
+            raise(kExitFilesRefused);
+        }
+        if (outcome.earlierWorkWaits) {
+            raise(kExitUsage);
+        }
+        writeChanges(folder, outcome.restored, OutputFormat::Text);
+        for (const FileRefusal& refusal : outcome.leftAlone) {
+            tellRefusal(folder, refusal);
+        }
+        if (outcome.cancelled) {
+            raise(kExitFilesRefused);
+        }
+        write((groupsWritten_ > 0 ? "\n" : "") +
+              messageBytes(undoSummaryText(outcome.restored.size(), outcome.leftAlone.size())) +
+              "\n");
+    }
+
+    Platform& platform_;
+    Console& console_;
+    TerminalProgress progress_;
+    int status_ = kExitDone;
+    std::size_t groupsWritten_ = 0;
+};
+
+}  // namespace
+
+int runCommandLine(Platform& platform, std::span<const std::string_view> arguments,
+                   Console& console) {
+    std::variant<Arguments, UsageError> parsed = parseArguments(arguments);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        console.err << kProgramName << ": " << messageBytes(error->message) << '\n'
+                    << messageBytes(kSeeHelpText) << '\n'
+                    << std::flush;
+        return kExitUsage;
+    }
+    Run run(platform, console);
+    try {
+        return run.run(std::get<Arguments>(parsed));
+    } catch (const PlatformError& error) {
+        run.tell(messageText(stepFailed(FailedStep::FinishAction, error)));
+        run.raise(kExitUsage);
+        return run.status();
+    }
+}
+
+}  // namespace minamori::cli

@@ -1,0 +1,37 @@
+#include "cli/FolderUndo.h"
+
+#include "engine/RenameEngine.h"
+#include "platform/Path.h"
+
+namespace minamori::cli {
+
+UndoOutcome undoLastRenaming(Platform& platform, const std::u16string& folder,
+                             const std::function<bool(std::size_t files)>& confirm,
+                             WorkProgress& progress) {
+    // The folder by its identity, as the window's undo finds it: the last commit must have
+    // renamed in this very folder, through whatever path it was reached.
+    const FolderIdentity identity = platform.holdFolder(folder)->identity();
+    const std::u16string workDir = withTrailingSlash(platform.workingDirectory());
+    UndoOutcome outcome;
+    const std::optional<UndoPlan> plan = planUndo(platform, workDir, identity);
+    if (!plan) {
+        outcome.verdict = UndoOutcome::Verdict::NothingToUndo;
+        return outcome;
+    }
+    const std::size_t files = filesStillRenamed(platform, *plan);
+    if (files == 0) {
+        outcome.verdict = UndoOutcome::Verdict::NothingLeft;
+        return outcome;
+    }
+    if (!confirm(files)) {
+        outcome.verdict = UndoOutcome::Verdict::Declined;
+        return outcome;
+    }
+    const EngineRun run = undoCommit(platform, workDir, *plan, progress);
+    outcome.earlierWorkWaits = run.verdict == EngineRun::Verdict::EarlierWorkWaits;
+    outcome.cancelled = run.cancelled;
+    takeRunResults(run, outcome.restored, outcome.leftAlone, outcome.notices);
+    return outcome;
+}
+
+}  // namespace minamori::cli

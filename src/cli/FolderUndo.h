@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/FolderRenaming.h"
+#include "engine/WorkProgress.h"
+#include "platform/Platform.h"
+#include "rules/Journal.h"
+#include "texts/Notice.h"
+
+namespace minamori::cli {
+
+// What an undo of the last renaming did.
+struct UndoOutcome {
+    enum class Verdict {
+        Done,           // the files still under their new names were tried (see the lists)
+        NothingToUndo,  // the last renaming of the working directory was not in this folder,
+                        // or there was none, or it was undone already
+        NothingLeft,    // none of its files bears its new name any more
+        Declined,       // the user said no
+    };
+    Verdict verdict = Verdict::Done;
+    std::vector<RenamePair> restored;    // current name -> old name, in the order of the renames
+    std::vector<FileRefusal> leftAlone;  // changed since (Skipped) or failed, with the code
+    // Why nothing or not everything was undone, in the window's words.
+    std::vector<Notice> notices;
+    bool earlierWorkWaits = false;  // nothing was renamed: an earlier renaming waits
+    bool cancelled = false;         // stopped before the last file
+};
+
+// Gives the files of the last renaming made in the working directory (by the window or by
+// minamori-cli) their old names back, when it was made in folder (an absolute path), as the
+// window's undo does, with its own journal. confirm is asked first with the number of files
+// that would get their old names back; false leaves everything as it is.
+UndoOutcome undoLastRenaming(Platform& platform, const std::u16string& folder,
+                             const std::function<bool(std::size_t files)>& confirm,
+                             WorkProgress& progress);
+
+}  // namespace minamori::cli

@@ -1,0 +1,44 @@
+// minamori-cli: the command line over the lists of the window, on the real platform.
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "platform/posix/PosixPlatform.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void requestStop(int /*signal*/) {
+    stopRequested.store(true);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // An interrupt or a termination stops the work between two renames, so that the journal
+    // says where it stopped; a second one ends the program at once.
+    struct sigaction stop {};
+    stop.sa_handler = requestStop;
+    stop.sa_flags = SA_RESETHAND;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+    // Output into a pipe that closed early (| head) must not end a rename halfway.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    minamori::PosixPlatform platform;
+    minamori::cli::Console console{.in = std::cin,
+                                   .out = std::cout,
+                                   .err = std::cerr,
+                                   .inIsTerminal = ::isatty(STDIN_FILENO) == 1,
+                                   .errIsTerminal = ::isatty(STDERR_FILENO) == 1,
+                                   .stopRequested = [] { return stopRequested.load(); }};
+    return minamori::cli::runCommandLine(platform, arguments, console);
+}

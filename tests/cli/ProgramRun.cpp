@@ -1,0 +1,78 @@
+#include "ProgramRun.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/TempDir.h"
+
+#ifndef MINAMORI_CLI_PROGRAM
+#error "MINAMORI_CLI_PROGRAM names the minamori-cli to run"
+#endif
+
+namespace minamori::cli::testing {
+namespace {
+
+std::string contentOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::string& workDir, const std::vector<std::string>& arguments,
+                      const std::string& runtimeDir, std::string_view input) {
+    const minamori::testing::TempDir streams;
+    streams.createFile("in", input);
+    const std::string in = streams.pathOf("in");
+    const std::string out = streams.pathOf("out");
+    const std::string err = streams.pathOf("err");
+
+    std::vector<std::string> argv{MINAMORI_CLI_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argvPointers;
+    argvPointers.reserve(argv.size() + 1);
+    for (std::string& argument : argv) {
+        argvPointers.push_back(argument.data());
+    }
+    argvPointers.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        // Only what is safe after a fork: system calls, then exec.
+        const int inFd = ::open(in.c_str(), O_RDONLY);
+        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (inFd < 0 || outFd < 0 || errFd < 0 || ::dup2(inFd, 0) < 0 || ::dup2(outFd, 1) < 0 ||
+            ::dup2(errFd, 2) < 0 || ::chdir(workDir.c_str()) != 0 ||
+            ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1) != 0 ||
+            ::setenv("LC_ALL", "C.UTF-8", 1) != 0) {
+            ::_exit(126);
+        }
+        ::execv(argvPointers[0], argvPointers.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw std::runtime_error("waitpid failed");
+        }
+    }
+    ProgramRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = contentOf(out);
+    run.err = contentOf(err);
+    return run;
+}
+
+}  // namespace minamori::cli::testing

@@ -1,0 +1,354 @@
+// The real minamori-cli on small folders, as a user's script runs it: what it prints, its exit
+// status, and the names on disk afterwards.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ProgramRun.h"
+#include "handlers/rename/Commit.h"
+#include "handlers/rename/ProvisionalRename.h"
+#include "handlers/rename/Undo.h"
+#include "platform/FileNameCodec.h"
+#include "platform/posix/PosixPlatform.h"
+#include "support/FormTestBed.h"
+#include "support/ScriptedQuestions.h"
+
+namespace minamori::cli {
+namespace {
+
+using minamori::testing::FormTestBed;
+namespace fs = std::filesystem;
+
+// 【A】, 【B】 and the ideographic blank in CP932, as a list file holds them.
+constexpr char kA[] =
+    "\x81\x79"
+    "A"
+    "\x81\x7A";
+constexpr char kB[] =
+    "\x81\x79"
+    "B"
+    "\x81\x7A";
+
+// A list file: title, replacement, then the pattern lines, each ended by CR LF.
+std::string listFile(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line + "\r\n";
+    }
+    return bytes;
+}
+
+// Every file below folder (not through links), by its path from there, sorted.
+std::vector<std::string> filesBelow(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && !entry.is_symlink()) {
+            files.push_back(fs::relative(entry.path(), folder).string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string replaced(std::string text, const std::string& mark, const std::string& by) {
+    for (std::size_t at = text.find(mark); at != std::string::npos;
+         at = text.find(mark, at + by.size())) {
+        text.replace(at, mark.size(), by);
+    }
+    return text;
+}
+
+// A bed for one run: the working directory (BaseDir) with its folder "files", and a runtime
+// folder of its own, so that no instance running elsewhere counts.
+class ProgramBed {
+public:
+    ProgramBed() {
+        runtime_.createFolder("runtime");
+        fs::permissions(runtime_.pathOf("runtime"), fs::perms::owner_all);
+        bed.baseDir.createFolder("files");
+    }
+
+    // Runs the program in BaseDir; "@F" in an argument stands for the absolute path of "files".
+    testing::ProgramRun run(const std::vector<std::string>& arguments,
+                            std::string_view input = {}) const {
+        std::vector<std::string> expanded;
+        expanded.reserve(arguments.size());
+        for (const std::string& argument : arguments) {
+            expanded.push_back(replaced(argument, "@F", folder()));
+        }
+        return testing::runProgram(bed.baseDir.path(), expanded, runtime_.pathOf("runtime"), input);
+    }
+
+    std::string folder() const { return bed.baseDir.pathOf("files"); }
+    // "@F" for the folder, "BASE" for BaseDir as the program writes them.
+    std::string expanded(const std::string& text) const {
+        return replaced(replaced(text, "@F", folder()), "BASE", bed.baseDir.path());
+    }
+
+    FormTestBed bed;
+
+private:
+    minamori::testing::TempDir runtime_;
+};
+
+struct Case {
+    const char* name;
+    std::function<void(FormTestBed&)> setup;  // lists and files; "files" exists already
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;  // exactly; "@F" stands for the folder's path
+    std::vector<std::string> errHolds;
+    std::vector<std::string> filesAfter;  // below "files"; empty: as before the run
+};
+
+TEST(ProgramTest, RunsAsTheInterfaceSays) {
+    const std::string a = "【A】";
+    const Case kCases[] = {
+        {"head mode: the star rule, in the list's order",
+         [&](FormTestBed& bed) {
+             bed.writeListFile(1, listFile({"t", "", kA + std::string("*"), kB}));
+             bed.baseDir.createFiles({"files/【A】\u3000x.txt", "files/【A】【B】y.txt",
+                                      "files/【B】【A】z.txt", "files/keep.txt"});
+         },
+         {"preview", "files"},
+         0,
+         "@F:\n【A】\u3000x.txt → x.txt\n【A】【B】y.txt → y.txt\n【B】【A】z.txt → 【A】z.txt\n\n"
+         "1 個のフォルダーで 3 個のファイルの名前を変更します。\n",
+         {},
+         {}},
+        {"rename: a clash is numbered in file-list order",
+         [&](FormTestBed& bed) {
+             bed.writeListFile(2, listFile({"t", "", kA, kB}));
+             bed.baseDir.createFiles({"files/x.txt", "files/【A】x.txt", "files/【B】x.txt"});
+         },
+         {"rename", "--list", "2", "@F"},
+         0,
+         "@F:\n【A】x.txt → x(1).txt\n【B】x.txt → x(2).txt\n\n"
+         "1 個のフォルダーで 2 個のファイルの名前を変更しました。\n",
+         {},
+         {"x(1).txt", "x(2).txt", "x.txt"}},
+        {"anywhere mode: the first occurrence only",
+         [&](FormTestBed& bed) {
+             bed.baseDir.createFiles({"files/abab.txt", "files/xaby.txt", "files/a.txt"});
+         },
+         {"rename", "--replace", "ab", "X", "files"},
+         0,
+         "@F:\nabab.txt → Xab.txt\nxaby.txt → xXy.txt\n\n"
+         "1 個のフォルダーで 2 個のファイルの名前を変更しました。\n",
+         {},
+         {"Xab.txt", "a.txt", "xXy.txt"}},
+        {"recursion: depth first, no hidden folder, no link followed",
+         [&](FormTestBed& bed) {
+             bed.writeListFile(1, listFile({"t", "", kA}));
+             bed.baseDir.createFiles({"files/【A】a.txt", "files/sub/【A】b.txt",
+                                      "files/sub/deep/【A】c.txt", "files/.hid/【A】d.txt",
+                                      "outside/【A】e.txt"});
+             fs::create_directory_symlink(bed.baseDir.pathOf("outside"),
+                                          bed.baseDir.pathOf("files/link"));
+         },
+         {"rename", "--recursive", "--format", "tsv", "files"},
+         0,
+         "@F\t【A】a.txt\ta.txt\n@F/sub\t【A】b.txt\tb.txt\n@F/sub/deep\t【A】c.txt\tc.txt\n",
+         {},
+         {".hid/【A】d.txt", "a.txt", "sub/b.txt", "sub/deep/c.txt"}},
+        {"tsv: a tab, a line feed and a backslash in names",
+         [&](FormTestBed& bed) {
+             bed.writeListFile(1, listFile({"t", "", kA}));
+             bed.baseDir.createFiles(
+                 {"files/【A】a\tb.txt", "files/【A】c\\d.txt", "files/【A】e\nf.txt"});
+         },
+         {"preview", "--format=tsv", "files"},
+         0,
+         "@F\t【A】a\\tb.txt\ta\\tb.txt\n@F\t【A】c\\\\d.txt\tc\\\\d.txt\n"
+         "@F\t【A】e\\nf.txt\te\\nf.txt\n",
+         {},
+         {}},
+        {"text: a line feed in a name shows as its picture",
+         [&](FormTestBed& bed) {
+             bed.writeListFile(1, listFile({"t", "", kA}));
+             bed.baseDir.createFiles({"files/【A】e\nf.txt"});
+         },
+         {"preview", "files"},
+         0,
+         "@F:\n【A】e␊f.txt → e␊f.txt\n\n1 個のフォルダーで 1 個のファイルの名前を変更します。\n",
+         {},
+         {}},
+        {"nothing to do: a missing list is an empty one, and is not created",
+         [&](FormTestBed& bed) { bed.baseDir.createFiles({"files/【A】a.txt"}); },
+         {"rename", "--list", "7", "files"},
+         0,
+         "1 個のフォルダーで 0 個のファイルの名前を変更しました。\n",
+         {},
+         {}},
+        {"a name that would be empty keeps its own: 1",
+         [&](FormTestBed& bed) {
+             bed.writeListFile(1, listFile({"t", "", kB}));
+             bed.baseDir.createFiles({"files/【B】", "files/【B】b.txt"});
+         },
+         {"rename", "files"},
+         1,
+         "@F:\n【B】b.txt → b.txt\n\n"
+         "1 個のフォルダーで 1 個のファイルの名前を変更しました。1 個のファイルは変更しません"
+         "でした。\n",
+         {"minamori-cli: @F: 【B】（新しい名前が空になる）\n"},
+         {"b.txt", "【B】"}},
+        {"a name that would hide the file keeps its own: 1",
+         [&](FormTestBed& bed) { bed.baseDir.createFiles({"files/【A】x"}); },
+         {"preview", "--replace", a, ".", "files"},
+         1,
+         "1 個のフォルダーで 0 個のファイルの名前を変更します。1 個のファイルは変更しません。\n",
+         {"【A】x（新しい名前が「.」で始まり、隠しファイルになって見えなくなる）"},
+         {}},
+        {"a target no file can bear leaves its folder as it is: 1",
+         [&](FormTestBed& bed) {
+             bed.baseDir.createFiles({"files/q.dat", "files/r.dat"});
+         },
+         {"rename", "--replace", "q", "a/b", "files"},
+         1,
+         "1 個のフォルダーで 0 個のファイルの名前を変更しました。1 個のファイルは変更しません"
+         "でした。\n",
+         {"q.dat → a/b.dat（「/」は名前に使えません）",
+          "このフォルダーのファイルはどれも名前を変更しません: @F"},
+         {}},
+        {"in the working directory the program's own files keep their names: 1",
+         [&](FormTestBed& bed) {
+             bed.writeListFile(1, listFile({"t", ""}));
+             bed.baseDir.createFiles({"notes.txt"});
+         },
+         {"preview", "--replace", "s", "S", "."},
+         1,
+         "BASE:\nnotes.txt → noteS.txt\n\n"
+         "1 個のフォルダーで 1 個のファイルの名前を変更します。1 個のファイルは変更しません。\n",
+         {"sakujo01.txt（このプログラムが作業フォルダーで使うファイル"},
+         {}},
+        {"a list that cannot be read: 2",
+         [&](FormTestBed& bed) {
+             bed.baseDir.createFolder("sakujo03.txt");
+             bed.baseDir.createFiles({"files/【A】a.txt"});
+         },
+         {"rename", "--list", "3", "files"},
+         2,
+         "",
+         {"削除リストを読み込めませんでした"},
+         {}},
+        {"a folder that cannot be read: 2, and no other folder is touched",
+         [&](FormTestBed& bed) { bed.baseDir.createFiles({"files/ab.txt"}); },
+         {"rename", "--replace", "a", "b", "files", "missing"},
+         2,
+         "",
+         {"フォルダーを読み込めません: missing（フォルダーが見つかりません）"},
+         {}},
+        {"an unknown option: 2",
+         [](FormTestBed&) {},
+         {"preview", "--force", "files"},
+         2,
+         "",
+         {"不明なオプションです: --force", "minamori-cli --help"},
+         {}},
+        {"an unknown command: 2", [](FormTestBed&) {}, {"move", "files"}, 2, "", {"move"}, {}},
+        {"undo with nothing to undo: 0",
+         [](FormTestBed&) {},
+         {"undo", "--yes", "files"},
+         0,
+         "",
+         {"元に戻すものはありません: @F"},
+         {}},
+        {"undo without a terminal to ask and without --yes: 2",
+         [](FormTestBed&) {},
+         {"undo", "files"},
+         2,
+         "",
+         {"--yes を付けてください"},
+         {}},
+        {"a list number out of range: 2",
+         [](FormTestBed&) {},
+         {"preview", "--list", "21", "files"},
+         2,
+         "",
+         {"リスト番号は 1 から 20 までです: 21"},
+         {}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ProgramBed program;
+        c.setup(program.bed);
+        const std::vector<std::string> before = filesBelow(program.folder());
+
+        const testing::ProgramRun run = program.run(c.arguments);
+
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, program.expanded(c.out));
+        for (const std::string& part : c.errHolds) {
+            EXPECT_NE(run.err.find(program.expanded(part)), std::string::npos)
+                << "standard error lacks " << program.expanded(part) << ":\n"
+                << run.err;
+        }
+        if (c.errHolds.empty()) {
+            EXPECT_EQ(run.err, "");
+        }
+        EXPECT_EQ(filesBelow(program.folder()), c.filesAfter.empty() ? before : c.filesAfter);
+    }
+}
+
+// The two front ends share the journal in the working directory: each undoes what the other
+// renamed.
+TEST(ProgramTest, TheWindowsUndoTakesBackARenameOfTheCommandLine) {
+    ProgramBed program;
+    program.bed.writeListFile(1, listFile({"t", "", kA}));
+    program.bed.baseDir.createFiles({"files/【A】a.txt", "files/【A】b.txt", "files/c.txt"});
+    ASSERT_EQ(program.run({"rename", "files"}).status, 0);
+    ASSERT_EQ(filesBelow(program.folder()), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+
+    Form1& form = program.bed.restart();
+    minamori::testing::ScriptedQuestions questions;
+    undoLastCommit(form, questions);
+
+    EXPECT_EQ(questions.undoCounts, std::vector<std::size_t>{2});
+    EXPECT_EQ(filesBelow(program.folder()),
+              (std::vector<std::string>{"c.txt", "【A】a.txt", "【A】b.txt"}));
+}
+
+TEST(ProgramTest, TheCommandLinesUndoTakesBackACommitOfTheWindow) {
+    ProgramBed program;
+    Form1& form = program.bed.open({u"【A】a.txt", u"【A】b.txt", u"c.txt"});
+    minamori::testing::useHeadMode(form, {u"【A】"}, u"");
+    onCommand1Click(form);
+    onCommand2Click(form);
+    ASSERT_EQ(filesBelow(program.folder()), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+
+    const testing::ProgramRun run = program.run({"undo", "--yes", "files"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, program.expanded("@F:\nb.txt → 【A】b.txt\na.txt → 【A】a.txt\n\n"
+                                        "2 個のファイルを元の名前に戻しました。\n"));
+    EXPECT_EQ(filesBelow(program.folder()),
+              (std::vector<std::string>{"c.txt", "【A】a.txt", "【A】b.txt"}));
+    EXPECT_EQ(program.bed.contentOf(u"【A】a.txt"), "【A】a.txt") << "each file its own name";
+}
+
+// While a window works in the same working directory, renames and undos refuse (and touch
+// nothing); the preview still works.
+TEST(ProgramTest, RenameAndUndoRefuseWhileTheWindowRunsInTheWorkingDirectory) {
+    ProgramBed program;
+    program.bed.writeListFile(1, listFile({"t", "", kA}));
+    program.bed.baseDir.createFiles({"files/【A】a.txt"});
+    PosixPlatform window(program.bed.tmp.platformOptions());
+    ASSERT_FALSE(window.anotherInstanceUsesFolder(program.bed.base())) << "the lock is free";
+
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"rename", "files"},
+          std::vector<std::string>{"undo", "--yes", "files"}}) {
+        const testing::ProgramRun run = program.run(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.front();
+        EXPECT_NE(run.err.find("ウィンドウが起動しているため"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(filesBelow(program.folder()), std::vector<std::string>{"【A】a.txt"});
+    EXPECT_EQ(program.run({"preview", "files"}).status, 0);
+}
+
+}  // namespace
+}  // namespace minamori::cli
