@@ -3,14 +3,29 @@
 #include <optional>
 #include <string>
 
+#include "engine/JournalWriter.h"
 #include "platform/Platform.h"
 #include "rules/Journal.h"
 
 namespace minamori {
 
 // Where the journals of a working directory live, and how they are read. The one place that
-// knows the journals' paths: a journal kept somewhere else is found by changing this alone.
+// knows the journals' paths.
+//
+// A journal lies in the working directory when that can take it, else in the platform's state
+// folder private to the user (Platform::stateFolder), under a name made from the working
+// directory's path. One in the state folder is only ever newer than the one in the working
+// directory: it is written there only when the working directory cannot take it, and removed
+// before the working directory takes the next one. So it is the one read while it is there.
+
+// The journal's path in the working directory.
 std::u16string journalPath(const std::u16string& workDir, JournalKind kind);
+
+// Its path in the state folder: "<working directory, "%" and "/" escaped as %25 and %2F>-" and
+// the journal's file name (a working directory too long for that is named by its last part and
+// a hash of its path); "" when the platform has no state folder.
+std::u16string stateJournalPath(Platform& platform, const std::u16string& workDir,
+                                JournalKind kind);
 
 // A journal file as it was found.
 struct JournalFile {
@@ -32,6 +47,23 @@ struct JournalFile {
 // Ignored too.
 JournalFile readJournalFile(Platform& platform, const std::u16string& path,
                             JournalReader::Keep keep = JournalReader::Keep::Everything);
+
+// The journal of that kind that the undo and the recovery go by: the one in the state folder
+// while there is one there (Read or Ignored), else the one in the working directory.
+JournalFile readCurrentJournal(Platform& platform, const std::u16string& workDir, JournalKind kind,
+                               JournalReader::Keep keep = JournalReader::Keep::Everything);
+
+// Writes the head of a new journal of head's kind where it can go: in the working directory,
+// unless a file not of the user's own lies under its name there or the write fails, and then in
+// the state folder (made when missing). The journal of that kind in the state folder is removed
+// first when the working directory takes the new one. Throws PlatformError, about the
+// working directory's journal, when neither place can take it.
+JournalWriter startJournal(Platform& platform, const std::u16string& workDir,
+                           const JournalHead& head);
+
+// Removes what killed writes of the journals of workDir left in the state folder (as the
+// start-up does for the working directory's own files, Platform::removeStaleWriteFiles).
+void removeStaleJournalWrites(Platform& platform, const std::u16string& workDir);
 
 // Whether the head's folder and hop name are of the form the program writes: an absolute
 // folder, and a hop ".minamori-hop-" with 16 hex digits.

@@ -119,8 +119,8 @@ LoopEnd runSteps(HeldFolder& folder, const Steps& steps, Direction direction,
 // The unfinished journal of workDir that a new run would take the place of, if any.
 std::optional<JournalFile> waitingJournal(Platform& platform, const std::u16string& workDir) {
     for (const JournalKind kind : {JournalKind::Commit, JournalKind::Undo}) {
-        JournalFile file = readJournalFile(platform, journalPath(workDir, kind),
-                                           JournalReader::Keep::OutcomesOnly);
+        JournalFile file =
+            readCurrentJournal(platform, workDir, kind, JournalReader::Keep::OutcomesOnly);
         if (file.state == JournalFile::State::Read && !file.journal->finished) {
             return file;
         }
@@ -140,8 +140,8 @@ EngineRun refused(EngineRun run) {
     return refused(std::move(run), verdict);
 }
 
-// The run's checks before its journal is written: no journal waits, and none but the user's
-// own plain file lies where this run's journal goes.
+// The run's check before its journal is written: no journal waits. Where the journal goes is
+// startJournal's business.
 bool mayRun(Platform& platform, const std::u16string& workDir, EngineRun& run) {
     if (const auto waiting = waitingJournal(platform, workDir)) {
         run.verdict = EngineRun::Verdict::EarlierWorkWaits;
@@ -149,26 +149,23 @@ bool mayRun(Platform& platform, const std::u16string& workDir, EngineRun& run) {
         run.folder = waiting->journal->head.folder;
         return false;
     }
-    if (platform.standingOf(run.journalPath) == FileStanding::NotOwn) {
-        run.verdict = EngineRun::Verdict::JournalNotWritten;
-        run.code = ErrorCode::PermissionDenied;
-        return false;
-    }
     return true;
 }
 
 // Writes the head, runs the steps under it and finishes the journal.
-void runUnderJournal(Platform& platform, const JournalHead& head, HeldFolder& folder,
-                     const Steps& steps, Direction direction, WorkProgress& progress, WorkKind kind,
+void runUnderJournal(Platform& platform, const std::u16string& workDir, const JournalHead& head,
+                     HeldFolder& folder, const Steps& steps, Direction direction,
+                     WorkProgress& progress, WorkKind kind,
                      const std::vector<std::size_t>& recordedFirst, EngineRun& run) {
     std::optional<JournalWriter> journal;
     try {
-        journal.emplace(platform, run.journalPath, head);
+        journal.emplace(startJournal(platform, workDir, head));
     } catch (const PlatformError& error) {
         run.verdict = EngineRun::Verdict::JournalNotWritten;
         run.code = error.code();
         return;
     }
+    run.journalPath = journal->path();
     for (const std::size_t pair : recordedFirst) {
         journal->record(pair, {PairOutcome::Renamed, {}, {}});
     }
@@ -219,8 +216,8 @@ EngineRun commitRenames(Platform& platform, const std::u16string& workDir, HeldF
     }
     run.results.assign(run.pairs.size(), {});
     folder.beginRenaming();
-    runUnderJournal(platform, head, folder, steps, Direction::Forward, progress, WorkKind::Commit,
-                    {}, run);
+    runUnderJournal(platform, workDir, head, folder, steps, Direction::Forward, progress,
+                    WorkKind::Commit, {}, run);
     return run;
 }
 
@@ -230,7 +227,7 @@ std::size_t UndoPlan::toUndo() const {
 
 std::optional<UndoPlan> planUndo(Platform& platform, const std::u16string& workDir,
                                  const FolderIdentity& folder) {
-    JournalFile commit = readJournalFile(platform, journalPath(workDir, JournalKind::Commit));
+    JournalFile commit = readCurrentJournal(platform, workDir, JournalKind::Commit);
     if (commit.state != JournalFile::State::Read ||
         commit.journal->head.kind != JournalKind::Commit || !commit.journal->finished ||
         commit.journal->head.folderIdentity != folder) {
@@ -246,8 +243,8 @@ std::optional<UndoPlan> planUndo(Platform& platform, const std::u16string& workD
     }
     plan.restored.assign(plan.pairs.size(), false);
     // What an earlier undo of this commit restored: its pairs are these, in this order.
-    const JournalFile undo = readJournalFile(platform, journalPath(workDir, JournalKind::Undo),
-                                             JournalReader::Keep::OutcomesOnly);
+    const JournalFile undo =
+        readCurrentJournal(platform, workDir, JournalKind::Undo, JournalReader::Keep::OutcomesOnly);
     if (undo.state == JournalFile::State::Read && undo.journal->head.kind == JournalKind::Undo &&
         undo.journal->head.undoes == journal.head.id &&
         undo.journal->results.size() == plan.pairs.size()) {
@@ -322,8 +319,8 @@ EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const Un
     }
     run.results.assign(run.pairs.size(), {});
     // No beginRenaming: nothing was read of this folder, so every source is looked at.
-    runUnderJournal(platform, head, *folder, steps, Direction::Undo, progress, WorkKind::Undo,
-                    restoredBefore, run);
+    runUnderJournal(platform, workDir, head, *folder, steps, Direction::Undo, progress,
+                    WorkKind::Undo, restoredBefore, run);
     return run;
 }
 
@@ -392,7 +389,7 @@ void bringBackFromHop(const JournalHead& head, HeldFolder& folder, std::vector<P
 JournalSearch findUnfinishedJournal(Platform& platform, const std::u16string& workDir) {
     JournalSearch search;
     for (const JournalKind kind : {JournalKind::Commit, JournalKind::Undo}) {
-        JournalFile file = readJournalFile(platform, journalPath(workDir, kind));
+        JournalFile file = readCurrentJournal(platform, workDir, kind);
         if (file.state == JournalFile::State::Ignored) {
             search.ignored.push_back(file.path);
             continue;

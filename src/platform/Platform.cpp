@@ -71,4 +71,16 @@ bool Platform::anotherInstanceUsesFolder(const std::u16string&) {
     return false;
 }
 
+std::u16string Platform::stateFolder() {
+    return {};
+}
+
+void Platform::makeStateFolder() {
+    throw PlatformError(ErrorCode::PathNotFound, {}, "no state folder");
+}
+
+void Platform::removeOwnFile(const std::u16string& path) {
+    throw PlatformError(ErrorCode::PermissionDenied, path, "unlink: not supported");
+}
+
 }  // namespace minamori

@@ -115,6 +115,20 @@ public:
     virtual void readOwnFileInPieces(const std::u16string& path,
                                      const std::function<bool(std::string_view piece)>& take);
 
+    // The folder private to the user for what a working directory cannot take (journals):
+    // $XDG_STATE_HOME/minamori, else ~/.local/state/minamori; "" when neither is known. Nothing
+    // is made. By default there is none.
+    virtual std::u16string stateFolder();
+
+    // Makes stateFolder() when it is missing, with its missing parents, mode 0700. 70 when it
+    // is not then a real folder of the user's own that no one else may write to; 76 when there
+    // is no state folder (the default).
+    virtual void makeStateFolder();
+
+    // Removes a file of the user's own (FileStanding::Own): 53 when there is none, 70 when it
+    // is anything else, which is left as it is. By default 70.
+    virtual void removeOwnFile(const std::u16string& path);
+
     // Replaces the file's content crash-safely: a temporary file in the same folder, flushed
     // to disk, renamed over the old one. On failure the old file is unchanged.
     virtual void writeFileAtomically(const std::u16string& path, std::string_view bytes) = 0;

@@ -13,7 +13,8 @@
 namespace minamori {
 
 // The journal of a batch of renames in one folder (a commit, or the undo of one), kept in the
-// working directory. The program writes its head (what it is about to rename) crash-safely
+// working directory (or, when that cannot take it, in the state folder: engine/JournalFiles.h).
+// The program writes its head (what it is about to rename) crash-safely
 // before the first rename and appends the outcomes as they come, so that after a crash the
 // next start finds what was meant, and after a finished commit the undo finds what was done.
 //

@@ -310,6 +310,18 @@ FileStanding FaultPlatform::standingOf(const std::u16string& path) {
     return pass(Operation::ReadFile, path, [&] { return inner_.standingOf(path); });
 }
 
+std::u16string FaultPlatform::stateFolder() {
+    return inner_.stateFolder();
+}
+
+void FaultPlatform::makeStateFolder() {
+    pass(Operation::WriteFile, inner_.stateFolder(), [&] { inner_.makeStateFolder(); });
+}
+
+void FaultPlatform::removeOwnFile(const std::u16string& path) {
+    pass(Operation::WriteFile, path, [&] { inner_.removeOwnFile(path); });
+}
+
 void FaultPlatform::readOwnFileInPieces(const std::u16string& path,
                                         const std::function<bool(std::string_view piece)>& take) {
     pass(Operation::ReadFile, path, [&] {

@@ -146,6 +146,9 @@ public:
                           const std::function<bool(std::string_view piece)>& take) override;
     // Both reads too (Operation::ReadFile).
     FileStanding standingOf(const std::u16string& path) override;
+    std::u16string stateFolder() override;
+    void makeStateFolder() override;
+    void removeOwnFile(const std::u16string& path) override;
     void readOwnFileInPieces(const std::u16string& path,
                              const std::function<bool(std::string_view piece)>& take) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;

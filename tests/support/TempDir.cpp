@@ -87,6 +87,8 @@ std::string TempDir::createFolderOfFiles(std::string_view relative,
 PosixPlatform::Options TempDir::platformOptions() const {
     PosixPlatform::Options options;
     options.lockPath = pathOf("instance.lock");
+    // Never the user's own: what the program keeps there stays in the test's tree.
+    options.stateFolder = pathOf("state/minamori");
     return options;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/JournalFiles.h"
 #include "handlers/lists/ListFile.h"
 #include "platform/Cp932.h"
 #include "platform/Path.h"
@@ -220,6 +221,7 @@ StartupOutcome runStartup(Form1& form) {
     // way there, nor where the links among its files lead, so what earlier writes left there
     // is stale.
     form.platform.removeStaleWriteFiles(normalizeFolderPath(form.BaseDir), ownFileNames());
+    removeStaleJournalWrites(form.platform, form.BaseDir);
 
     form.ListNumber = 1;
     if (!runStep(startup, FailedStep::StartLoadList, [&] { LoadList(form); })) {

@@ -9,8 +9,9 @@
 namespace minamori {
 
 // Undo of the last commit, one level deep: an undo cannot itself be undone. The last commit's
-// journal (kept in BaseDir) tells what it renamed; the undo gives those files their old names
-// back when the folder shown is that commit's folder.
+// journal (kept in BaseDir, or in the state folder when BaseDir cannot take it, JournalFiles.h)
+// tells what it renamed; the undo gives those files their old names back when the folder shown
+// is that commit's folder.
 
 // How many files the undo would give their old names back (those that still bear their new
 // names), or nothing when there is nothing to undo for the folder shown: no finished commit

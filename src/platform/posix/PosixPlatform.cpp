@@ -404,6 +404,32 @@ void PosixPlatform::readOwnFileInPieces(const std::u16string& path,
     readInPieces(fd, path, take);
 }
 
+std::u16string PosixPlatform::stateFolder() {
+    return decodeFileName(options_.stateFolder);
+}
+
+void PosixPlatform::makeStateFolder() {
+    if (options_.stateFolder.empty()) {
+        throw PlatformError(ErrorCode::PathNotFound, {}, "no state folder");
+    }
+    makePrivateFolder(options_.stateFolder);
+}
+
+void PosixPlatform::removeOwnFile(const std::u16string& path) {
+    const std::string native = nativePath(path, ErrorCode::FileNotFound);
+    struct stat status {};
+    if (::lstat(native.c_str(), &status) != 0) {
+        throw PlatformError::fromErrno(errno, ErrnoTarget::File, path, "lstat");
+    }
+    if (!isOwnPlainFile(status)) {
+        throw PlatformError(ErrorCode::PermissionDenied, path,
+                            "unlink: not a plain file of the user's own");
+    }
+    if (::unlink(native.c_str()) != 0) {
+        throw PlatformError::fromErrno(errno, ErrnoTarget::File, path, "unlink");
+    }
+}
+
 void PosixPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {
     replaceFileAtomically(nativePath(path, ErrorCode::PathNotFound), bytes, path);
 }

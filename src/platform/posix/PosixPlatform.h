@@ -6,6 +6,7 @@
 #include "platform/posix/FileDescriptor.h"
 #include "platform/posix/InstanceLockPlace.h"
 #include "platform/posix/InstanceSocket.h"
+#include "platform/posix/StateFolder.h"
 
 namespace minamori {
 
@@ -22,6 +23,8 @@ public:
         // (socketPathFor).
         std::string lockPath;
         LockPlaces lockPlaces = LockPlaces::fromEnvironment();
+        // The folder of state private to the user (StateFolder.h); tests put one of their own.
+        std::string stateFolder = stateFolderFromEnvironment();
     };
 
     PosixPlatform();
@@ -56,6 +59,9 @@ public:
     FileStanding standingOf(const std::u16string& path) override;
     void readOwnFileInPieces(const std::u16string& path,
                              const std::function<bool(std::string_view piece)>& take) override;
+    std::u16string stateFolder() override;
+    void makeStateFolder() override;
+    void removeOwnFile(const std::u16string& path) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
     void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
                                 const std::u16string& to) override;

@@ -169,18 +169,20 @@ TEST(Commit, WithoutAPendingRenameOnlyBlanksAndReadsTheFolderAgain) {
 }
 
 // The refresh must leave the file list showing the disk wherever the folder and BaseDir lie,
-// reading the mount table once for the whole click. Where BaseDir is gone the journal cannot
-// be written, so nothing is renamed.
+// reading the mount table once for the whole click. Where BaseDir is gone the journal goes to
+// the state folder; only when that cannot be made either is nothing renamed.
 TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
     enum class Mounts { Bed, FolderIsDriveRoot };
     const struct {
         const char* label;
         Mounts mounts;
         std::string baseDir;  // relative to the bed's BaseDir
+        bool stateFolderFails = false;
     } kCases[] = {
         {"ordinary folder", Mounts::Bed, ""},
         {"the folder is BaseDir", Mounts::Bed, "files"},
         {"BaseDir no longer exists", Mounts::Bed, "gone"},
+        {"BaseDir no longer exists, no state folder", Mounts::Bed, "gone", true},
         {"drive root that is also BaseDir", Mounts::FolderIsDriveRoot, "files"},
         {"drive root, BaseDir on another drive", Mounts::FolderIsDriveRoot, ""},
     };
@@ -194,6 +196,10 @@ TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
             bed.addMount("/dev/sdz1", bed.baseDir.pathOf("files"));
         }
         testing::FaultPlatform& platform = bed.platform;  // counts the readings of the mount table
+        if (row.stateFolderFails) {
+            platform.failOn(testing::Operation::WriteFile, platform.stateFolder(),
+                            ErrorCode::PermissionDenied);
+        }
         Form1& form = bed.open({u"【A】a.txt", u"b.txt"});
         ASSERT_EQ(form.File1.path(), bed.folder());
         form.BaseDir = decodeFileName(bed.baseDir.path() +
@@ -205,14 +211,13 @@ TEST(Commit, ReadsTheFolderAfreshWhereverItAndBaseDirLie) {
         onCommand2Click(form);
 
         EXPECT_EQ(platform.callCount(testing::Operation::Volumes) - readsBefore, 1);
-        const bool baseDirGone = row.baseDir == "gone";
-        EXPECT_EQ(bed.namesOnDisk(), baseDirGone              ? notRenamed
+        EXPECT_EQ(bed.namesOnDisk(), row.stateFolderFails     ? notRenamed
                                      : row.baseDir == "files" ? renamedBesideJournal
                                                               : renamed);
         EXPECT_EQ(sorted(form.File1.items()), bed.namesOnDisk());
         EXPECT_EQ(form.Dir1.path(), bed.folder());
         EXPECT_EQ(form.File1.path(), bed.folder());
-        EXPECT_EQ(bed.messages.told.size(), baseDirGone ? 1u : 0u);
+        EXPECT_EQ(bed.messages.told.size(), row.stateFolderFails ? 1u : 0u);
     }
 }
 

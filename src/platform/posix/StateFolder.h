@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace minamori {
+
+// The program's folder of state private to the user, by the XDG rules: $XDG_STATE_HOME/minamori
+// when XDG_STATE_HOME is an absolute path, else $HOME/.local/state/minamori; "" without either.
+std::string stateFolderFromEnvironment();
+
+// Makes folder and its missing parents, each new one with mode 0700. Throws PlatformError: 70
+// when folder is then not a folder owned by the user that no one else may write to (a
+// journal there is the user's record of renames), else the code of the failed mkdir.
+void makePrivateFolder(const std::string& folder);
+
+}  // namespace minamori

@@ -1,0 +1,208 @@
+// A working directory that cannot take the journal (read-only, or another user's file under
+// the journal's name): the journal goes to the state folder private to the user, and the undo
+// and the recovery find it there.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/JournalFiles.h"
+#include "handlers/lifecycle/Lifecycle.h"
+#include "handlers/rename/Commit.h"
+#include "handlers/rename/StartupRecovery.h"
+#include "handlers/rename/Undo.h"
+#include "platform/FileNameCodec.h"
+#include "platform/HiddenName.h"
+#include "platform/posix/PosixPlatform.h"
+#include "rules/Journal.h"
+#include "support/FaultPlatform.h"
+#include "support/FormTestBed.h"
+#include "support/MemoryPlatform.h"
+#include "support/ScriptedQuestions.h"
+#include "support/TempDir.h"
+
+namespace minamori {
+namespace {
+
+using testing::FormTestBed;
+using testing::ScriptedQuestions;
+using Names = std::vector<std::u16string>;
+
+const Names kOld{u"a.txt", u"b.txt", u"c.txt"};
+const Names kNew{u"x.txt", u"y.txt", u"z.txt"};
+
+void commit(Form1& form, Names targets) {
+    targets.emplace_back();
+    form.NewNames = std::move(targets);
+    form.PendingRename = 1;
+    onCommand2Click(form);
+}
+
+// Every write into BaseDir fails, as on a read-only file system.
+void makeBaseDirReadOnly(FormTestBed& bed) {
+    bed.platform.failWithin(testing::Operation::WriteFile, bed.base(), ErrorCode::PermissionDenied);
+}
+
+std::string stateFileOf(FormTestBed& bed, JournalKind kind) {
+    return encodeFileName(stateJournalPath(bed.platform, bed.base() + u"/", kind));
+}
+
+bool exists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
+
+std::string contentAt(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Journal journalIn(const std::string& path) {
+    const auto journal = parseJournal(contentAt(path));
+    if (!journal) {
+        ADD_FAILURE() << "no journal at " << path;
+        return {};
+    }
+    return *journal;
+}
+
+TEST(JournalPlace, AReadOnlyWorkingDirectoryKeepsItsJournalsInTheStateFolder) {
+    FormTestBed bed;
+    Form1& form = bed.open(kOld);
+    makeBaseDirReadOnly(bed);
+
+    commit(form, kNew);
+
+    EXPECT_EQ(bed.namesOnDisk(), kNew);
+    EXPECT_TRUE(bed.messages.told.empty());
+    EXPECT_FALSE(bed.baseDir.exists(encodeFileName(kJournalFileName)));
+    const std::string commitJournal = stateFileOf(bed, JournalKind::Commit);
+    EXPECT_EQ(commitJournal.substr(0, bed.tmp.pathOf("state/minamori/").size()),
+              bed.tmp.pathOf("state/minamori/"));
+    EXPECT_EQ(journalIn(commitJournal).renamedCount(), 3U);
+
+    // A later run finds it there: the undo gives the names back under its own journal, kept
+    // there as well.
+    Form1& restarted = bed.restart();
+    EXPECT_EQ(undoableFileCount(restarted), 3U);
+    ScriptedQuestions questions;
+    undoLastCommit(restarted, questions);
+
+    EXPECT_EQ(bed.namesOnDisk(), kOld);
+    EXPECT_TRUE(bed.messages.told.empty());
+    EXPECT_FALSE(bed.baseDir.exists(encodeFileName(kUndoJournalFileName)));
+    EXPECT_EQ(journalIn(stateFileOf(bed, JournalKind::Undo)).renamedCount(), 3U);
+}
+
+// A journal the working directory could not take that did not finish (the process ended):
+// the next start asks about it and carries out the choice.
+TEST(JournalPlace, AnUnfinishedJournalInTheStateFolderIsRecovered) {
+    FormTestBed bed;
+    Form1& form = bed.open(kOld);
+    makeBaseDirReadOnly(bed);
+    commit(form, kNew);
+    // As if the process had ended after the first rename: the outcomes after it never came.
+    const std::string path = stateFileOf(bed, JournalKind::Commit);
+    const std::string text = contentAt(path);
+    const std::string cut = text.substr(0, text.find("renamed\t1"));
+    bed.posix.writeFileAtomically(decodeFileName(path), cut);
+    bed.posix.renameWithoutReplacing(bed.folder(), u"y.txt", u"b.txt");
+    bed.posix.renameWithoutReplacing(bed.folder(), u"z.txt", u"c.txt");
+
+    Form1& restarted = bed.restart();
+    ScriptedQuestions questions;
+    questions.recoveryAnswer = RecoveryChoice::Finish;
+    offerRecovery(restarted, questions);
+
+    ASSERT_EQ(questions.recoveries.size(), 1U);
+    EXPECT_EQ(questions.recoveries[0].renamed, 1U);
+    EXPECT_EQ(bed.namesOnDisk(), kNew);
+    EXPECT_TRUE(journalIn(path).finished);
+}
+
+// Once the working directory takes journals again, the next one goes there and the one in the
+// state folder is removed, so that the undo follows the last commit and not an older one.
+TEST(JournalPlace, TheWorkingDirectoryTakesTheNextJournalAndTheOldOneInTheStateFolderGoes) {
+    FormTestBed bed;
+    Form1& form = bed.open(kOld);
+    makeBaseDirReadOnly(bed);
+    commit(form, kNew);
+    ASSERT_TRUE(exists(stateFileOf(bed, JournalKind::Commit)));
+    bed.clearFaults();
+
+    Form1& restarted = bed.restart();
+    commit(restarted, {u"p.txt", u"q.txt", u"r.txt"});
+
+    EXPECT_FALSE(exists(stateFileOf(bed, JournalKind::Commit)));
+    EXPECT_EQ(parseJournal(bed.baseDir.readFile(encodeFileName(kJournalFileName)))->renamedCount(),
+              3U);
+    ScriptedQuestions questions;
+    undoLastCommit(bed.restart(), questions);
+    EXPECT_EQ(bed.namesOnDisk(), kNew);
+}
+
+// Another user's file under the journal's name is never written through: the journal goes to
+// the state folder (the file stays as it was).
+TEST(JournalPlace, AFileNotOfTheUsersOwnUnderTheJournalsNameSendsItToTheStateFolder) {
+    FormTestBed bed;
+    Form1& form = bed.open(kOld);
+    const std::string journalName = encodeFileName(kJournalFileName);
+    ASSERT_EQ(::symlink("elsewhere", bed.baseDir.pathOf(journalName).c_str()), 0);
+
+    commit(form, kNew);
+
+    EXPECT_EQ(bed.namesOnDisk(), kNew);
+    EXPECT_TRUE(bed.messages.told.empty());
+    EXPECT_TRUE(journalIn(stateFileOf(bed, JournalKind::Commit)).finished);
+    EXPECT_FALSE(bed.baseDir.exists("elsewhere"));
+}
+
+TEST(JournalPlace, StateFolderNamesComeFromTheWorkingDirectory) {
+    testing::TempDir dir;
+    PosixPlatform platform(dir.platformOptions());
+    const std::u16string state = dir.path16Of("state/minamori") + u"/";
+    EXPECT_EQ(stateJournalPath(platform, u"/home/a/lists/", JournalKind::Commit),
+              state + u"%2Fhome%2Fa%2Flists-minamori-journal.txt");
+    EXPECT_EQ(stateJournalPath(platform, u"/a%2Fb/", JournalKind::Undo),
+              state + u"%2Fa%252Fb-minamori-undo-journal.txt");
+    EXPECT_EQ(stateJournalPath(platform, u"/", JournalKind::Commit),
+              state + u"%2F-minamori-journal.txt");
+
+    // A path too long for one name: its last part and a hash of it, within 255 bytes.
+    std::u16string deep;
+    for (int i = 0; i < 40; ++i) {
+        deep += u"/folder" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
+    }
+    const std::u16string one = stateJournalPath(platform, deep + u"/作業/", JournalKind::Commit);
+    const std::u16string other =
+        stateJournalPath(platform, u"/x" + deep + u"/作業/", JournalKind::Commit);
+    const std::u16string name = one.substr(state.size());
+    EXPECT_TRUE(name.starts_with(u"作業-")) << encodeFileName(name);
+    EXPECT_LE(encodeFileName(name).size(), 255U);
+    EXPECT_NE(one, other);
+
+    testing::MemoryPlatform memory;  // a platform without a state folder
+    EXPECT_EQ(stateJournalPath(memory, u"/home/a/", JournalKind::Commit), u"");
+}
+
+// The start-up removes what a killed write of a journal left in the state folder, as it does
+// in BaseDir.
+TEST(JournalPlace, TheStartRemovesStaleJournalWritesFromTheStateFolder) {
+    FormTestBed bed;
+    bed.platform.makeStateFolder();
+    const std::string journal = stateFileOf(bed, JournalKind::Commit);
+    const std::string stale = bed.tmp.pathOf("state/minamori/") +
+                              hiddenNameFor("write", journal.substr(journal.rfind('/') + 1));
+    bed.tmp.createFile("state/minamori/" + stale.substr(stale.rfind('/') + 1), "half a head");
+    bed.tmp.createFile("state/minamori/.minamori-write-0123456789abcdef", "another's");
+
+    ASSERT_EQ(runStartup(bed.newForm()), StartupOutcome::ShowWindow);
+
+    EXPECT_FALSE(exists(stale));
+    EXPECT_TRUE(bed.tmp.exists("state/minamori/.minamori-write-0123456789abcdef"));
+}
+
+}  // namespace
+}  // namespace minamori
