@@ -18,12 +18,22 @@ UndoOutcome undoLastRenaming(Platform& platform, const std::u16string& folder,
         outcome.verdict = UndoOutcome::Verdict::NothingToUndo;
         return outcome;
     }
-    const std::size_t files = filesStillRenamed(platform, *plan);
-    if (files == 0) {
+    const UndoableFiles files = filesStillRenamed(platform, *plan);
+    if (files.verdict != EngineRun::Verdict::Done) {
+        // Said before the question, as the window says it: nothing would be renamed.
+        EngineRun refused;
+        refused.verdict = files.verdict;
+        refused.code = files.code;
+        refused.kind = JournalKind::Undo;
+        refused.folder = plan->commit.folder;
+        takeRunResults(refused, outcome.restored, outcome.leftAlone, outcome.notices);
+        return outcome;
+    }
+    if (files.count == 0) {
         outcome.verdict = UndoOutcome::Verdict::NothingLeft;
         return outcome;
     }
-    if (!confirm(files)) {
+    if (!confirm(files.count)) {
         outcome.verdict = UndoOutcome::Verdict::Declined;
         return outcome;
     }
