@@ -1,8 +1,8 @@
 #include <QApplication>
 
 #include "form/Form1.h"
-#include "handlers/lifecycle/Lifecycle.h"
 #include "main/TerminationSignals.h"
+#include "platform/FileNameCodec.h"
 #include "platform/posix/PosixPlatform.h"
 #include "window/MainWindow.h"
 #include "window/MessageBoxes.h"
@@ -20,7 +20,14 @@ int main(int argc, char* argv[]) {
     minamori::Form1 form(platform, messages);
     minamori::connectHandlers(form);
 
-    switch (minamori::runStartup(form)) {
+    // One argument: a folder (or a file, for its folder) to show in place of the remembered
+    // one. QApplication has taken its own options out of argv by now; the name's bytes are
+    // kept as they are.
+    minamori::StartupRequest request;
+    if (argc > 1) {
+        request.pathToOpen = minamori::decodeFileName(argv[1]);
+    }
+    switch (minamori::wiring::startUp(form, request)) {
         case minamori::StartupOutcome::AnotherInstance:
             return 0;
         case minamori::StartupOutcome::CannotStart:

@@ -175,16 +175,23 @@ public:
     // default no folder is locked.
     virtual bool anotherInstanceUsesFolder(const std::u16string& folder);
 
-    // Asks the instance that holds the lock to bring its window forward; a later instance
-    // does so before it ends. Never fails: an instance that cannot be reached is not asked.
-    virtual void askRunningInstanceToComeForward() = 0;
+    // Asks the instance that holds the lock to bring its window forward, and to open
+    // folderToOpen first when it is not ""; a later instance does so before it ends. Never
+    // fails: an instance that cannot be reached is not asked.
+    virtual void askRunningInstanceToComeForward(const std::u16string& folderToOpen) = 0;
 
     // For the holder of the lock: a descriptor that becomes readable when a later instance
     // asked it to come forward; -1 when there is nothing to watch.
     virtual int comeForwardRequestDescriptor() = 0;
 
-    // Takes the requests waiting; true when there was one.
-    virtual bool takeComeForwardRequests() = 0;
+    // What the later instances asked since the last call.
+    struct ComeForwardRequests {
+        bool asked = false;           // at least one asked to come forward
+        std::u16string folderToOpen;  // the folder the last of them asked to open; "" for none
+    };
+
+    // Takes the requests waiting. Only requests of the user's own processes are taken.
+    virtual ComeForwardRequests takeComeForwardRequests() = 0;
 };
 
 }  // namespace minamori

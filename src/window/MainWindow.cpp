@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -12,16 +16,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QSocketNotifier>
+#include <QUrl>
 
-#include "handlers/browsing/FolderBrowsing.h"
-#include "handlers/lifecycle/Lifecycle.h"
-#include "handlers/rename/StartupRecovery.h"
-#include "handlers/rename/Undo.h"
+#include "platform/FileNameCodec.h"
 #include "texts/Captions.h"
 #include "texts/Catalogue.h"
 #include "window/ControlBindings.h"
@@ -35,6 +38,7 @@
 #include "window/WidgetText.h"
 #include "window/WindowFonts.h"
 #include "window/WrappingButton.h"
+#include "wiring/Handlers.h"
 
 // The icon is compiled into this static library. Nothing else refers to its resource data, so
 // the linker would leave it out of the program unless this call names it. Outside the
@@ -109,6 +113,7 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
     static_cast<void>(resourcesRegistered);
     setWindowIcon(QIcon(QStringLiteral(":/minamori/minamori.png")));
     setFixedSize(layout::clientAreaSize());
+    setAcceptDrops(true);
     setFont(fonts::standardFont());
 
     buildControls();
@@ -118,7 +123,7 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
     // F5 anywhere in the window, whichever control has the focus.
     auto* reread = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(reread, &QShortcut::activated, this,
-            [this] { sync_.runUserAction([this] { onF5KeyPress(form_); }); });
+            [this] { sync_.runUserAction([this] { wiring::readFolderAgain(form_); }); });
     sync_.pushAll();
     sync_.setBeforeUserAction([this] { resumeAfterSessionCommit(); });
     sync_.setAfterUserAction([this] {
@@ -224,10 +229,57 @@ void MainWindow::answerLaterStarts() {
     }
     auto* notifier = new QSocketNotifier(requests, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
-        if (form_.platform.takeComeForwardRequests()) {
-            comeForward();
+        const Platform::ComeForwardRequests requests = form_.platform.takeComeForwardRequests();
+        if (!requests.asked) {
+            return;
         }
+        if (!requests.folderToOpen.empty()) {
+            openFromOutside(requests.folderToOpen);
+        }
+        comeForward();
     });
+}
+
+void MainWindow::openFromOutside(const std::u16string& path) {
+    // Not in the middle of the work of a user action (a question or the progress dialog is
+    // open): the folder shown must not change under it.
+    if (shutDown_ || progress_.isRunning() || QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    sync_.runUserAction([&] { wiring::openFromOutside(form_, path); });
+}
+
+namespace {
+
+// The local path of the first URL that names one, or "".
+QString droppedPath(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) {
+        return {};
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedPath(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = droppedPath(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // The name's bytes as the file system holds them.
+    openFromOutside(decodeFileName(QFile::encodeName(path).toStdString()));
 }
 
 void MainWindow::comeForward() {
@@ -247,7 +299,7 @@ void MainWindow::buildUndo(QWidget* file1) {
         menu.setObjectName(QStringLiteral("File1Menu"));
         QAction* undo = menu.addAction(toQString(kUndoMenuCaption));
         undo->setObjectName(QStringLiteral("undoLastCommit"));
-        undo->setEnabled(undoableFileCount(form_).has_value());
+        undo->setEnabled(wiring::undoableFileCount(form_).has_value());
         if (menu.exec(file1->mapToGlobal(place)) == undo) {
             undoLastCommitOfFolder();
         }
@@ -261,11 +313,11 @@ void MainWindow::buildUndo(QWidget* file1) {
 }
 
 void MainWindow::undoLastCommitOfFolder() {
-    sync_.runUserAction([this] { undoLastCommit(form_, questions_); });
+    sync_.runUserAction([this] { wiring::undoLastCommit(form_, questions_); });
 }
 
 void MainWindow::offerRecoveryAtStart() {
-    sync_.runUserAction([this] { offerRecovery(form_, questions_); });
+    sync_.runUserAction([this] { wiring::offerRecovery(form_, questions_); });
 }
 
 void MainWindow::setTabOrder() {
@@ -391,7 +443,7 @@ void MainWindow::runShutdownOnce() {
     // A message about a failed save must outlive the window: it is held back and shown once
     // the window is gone.
     messages_.setOwner(nullptr);
-    sync_.runUserAction([this] { runShutdown(form_); });
+    sync_.runUserAction([this] { wiring::shutDown(form_); });
 }
 
 }  // namespace minamori

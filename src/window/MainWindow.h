@@ -15,7 +15,8 @@ namespace minamori {
 // the desktop session, the application quitting). When a later start of the program asks
 // (through the platform), the window comes forward: shown, raised and activated. F5 reads the
 // folder shown again. A click on Label12, Check1's visible caption, clicks Check1. An item of
-// Dir1 or File1 whose name is cut at the edge shows the whole name as its tooltip.
+// Dir1, File1 or List1 whose text is cut at the edge shows it whole as its tooltip. A folder (or
+// a file, for its folder) dropped on the window, or handed in by a later start, is opened.
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -45,6 +46,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();
@@ -53,6 +56,13 @@ private:
     void letList1TakeFocus(bool uncovered);
     void answerLaterStarts();
     void comeForward();
+
+public:
+    // Opens a folder (or the folder of a file) handed in by a later start or a drop, as the
+    // start-up opens the remembered one; nothing while work or a question is under way.
+    void openFromOutside(const std::u16string& path);
+
+private:
     void runShutdownOnce();
     void resumeAfterSessionCommit();
 

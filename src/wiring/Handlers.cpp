@@ -1,11 +1,14 @@
 #include "wiring/Handlers.h"
 
 #include "handlers/browsing/FolderBrowsing.h"
+#include "handlers/browsing/FolderFromOutside.h"
 #include "handlers/lifecycle/Lifecycle.h"
 #include "handlers/lists/HistoryMode.h"
 #include "handlers/lists/ListEditor.h"
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/ProvisionalRename.h"
+#include "handlers/rename/StartupRecovery.h"
+#include "handlers/rename/Undo.h"
 
 namespace minamori {
 namespace {
@@ -33,5 +36,37 @@ void connectHandlers(Form1& form) {
     wire(form, form.List1.clicked, onList1Click);
     wire(form, form.List1.doubleClicked, onList1DblClick);
 }
+
+namespace wiring {
+
+StartupOutcome startUp(Form1& form, const StartupRequest& request) {
+    return runStartup(form, request);
+}
+
+void shutDown(Form1& form) {
+    runShutdown(form);
+}
+
+void readFolderAgain(Form1& form) {
+    onF5KeyPress(form);
+}
+
+std::optional<std::size_t> undoableFileCount(Form1& form) {
+    return minamori::undoableFileCount(form);
+}
+
+void undoLastCommit(Form1& form, UserQuestions& questions) {
+    minamori::undoLastCommit(form, questions);
+}
+
+void offerRecovery(Form1& form, UserQuestions& questions) {
+    minamori::offerRecovery(form, questions);
+}
+
+bool openFromOutside(Form1& form, const std::u16string& path) {
+    return openFolderFromOutside(form, folderNamedBy(form.platform, path));
+}
+
+}  // namespace wiring
 
 }  // namespace minamori

@@ -1,10 +1,32 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string>
+
 #include "form/Form1.h"
+#include "form/UserQuestions.h"
+#include "handlers/lifecycle/Lifecycle.h"
 
 namespace minamori {
 
 // Connects every control's notification of the form to the handler that runs on it.
 void connectHandlers(Form1& form);
+
+// The events that come from the window and the program rather than from a control's
+// notification: the only ways in which the window and main reach the handlers.
+namespace wiring {
+
+StartupOutcome startUp(Form1& form, const StartupRequest& request = {});
+void shutDown(Form1& form);
+void readFolderAgain(Form1& form);  // F5
+std::optional<std::size_t> undoableFileCount(Form1& form);
+void undoLastCommit(Form1& form, UserQuestions& questions);
+void offerRecovery(Form1& form, UserQuestions& questions);  // once the window is shown
+// A folder, or a file standing for its folder, handed in by a later start or a drop; false
+// when it could not be opened (nothing changed).
+bool openFromOutside(Form1& form, const std::u16string& path);
+
+}  // namespace wiring
 
 }  // namespace minamori

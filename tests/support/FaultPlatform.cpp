@@ -382,15 +382,16 @@ bool FaultPlatform::anotherInstanceUsesFolder(const std::u16string& folder) {
                 [&] { return inner_.anotherInstanceUsesFolder(folder); });
 }
 
-void FaultPlatform::askRunningInstanceToComeForward() {
-    pass(Operation::ComeForward, {}, [&] { inner_.askRunningInstanceToComeForward(); });
+void FaultPlatform::askRunningInstanceToComeForward(const std::u16string& folderToOpen) {
+    pass(Operation::ComeForward, folderToOpen,
+         [&] { inner_.askRunningInstanceToComeForward(folderToOpen); });
 }
 
 int FaultPlatform::comeForwardRequestDescriptor() {
     return pass(Operation::ComeForward, {}, [&] { return inner_.comeForwardRequestDescriptor(); });
 }
 
-bool FaultPlatform::takeComeForwardRequests() {
+Platform::ComeForwardRequests FaultPlatform::takeComeForwardRequests() {
     return pass(Operation::ComeForward, {}, [&] { return inner_.takeComeForwardRequests(); });
 }
 

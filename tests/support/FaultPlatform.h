@@ -161,9 +161,9 @@ public:
                                    const std::u16string& hopName) override;
     bool anotherInstanceRunning() override;
     bool anotherInstanceUsesFolder(const std::u16string& folder) override;
-    void askRunningInstanceToComeForward() override;
+    void askRunningInstanceToComeForward(const std::u16string& folderToOpen) override;
     int comeForwardRequestDescriptor() override;
-    bool takeComeForwardRequests() override;
+    ComeForwardRequests takeComeForwardRequests() override;
 
 private:
     class Held;

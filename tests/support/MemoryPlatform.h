@@ -56,9 +56,9 @@ public:
                                    const std::u16string& hopName) override;
     std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override;
     bool anotherInstanceRunning() override { return false; }
-    void askRunningInstanceToComeForward() override {}
+    void askRunningInstanceToComeForward(const std::u16string& /*folderToOpen*/) override {}
     int comeForwardRequestDescriptor() override { return -1; }
-    bool takeComeForwardRequests() override { return false; }
+    ComeForwardRequests takeComeForwardRequests() override { return {}; }
 
 private:
     struct Folder {

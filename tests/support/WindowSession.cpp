@@ -12,10 +12,10 @@
 
 namespace minamori::testing {
 
-WindowSession::WindowSession(FormTestBed& bed)
+WindowSession::WindowSession(FormTestBed& bed, const StartupRequest& request)
     : bed(bed), platform(bed.platform), form(bed.newForm(&messages)) {
     bed.addMount("/dev/root", "/");
-    if (runStartup(form) != StartupOutcome::ShowWindow) {
+    if (runStartup(form, request) != StartupOutcome::ShowWindow) {
         qFatal("the start-up sequence did not finish");
     }
     window = std::make_unique<MainWindow>(form, messages);

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "form/Form1.h"
+#include "handlers/lifecycle/Lifecycle.h"
 #include "support/FaultPlatform.h"
 #include "support/FormTestBed.h"
 #include "window/MainWindow.h"
@@ -22,7 +23,7 @@ namespace minamori::testing {
 // its form is not used once the session is gone.
 class WindowSession {
 public:
-    explicit WindowSession(FormTestBed& bed);
+    explicit WindowSession(FormTestBed& bed, const StartupRequest& request = {});
     ~WindowSession();
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;

@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHelpEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QToolTip>
+#include <QUrl>
 
 #include "handlers/lifecycle/Lifecycle.h"
 #include "support/WindowSession.h"
@@ -25,6 +27,11 @@ class WindowConveniencesTest : public QObject {
 private Q_SLOTS:
     void aSecondStartBringsTheWindowForward_data();
     void aSecondStartBringsTheWindowForward();
+    void aFolderGivenAtTheStartIsShownAndRemembered_data();
+    void aFolderGivenAtTheStartIsShownAndRemembered();
+    void aSecondStartHandsItsFolderToTheRunningWindow();
+    void aDroppedFolderOrFileIsOpened_data();
+    void aDroppedFolderOrFileIsOpened();
     void f5ReadsTheFolderAgainAsOpeningItDoes_data();
     void f5ReadsTheFolderAgainAsOpeningItDoes();
     void f5OnAFolderRemovedMeanwhileGoesUp();
@@ -38,7 +45,8 @@ namespace {
 
 // A second start of the program in its own working directory, while the session runs.
 minamori::StartupOutcome startSecondInstance(const WindowSession& session,
-                                             const TempDir& workingDirectory) {
+                                             const TempDir& workingDirectory,
+                                             const minamori::StartupRequest& request = {}) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(workingDirectory.path());
     minamori::PosixPlatform::Options options;
@@ -47,7 +55,7 @@ minamori::StartupOutcome startSecondInstance(const WindowSession& session,
     minamori::MessageBoxes messages;
     minamori::Form1 form(platform, messages);
     minamori::connectHandlers(form);
-    const minamori::StartupOutcome outcome = minamori::runStartup(form);
+    const minamori::StartupOutcome outcome = minamori::runStartup(form, request);
     std::filesystem::current_path(previous);
     return outcome;
 }
@@ -102,6 +110,106 @@ void WindowConveniencesTest::aSecondStartBringsTheWindowForward() {
     // start in its folder was written.
     QCOMPARE(secondWork.entries(), std::vector<std::string>{"tel-oru.ini"});
     QVERIFY(session.messages.heldBack().empty());
+}
+
+void WindowConveniencesTest::aFolderGivenAtTheStartIsShownAndRemembered_data() {
+    QTest::addColumn<QString>("given");
+    QTest::newRow("a folder") << QStringLiteral("other/two");
+    QTest::newRow("a file in it") << QStringLiteral("other/two/a.txt");
+}
+
+// Given at the start, a folder is shown in place of the remembered one, on its own volume; the
+// shutdown then remembers the folder shown, as always.
+void WindowConveniencesTest::aFolderGivenAtTheStartIsShownAndRemembered() {
+    QFETCH(QString, given);
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
+    bed.baseDir.createFile("tel-oru.ini", bed.baseDir.pathOf("files") + "\r\n");
+    bed.tmp.createFolder("other");
+    bed.tmp.createFolder("other/two");
+    bed.tmp.createFiles({"other/two/a.txt", "other/two/b.txt"});
+    const std::u16string target = bed.path("other/two");
+    {
+        WindowSession session(bed, {.pathToOpen = bed.path(given.toStdString())});
+        QVERIFY(session.form.Dir1.path() == target);
+        QCOMPARE(minamori::testing::rowTexts(session.widget<QAbstractItemView>("File1")),
+                 (QStringList{"a.txt", "b.txt"}));
+        QVERIFY(session.form.LastGoodPath == target);
+        session.window->close();
+    }
+    QCOMPARE(bed.baseDir.readFile("tel-oru.ini"), bed.tmp.pathOf("other/two") + "\r\n");
+}
+
+// A second start given a folder hands it to the running window, which opens it as a
+// double-click in Dir1 does (the provisional names go) and comes forward; the second start
+// itself shows nothing and saves nothing.
+void WindowConveniencesTest::aSecondStartHandsItsFolderToTheRunningWindow() {
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
+    bed.baseDir.createFile("files/x.txt");
+    bed.tmp.createFolder("other");
+    bed.tmp.createFiles({"other/c.txt"});
+    WindowSession session(bed);
+    session.openFolderRow(QStringLiteral("files"));
+    session.click("Command1");
+    QVERIFY(!session.form.Text1.text().empty());
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    TempDir secondWork;
+    QCOMPARE(startSecondInstance(session, secondWork, {.pathToOpen = bed.path("other/c.txt")}),
+             minamori::StartupOutcome::AnotherInstance);
+
+    QTRY_VERIFY(session.form.Dir1.path() == bed.path("other"));
+    QCOMPARE(minamori::testing::rowTexts(session.widget<QAbstractItemView>("File1")),
+             QStringList{"c.txt"});
+    QVERIFY(session.form.Text1.text().empty());
+    QCOMPARE(session.form.PendingRename, 0);
+    QTRY_VERIFY(session.window->isActiveWindow());
+    QCOMPARE(secondWork.entries(), std::vector<std::string>{"tel-oru.ini"});
+    QVERIFY(session.messages.heldBack().empty());
+}
+
+void WindowConveniencesTest::aDroppedFolderOrFileIsOpened_data() {
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("a folder") << QStringLiteral("other") << QStringLiteral("other");
+    QTest::newRow("a file") << QStringLiteral("other/c.txt") << QStringLiteral("other");
+    QTest::newRow("nothing there: nothing opened")
+        << QStringLiteral("gone/d.txt") << QString::fromUtf16(u"作業");
+}
+
+void WindowConveniencesTest::aDroppedFolderOrFileIsOpened() {
+    QFETCH(QString, dropped);
+    QFETCH(QString, opened);
+    FormTestBed bed;
+    bed.tmp.createFolder("other");
+    bed.tmp.createFiles({"other/c.txt"});
+    WindowSession session(bed);
+    QVERIFY(session.form.Dir1.path() == bed.base());
+
+    QMimeData data;
+    data.setUrls(
+        {QUrl::fromLocalFile(QString::fromStdString(bed.tmp.pathOf(dropped.toStdString())))});
+    const QPoint place = session.widget<QWidget>("File1")->geometry().center();
+    QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(session.window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(session.window.get(), &drop);
+
+    QVERIFY(session.form.Dir1.path() == bed.path(opened.toStdString()));
+    QVERIFY(session.form.File1.path() == session.form.Dir1.path());
+    QVERIFY(session.messages.heldBack().empty());
+
+    // What names no local file is refused at once.
+    QMimeData text;
+    text.setText(QStringLiteral("plain text"));
+    QDragEnterEvent refused(place, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(session.window.get(), &refused);
+    QVERIFY(!refused.isAccepted());
 }
 
 void WindowConveniencesTest::f5ReadsTheFolderAgainAsOpeningItDoes_data() {

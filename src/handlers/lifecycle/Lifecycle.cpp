@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/JournalFiles.h"
+#include "handlers/browsing/FolderFromOutside.h"
 #include "handlers/lists/ListFile.h"
 #include "platform/Cp932.h"
 #include "platform/Path.h"
@@ -167,7 +168,7 @@ bool runStep(Startup& startup, FailedStep whatFailed, const std::function<void()
 
 }  // namespace
 
-StartupOutcome runStartup(Form1& form) {
+StartupOutcome runStartup(Form1& form, const StartupRequest& request) {
     try {
         form.BaseDir = withTrailingSlash(form.platform.workingDirectory());
     } catch (const PlatformError& error) {
@@ -179,6 +180,17 @@ StartupOutcome runStartup(Form1& form) {
 
     if (!runStep(startup, FailedStep::StartReadSettings, [&] { readRememberedPath(startup); })) {
         return StartupOutcome::CannotStart;
+    }
+    // A folder given at the start is shown in place of the remembered one; one that cannot be
+    // opened gives way to BaseDir as a remembered folder does.
+    std::u16string folderToOpen;
+    if (!request.pathToOpen.empty()) {
+        if (!runStep(startup, FailedStep::StartOpenFolder,
+                     [&] { folderToOpen = folderNamedBy(form.platform, request.pathToOpen); })) {
+            return StartupOutcome::CannotStart;
+        }
+        startup.rememberedPath = folderToOpen;
+        startup.rememberedPathReplaced = false;  // BaseDir may still take its place
     }
     // The drive and folder handlers run nested in these two steps and point the file list at
     // the remembered folder.
@@ -202,7 +214,7 @@ StartupOutcome runStartup(Form1& form) {
     }
     if (anotherInstance) {
         // The running window comes forward instead; this one loads, shows and saves nothing.
-        form.platform.askRunningInstanceToComeForward();
+        form.platform.askRunningInstanceToComeForward(folderToOpen);
         return StartupOutcome::AnotherInstance;
     }
     // A copy started with another runtime folder holds no lock of ours but may work in this

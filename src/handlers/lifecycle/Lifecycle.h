@@ -11,8 +11,15 @@ enum class StartupOutcome {
     CannotStart,      // BaseDir itself cannot be used; the user was told why
 };
 
+// What the program was started with.
+struct StartupRequest {
+    // A folder (or a file, standing for its folder: folderNamedBy) to show in place of the
+    // remembered one; "" for none. When another instance runs, it is asked to open it.
+    std::u16string pathToOpen;
+};
+
 // The start-up sequence, run once on a new Form1 with its handlers connected.
-StartupOutcome runStartup(Form1& form);
+StartupOutcome runStartup(Form1& form, const StartupRequest& request = {});
 
 // The shutdown sequence, run once whenever the window closes. It never cancels the close.
 void runShutdown(Form1& form);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include "platform/FileNameCodec.h"
 #include "platform/PlatformError.h"
@@ -41,6 +42,15 @@ bool isOwnFolder(const std::string& path, uid_t user) {
            (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool fitsSocketAddress(const std::string& path) {
+    return !path.empty() && path.size() < sizeof(sockaddr_un{}.sun_path);
+}
+
 }  // namespace
 
 LockPlaces LockPlaces::fromEnvironment() {
@@ -68,6 +78,29 @@ std::string privateLockPath(const LockPlaces& places, uid_t user) {
     }
     throw PlatformError(ErrorCode::PermissionDenied, decodeFileName(ownFolder),
                         "no folder private to the user holds the instance lock");
+}
+
+std::string privateSocketPath(const std::string& besideLock, const LockPlaces& places, uid_t user) {
+    const std::string uid = std::to_string(user);
+    if (fitsSocketAddress(besideLock) &&
+        isPrivateFolder(folderOf(besideLock), user, Links::Follow)) {
+        return besideLock;
+    }
+    const std::string inRuntime = places.runtimeFolder + "/minamori-" + uid + ".socket";
+    if (fitsSocketAddress(inRuntime) &&
+        isPrivateFolder(places.runtimeFolder, user, Links::Follow)) {
+        return inRuntime;
+    }
+    const std::string ownFolder = places.sharedTemp + "/minamori-" + uid;
+    const std::string inOwnFolder = ownFolder + "/instance.socket";
+    if (!fitsSocketAddress(inOwnFolder)) {
+        return {};
+    }
+    if ((::mkdir(ownFolder.c_str(), 0700) == 0 || errno == EEXIST) &&
+        isPrivateFolder(ownFolder, user, Links::Refuse)) {
+        return inOwnFolder;
+    }
+    return {};
 }
 
 }  // namespace minamori

@@ -23,4 +23,11 @@ struct LockPlaces {
 // someone else, in the user's home. 70 when none of them is private to the user.
 std::string privateLockPath(const LockPlaces& places, uid_t user);
 
+// Where the socket for the requests of later instances lies: besideLock (the path beside the
+// lock) when the lock's folder is private to the user (closed to everyone else); else in the
+// runtime folder, else in the user's folder under sharedTemp, each where it is private to the
+// user. A place whose path does not fit into a socket address is passed over (a long
+// $XDG_RUNTIME_DIR). "" when none is left: no instance can then be asked to come forward.
+std::string privateSocketPath(const std::string& besideLock, const LockPlaces& places, uid_t user);
+
 }  // namespace minamori

@@ -579,7 +579,11 @@ bool PosixPlatform::anotherInstanceRunning() {
         }
     }
     lockFd_ = fd.release();
-    requests_ = InstanceSocket::listenAt(socketPathFor(options_.lockPath));
+    socketPath_ =
+        privateSocketPath(socketPathFor(options_.lockPath), options_.lockPlaces, ::getuid());
+    if (!socketPath_.empty()) {
+        requests_ = InstanceSocket::listenAt(socketPath_);
+    }
     return false;
 }
 
@@ -591,21 +595,30 @@ bool PosixPlatform::anotherInstanceUsesFolder(const std::u16string& folder) {
     return lockFolder(encodeFileName(folder), folderLock_) == FolderLockResult::HeldElsewhere;
 }
 
-void PosixPlatform::askRunningInstanceToComeForward() {
+void PosixPlatform::askRunningInstanceToComeForward(const std::u16string& folderToOpen) {
     // Asked after the single-instance test, which found the lock's place. Without it there is
     // no instance known to ask.
     if (options_.lockPath.empty()) {
         return;
     }
-    callInstanceSocket(socketPathFor(options_.lockPath));
+    const std::string socketPath =
+        privateSocketPath(socketPathFor(options_.lockPath), options_.lockPlaces, ::getuid());
+    if (socketPath.empty() || !isEncodableFileName(folderToOpen)) {
+        return;
+    }
+    callInstanceSocket(socketPath, encodeFileName(folderToOpen));
 }
 
 int PosixPlatform::comeForwardRequestDescriptor() {
     return requests_.descriptor();
 }
 
-bool PosixPlatform::takeComeForwardRequests() {
-    return requests_.isListening() && requests_.takeRequests();
+Platform::ComeForwardRequests PosixPlatform::takeComeForwardRequests() {
+    if (!requests_.isListening()) {
+        return {};
+    }
+    const InstanceSocket::Requests taken = requests_.takeRequests();
+    return {.asked = taken.asked, .folderToOpen = decodeFileName(taken.folderToOpen)};
 }
 
 }  // namespace minamori

@@ -33,7 +33,9 @@ public:
     PosixPlatform(const PosixPlatform&) = delete;
     PosixPlatform& operator=(const PosixPlatform&) = delete;
 
-    // The lock's path with ".socket" in place of its ".lock" (or added when it has none).
+    // The lock's path with ".socket" in place of its ".lock" (or added when it has none): where
+    // the socket lies when the lock's folder is private to the user and the path fits into a
+    // socket address (else see privateSocketPath).
     static std::string socketPathFor(const std::string& lockPath);
 
     std::u16string workingDirectory() override;
@@ -73,15 +75,16 @@ public:
                                const std::vector<std::u16string>& fileNames) override;
     bool anotherInstanceRunning() override;
     bool anotherInstanceUsesFolder(const std::u16string& folder) override;
-    void askRunningInstanceToComeForward() override;
+    void askRunningInstanceToComeForward(const std::u16string& folderToOpen) override;
     int comeForwardRequestDescriptor() override;
-    bool takeComeForwardRequests() override;
+    ComeForwardRequests takeComeForwardRequests() override;
 
 private:
     Options options_;
     int lockFd_ = -1;
     FileDescriptor folderLock_;  // the working directory's lock (FolderLock.h), once taken
     bool folderLockTried_ = false;
+    std::string socketPath_;   // found with the lock; "" when no private place fits
     InstanceSocket requests_;  // listening while the lock is held
 };
 

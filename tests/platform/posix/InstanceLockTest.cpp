@@ -20,6 +20,7 @@
 
 #include "platform/PlatformError.h"
 #include "platform/posix/InstanceLockPlace.h"
+#include "platform/posix/InstanceSocket.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/PlatformExpectations.h"
 #include "support/TempDir.h"
@@ -71,19 +72,137 @@ TEST(InstanceLockTest, ALaterInstanceAsksTheHolderToComeForward) {
     ASSERT_GE(requests, 0);
     EXPECT_EQ(second.comeForwardRequestDescriptor(), -1);
     EXPECT_FALSE(requestWaits(requests));
-    EXPECT_FALSE(first->takeComeForwardRequests());
+    EXPECT_FALSE(first->takeComeForwardRequests().asked);
 
-    second.askRunningInstanceToComeForward();
-    second.askRunningInstanceToComeForward();
+    second.askRunningInstanceToComeForward(u"");
+    second.askRunningInstanceToComeForward(u"");
     EXPECT_TRUE(requestWaits(requests));
-    EXPECT_TRUE(first->takeComeForwardRequests());  // both at once
+    EXPECT_TRUE(first->takeComeForwardRequests().asked);  // both at once
     EXPECT_FALSE(requestWaits(requests));
-    EXPECT_FALSE(first->takeComeForwardRequests());
+    EXPECT_FALSE(first->takeComeForwardRequests().asked);
 
     // The holder gone, its socket goes too; asking nobody does nothing.
     first.reset();
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"minamori.lock"});
-    second.askRunningInstanceToComeForward();
+    second.askRunningInstanceToComeForward(u"");
+}
+
+// A later start hands over the folder it was given: any bytes of a name, the last of several
+// requests winning; a request without one only asks to come forward.
+TEST(InstanceLockTest, ALaterInstanceHandsOverTheFolderToOpen) {
+    TempDir dir;
+    const std::string lock = dir.pathOf("minamori.lock");
+    PosixPlatform first(lockAt(lock));
+    PosixPlatform second(lockAt(lock));
+    ASSERT_FALSE(first.anotherInstanceRunning());
+    ASSERT_TRUE(second.anotherInstanceRunning());
+
+    const std::u16string folder = u"/home/u/ダウンロード/a b\n" + std::u16string{char16_t(0xDCE9)};
+    second.askRunningInstanceToComeForward(folder);
+    Platform::ComeForwardRequests taken = first.takeComeForwardRequests();
+    EXPECT_TRUE(taken.asked);
+    EXPECT_EQ(taken.folderToOpen, folder);
+
+    second.askRunningInstanceToComeForward(u"/first");
+    second.askRunningInstanceToComeForward(u"/second");
+    taken = first.takeComeForwardRequests();
+    EXPECT_TRUE(taken.asked);
+    EXPECT_EQ(taken.folderToOpen, u"/second");
+
+    second.askRunningInstanceToComeForward(u"");
+    taken = first.takeComeForwardRequests();
+    EXPECT_TRUE(taken.asked);
+    EXPECT_EQ(taken.folderToOpen, u"");
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? status.st_mode : 0;
+}
+
+// The socket is made only in a folder private to the user, with mode 0600: beside the lock
+// when the lock's folder is private, else in the next private place; where the path would be
+// too long for a socket address (a runtime folder of 95 characters), the next place too.
+TEST(InstanceLockTest, TheSocketIsMadeOnlyInAPrivateFolderWhereItsPathFits) {
+    TempDir dir;
+    const std::string uid = std::to_string(::getuid());
+    dir.createFolder("shared");
+    dir.createFolder("tmp");
+    // A runtime folder whose path is 95 characters long.
+    std::string longRuntime = dir.pathOf("run");
+    longRuntime += std::string(95 - longRuntime.size(), 'r');
+    ASSERT_EQ(longRuntime.size(), 95U);
+    ASSERT_EQ(::mkdir(longRuntime.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(dir.pathOf("run2").c_str(), 0700), 0);
+    ::chmod(dir.pathOf("shared").c_str(), 0755);
+
+    const struct {
+        const char* name;
+        std::string lockPath;  // "" for the user's private place
+        std::string runtime;
+        std::string socket;  // where it lies
+    } kCases[] = {
+        {"beside the lock in a private folder", dir.pathOf("minamori.lock"), dir.pathOf("run2"),
+         dir.pathOf("minamori.socket")},
+        {"a lock in a folder others may enter: the runtime folder", dir.pathOf("shared/m.lock"),
+         dir.pathOf("run2"), dir.pathOf("run2") + "/minamori-" + uid + ".socket"},
+        {"a runtime folder of 95 characters: the user's folder in the temporary folder", "",
+         longRuntime, dir.pathOf("tmp") + "/minamori-" + uid + "/instance.socket"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        PosixPlatform::Options options;
+        options.lockPath = c.lockPath;
+        options.lockPlaces.runtimeFolder = c.runtime;
+        options.lockPlaces.sharedTemp = dir.pathOf("tmp");
+        options.lockPlaces.home = dir.pathOf("shared");
+        PosixPlatform first(options);
+        PosixPlatform second(options);
+        ASSERT_FALSE(first.anotherInstanceRunning());
+        ASSERT_TRUE(second.anotherInstanceRunning());
+        EXPECT_TRUE(S_ISSOCK(modeOf(c.socket)));
+        EXPECT_EQ(modeOf(c.socket) & 07777, 0600U);
+        second.askRunningInstanceToComeForward(u"/folder");
+        const Platform::ComeForwardRequests taken = first.takeComeForwardRequests();
+        EXPECT_TRUE(taken.asked);
+        EXPECT_EQ(taken.folderToOpen, u"/folder");
+    }
+    // No socket was made in the folder others may enter.
+    EXPECT_EQ(dir.entries("shared"), std::vector<std::string>{"m.lock"});
+}
+
+// A connection of another user is closed before anything is read from it: no request, no
+// folder. Run as root only (the test takes another user's identity in a child process).
+TEST(InstanceLockTest, ConnectionsFromOtherUsersAreClosedUnread) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to connect as another user";
+    }
+    TempDir dir;
+    const std::string lock = dir.pathOf("minamori.lock");
+    PosixPlatform first(lockAt(lock));
+    ASSERT_FALSE(first.anotherInstanceRunning());
+    const std::string socketPath = PosixPlatform::socketPathFor(lock);
+    // Opened up on purpose, as a careless umask and folder would leave it.
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(socketPath.c_str(), 0777);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(2);
+        }
+        callInstanceSocket(socketPath, "/home/victim/thesis");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(requestWaits(first.comeForwardRequestDescriptor()));
+    const Platform::ComeForwardRequests taken = first.takeComeForwardRequests();
+    EXPECT_FALSE(taken.asked);
+    EXPECT_EQ(taken.folderToOpen, u"");
 }
 
 // An instance that ended without removing its socket (killed) leaves it behind; the next
@@ -104,8 +223,8 @@ TEST(InstanceLockTest, TheNextHolderReplacesASocketLeftBehind) {
     PosixPlatform second(lockAt(lock));
     ASSERT_FALSE(first.anotherInstanceRunning());
     ASSERT_TRUE(second.anotherInstanceRunning());
-    second.askRunningInstanceToComeForward();
-    EXPECT_TRUE(first.takeComeForwardRequests());
+    second.askRunningInstanceToComeForward(u"");
+    EXPECT_TRUE(first.takeComeForwardRequests().asked);
 }
 
 // A file planted under the socket's name in a shared folder is neither removed nor used; the
@@ -116,7 +235,7 @@ TEST(InstanceLockTest, AFileInThePlaceOfTheSocketIsLeftAlone) {
     PosixPlatform first(lockAt(dir.pathOf("minamori.lock")));
     EXPECT_FALSE(first.anotherInstanceRunning());
     EXPECT_EQ(first.comeForwardRequestDescriptor(), -1);
-    EXPECT_FALSE(first.takeComeForwardRequests());
+    EXPECT_FALSE(first.takeComeForwardRequests().asked);
     EXPECT_EQ(dir.readFile("minamori.socket"), "planted");
 }
 

@@ -1,0 +1,36 @@
+#include "handlers/browsing/FolderFromOutside.h"
+
+#include "platform/Path.h"
+#include "platform/PlatformError.h"
+
+namespace minamori {
+
+std::u16string folderNamedBy(Platform& platform, const std::u16string& path) {
+    std::u16string absolute = isAbsolutePath(path)
+                                  ? normalizeFolderPath(path)
+                                  : normalizeFolderPath(joinPath(platform.workingDirectory(), path));
+    try {
+        platform.checkFolder(absolute);
+        return absolute;
+    } catch (const PlatformError& error) {
+        if (error.code() != ErrorCode::PathNotFound ||
+            platform.standingOf(absolute) == FileStanding::Missing) {
+            return absolute;
+        }
+    }
+    std::u16string parent = parentFolderOf(absolute);
+    return parent.empty() ? absolute : parent;
+}
+
+bool openFolderFromOutside(Form1& form, const std::u16string& folder) {
+    try {
+        form.platform.checkFolder(folder);
+    } catch (const PlatformError&) {
+        return false;
+    }
+    form.Drive1.setDriveFromPath(folder);
+    form.Dir1.setPath(folder);
+    return true;
+}
+
+}  // namespace minamori
