@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the bench preset and runs every benchmark: the core (Google Benchmark), the window
-# (offscreen, at 10,000 and 100,000 files, and with list files of one long line) and the two
-# command-line renamers. Prints one table of figures, with the side-by-side ratios and the
-# scaling from 10,000 to 100,000 files.
+# (offscreen, at 10,000 and 100,000 files, and with list files of one long line), the two
+# command-line renamers and minamori-cli beside them. Prints one table of figures, with the
+# side-by-side ratios and the scaling from 10,000 to 100,000 files.
 # Raw results are kept in build/bench/results/.
 #
 # --million adds a second table: the folder read, the provisional renaming, the commit and the
@@ -38,6 +38,8 @@ for count in 10000 100000; do
 done
 echo "== command-line renamers, 100,000 files" >&2
 bench/compare-renamers.sh 100000 >"$results/renamers.tsv"
+echo "== minamori-cli rename beside them, 100,000 files" >&2
+bench/cli-renaming.sh 100000 1 >"$results/cli-renaming.tsv"
 
 # name -> milliseconds (the median where a benchmark was repeated), and the commit's split.
 jq -r '.benchmarks[]
@@ -129,6 +131,11 @@ for tool in rename mmv; do
     row "6 Files per second: $tool" "" "$(renamer "$tool" 3)" \
         "commit ×$(ratio "$commitRate" "$(renamer "$tool" 3)")"
 done
+
+# run, cli_s, bare_loop_s, rename_s, mmv_s and the ratios of minamori-cli to the others.
+cliRun() { awk -F'\t' -v c="$1" 'NR == 2 { printf "%s", $c }' "$results/cli-renaming.tsv"; }
+row "6 minamori-cli rename, the whole run (s)" "" "$(cliRun 2)" \
+    "bare loop ×$(cliRun 6), rename ×$(cliRun 7), mmv ×$(cliRun 8)"
 
 [ "$million" -eq 1 ] || exit 0
 
