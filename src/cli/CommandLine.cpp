@@ -89,9 +89,10 @@ public:
 private:
     void showLists() {
         std::string text;
+        ListReader lists(platform_);
         for (int number = 1; number <= 20; ++number) {
             try {
-                const std::optional<ListSummary> list = readListSummary(platform_, number);
+                const std::optional<ListSummary> list = lists.read(number);
                 text += messageBytes(
                     list ? listLineText(number, listedName(list->title), list->patternLines)
                          : missingListLineText(number));

@@ -37,12 +37,26 @@ public:
         return stopped;
     }
     void end() override { inner_.end(); }
-    WorkProgress& inner() { return inner_; }
 
     bool stopped = false;
 
 private:
     WorkProgress& inner_;
+};
+
+// The form tells progress for as long as this lives, then the progress it told before.
+class ProgressSwap {
+public:
+    ProgressSwap(Form1& form, WorkProgress& progress) : form_(form), before_(form.progress) {
+        form_.progress = &progress;
+    }
+    ~ProgressSwap() { form_.progress = before_; }
+    ProgressSwap(const ProgressSwap&) = delete;
+    ProgressSwap& operator=(const ProgressSwap&) = delete;
+
+private:
+    Form1& form_;
+    WorkProgress* before_;
 };
 
 }  // namespace
@@ -105,10 +119,11 @@ FolderPlan FolderRenaming::plan(const std::u16string& folder) {
     commit_.reset();
 
     StopWatch progress(*form_.progress);
-    form_.progress = &progress;
     std::vector<KeptFile> kept;
-    runProvisionalRename(form_, kept);
-    form_.progress = &progress.inner();
+    {
+        const ProgressSwap swap(form_, progress);
+        runProvisionalRename(form_, kept);
+    }
 
     FolderPlan plan;
     plan.folder = folder;
@@ -217,25 +232,23 @@ void takeRunResults(const EngineRun& run, std::vector<RenamePair>& done,
     }
 }
 
-std::optional<ListSummary> readListSummary(Platform& platform, int listNumber) {
-    class Unheard : public UserMessages {
-    public:
-        void tell(const Notice&) override {}
-    } messages;
-    Form1 form(platform, messages);
-    form.BaseDir = withTrailingSlash(platform.workingDirectory());
-    form.ListNumber = listNumber;
-    if (!fileExists(platform, ListFileName(form, listNumber))) {
+ListReader::ListReader(Platform& platform) : platform_(platform), form_(platform, messages_) {
+    form_.BaseDir = withTrailingSlash(platform.workingDirectory());
+}
+
+std::optional<ListSummary> ListReader::read(int listNumber) {
+    form_.ListNumber = listNumber;
+    if (!fileExists(platform_, ListFileName(form_, listNumber))) {
         return std::nullopt;
     }
-    LoadList(form);
-    const std::u16string& patterns = form.Text2.text();
+    LoadList(form_);
+    const std::u16string& patterns = form_.Text2.text();
     std::size_t lines = 0;
     for (std::size_t at = patterns.find(u"\r\n"); at != std::u16string::npos;
          at = patterns.find(u"\r\n", at + 2)) {
         ++lines;
     }
-    return ListSummary{form.ListTitle, lines};
+    return ListSummary{form_.ListTitle, lines};
 }
 
 }  // namespace minamori::cli

@@ -99,12 +99,29 @@ private:
     std::optional<CommitPlan> commit_;  // of the last plan, when it has something to rename
 };
 
-// One list as `lists` shows it: nothing when its file is missing. Throws PlatformError when
-// it cannot be read.
+// The lists as `lists` shows them, read as the window loads them.
 struct ListSummary {
     std::u16string title;
     std::size_t patternLines = 0;
 };
-std::optional<ListSummary> readListSummary(Platform& platform, int listNumber);
+
+class ListReader {
+public:
+    explicit ListReader(Platform& platform);
+
+    // List listNumber of the working directory: nothing when its file is missing. Throws
+    // PlatformError when it cannot be read.
+    std::optional<ListSummary> read(int listNumber);
+
+private:
+    class Unheard : public UserMessages {
+    public:
+        void tell(const Notice&) override {}
+    };
+
+    Platform& platform_;
+    Unheard messages_;
+    Form1 form_;
+};
 
 }  // namespace minamori::cli

@@ -105,9 +105,30 @@ struct Case {
     std::vector<std::string> filesAfter;  // below "files"; empty: as before the run
 };
 
+// `lists` on lists 03 to 20 that have no file.
+std::string missingListsFrom3() {
+    std::string lines;
+    for (int number = 3; number <= 20; ++number) {
+        lines += (number < 10 ? "0" : "") + std::to_string(number) + "  （ファイルがありません）\n";
+    }
+    return lines;
+}
+
 TEST(ProgramTest, RunsAsTheInterfaceSays) {
     const std::string a = "【A】";
     const Case kCases[] = {
+        {"lists: each list's title and pattern lines; one that cannot be read: 2",
+         [&](FormTestBed& bed) {
+             // "サンプル" in CP932; the empty line is no pattern line.
+             bed.writeListFile(1, listFile({"\x83\x54\x83\x93\x83\x76\x83\x8B", "", kA, "",
+                                            kB + std::string("*")}));
+             bed.baseDir.createFolder("sakujo02.txt");
+         },
+         {"lists"},
+         2,
+         "01  サンプル（削除内容 2 行）\n" + missingListsFrom3(),
+         {"削除リストを読み込めませんでした: BASE/sakujo02.txt"},
+         {}},
         {"head mode: the star rule, in the list's order",
          [&](FormTestBed& bed) {
              bed.writeListFile(1, listFile({"t", "", kA + std::string("*"), kB}));
