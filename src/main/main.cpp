@@ -38,18 +38,26 @@ int main(int argc, char* argv[]) {
     }
 
     int status = 0;
+    bool terminated = false;
     {
         minamori::MainWindow window(form, messages);
         // Ended by a signal, the program closes its window as the close box does.
         minamori::TerminationSignals termination;
         QObject::connect(&termination, &minamori::TerminationSignals::terminationRequested, &window,
-                         &QWidget::close);
+                         [&window, &terminated] {
+                             terminated = true;
+                             window.closeForTermination();
+                         });
         window.show();
         window.offerRecoveryAtStart();
         status = QApplication::exec();
     }
     // What the shutdown sequence had to tell (a list that could not be saved) outlives the
-    // window.
-    messages.showHeldBack();
+    // window; ended by a signal, the program waits for no one to read it.
+    if (terminated) {
+        messages.writeHeldBack(stderr);
+    } else {
+        messages.showHeldBack();
+    }
     return status;
 }

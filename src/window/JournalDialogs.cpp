@@ -34,7 +34,17 @@ QString progressLabel(WorkKind kind, std::size_t done) {
 
 }  // namespace
 
+void WindowQuestions::answerAsEscapeFromNowOn() {
+    answerAsEscape_ = true;
+    if (open_) {
+        open_->reject();  // no button clicked: the answer of Escape
+    }
+}
+
 bool WindowQuestions::confirmUndo(std::size_t fileCount) {
+    if (answerAsEscape_) {
+        return false;
+    }
     QMessageBox box(QMessageBox::Question, QString::fromUtf16(captions::kWindow),
                     toQString(undoQuestionText(fileCount)), QMessageBox::NoButton, owner_);
     box.setTextFormat(Qt::PlainText);
@@ -42,11 +52,15 @@ bool WindowQuestions::confirmUndo(std::size_t fileCount) {
     QPushButton* keep = box.addButton(toQString(kKeepButtonCaption), QMessageBox::RejectRole);
     box.setDefaultButton(undo);
     box.setEscapeButton(keep);
+    open_ = &box;
     box.exec();
     return box.clickedButton() == undo;
 }
 
 RecoveryChoice WindowQuestions::askRecovery(const UnfinishedWork& work) {
+    if (answerAsEscape_) {
+        return RecoveryChoice::Leave;
+    }
     QMessageBox box(
         QMessageBox::Warning, QString::fromUtf16(captions::kWindow),
         toQString(recoveryQuestionText(work.kind, work.folder, work.total, work.renamed)),
@@ -58,6 +72,7 @@ RecoveryChoice WindowQuestions::askRecovery(const UnfinishedWork& work) {
     QPushButton* leave = box.addButton(toQString(kRecoveryLeaveCaption), QMessageBox::RejectRole);
     box.setDefaultButton(leave);
     box.setEscapeButton(leave);
+    open_ = &box;
     box.exec();
     if (box.clickedButton() == finish) {
         return RecoveryChoice::Finish;

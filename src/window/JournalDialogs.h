@@ -10,6 +10,7 @@
 #include "engine/WorkProgress.h"
 #include "form/UserQuestions.h"
 
+class QMessageBox;
 class QProgressDialog;
 
 namespace minamori {
@@ -25,8 +26,15 @@ public:
     // Three buttons; the default (Enter) and Escape leave the files as they are.
     RecoveryChoice askRecovery(const UnfinishedWork& work) override;
 
+    // The program is ending (a termination signal): the question open is answered as Escape
+    // answers it, and every later one at once, without a box: nothing is undone, unfinished
+    // work is left for the next start to ask about.
+    void answerAsEscapeFromNowOn();
+
 private:
     QPointer<QWidget> owner_;
+    QPointer<QMessageBox> open_;  // the question being asked
+    bool answerAsEscape_ = false;
 };
 
 // A modal progress dialog with a Cancel button for long work of the core. It appears only once

@@ -386,6 +386,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void MainWindow::closeForTermination() {
+    questions_.answerAsEscapeFromNowOn();
+    if (sync_.inUserAction()) {
+        // Inside the action (a question's or the progress dialog's own event loop): the
+        // shutdown must not run in the middle of it. The window closes when it has ended.
+        closeAfterWork_ = true;
+        progress_.requestStop();
+        return;
+    }
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A close while a commit, an undo or a recovery runs (a termination signal, a close by the
     // program; the modal dialog keeps the close box away) would run the shutdown sequence in

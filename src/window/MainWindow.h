@@ -37,8 +37,14 @@ public:
     // boxes, and the file list's context menu).
     void undoLastCommitOfFolder();
 
+    // Ends the program as a close does, whatever is under way (a termination signal): a
+    // question open is answered as Escape answers it, work under the progress dialog stops
+    // after the rename in progress, and the window closes once the user action has ended.
+    void closeForTermination();
+
     // The progress of the core's long work, and the questions (tests reach them here).
     WindowProgress& progress() { return progress_; }
+    WindowQuestions& questions() { return questions_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -48,6 +48,14 @@ void MessageBoxes::showHeldBack() {
     }
 }
 
+void MessageBoxes::writeHeldBack(std::FILE* out) {
+    const std::vector<std::u16string> waiting = std::move(heldBack_);
+    heldBack_.clear();
+    for (const auto& text : waiting) {
+        std::fprintf(out, "%s\n", toQString(text).toLocal8Bit().constData());
+    }
+}
+
 void MessageBoxes::open(std::u16string_view text) {
     QMessageBox* box = makeBox(text, owner_);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
 
     // Shows every held-back message, one modal box after the other, and waits for each.
     void showHeldBack();
+
+    // Writes every held-back message to out, a line each, instead.
+    void writeHeldBack(std::FILE* out);
 
     // The texts held back, in the order they were told.
     const std::vector<std::u16string>& heldBack() const { return heldBack_; }

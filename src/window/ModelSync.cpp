@@ -62,6 +62,10 @@ std::function<void()> ModelSync::addView(Push push) {
     };
 }
 
+bool ModelSync::inUserAction() const {
+    return state_->actionDepth > 0;
+}
+
 void ModelSync::runUserAction(const std::function<void()>& action) {
     const std::shared_ptr<State> state = state_;  // the action may close the window
     ++state->actionDepth;

@@ -41,6 +41,9 @@ public:
     // Brings every widget up to date (once, after the widgets were built).
     void pushAll();
 
+    // Whether a user action is running (this call comes from inside it).
+    bool inUserAction() const;
+
 private:
     struct State;
     std::shared_ptr<State> state_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class CloseDuringWorkTest : public QObject {
 private Q_SLOTS:
     void closeWaitsUntilTheWorkHasStopped_data();
     void closeWaitsUntilTheWorkHasStopped();
+    void terminationDuringTheUndoQuestionClosesAsACloseDoes();
 };
 
 namespace {
@@ -86,7 +88,7 @@ void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
     WindowSession session(bed);
     minamori::TerminationSignals termination;
     QObject::connect(&termination, &minamori::TerminationSignals::terminationRequested,
-                     session.window.get(), &QWidget::close);
+                     session.window.get(), [&session] { session.window->closeForTermination(); });
     session.openFolderRow(QStringLiteral("files"));
     minamori::testing::typeText(session.widget<QPlainTextEdit>("Text2"), QStringLiteral("x"));
     session.click("Command1");
@@ -152,6 +154,48 @@ void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
     QVERIFY(journal->cancelled);
     QVERIFY(journal->finished);
     QCOMPARE(journal->renamedCount(), std::size_t{kCloseAtRename});
+}
+
+// SIGTERM while the undo asks for confirmation: the question is answered as Escape answers
+// it (nothing is undone), the shutdown sequence runs once, and the window closes, so that the
+// program ends (main's event loop ends with its last window).
+void CloseDuringWorkTest::terminationDuringTheUndoQuestionClosesAsACloseDoes() {
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
+    bed.baseDir.createFiles({"files/xa.txt", "files/xb.txt"});
+    WindowSession session(bed);
+    minamori::TerminationSignals termination;
+    QObject::connect(&termination, &minamori::TerminationSignals::terminationRequested,
+                     session.window.get(), [&session] { session.window->closeForTermination(); });
+    session.openFolderRow(QStringLiteral("files"));
+    minamori::testing::typeText(session.widget<QPlainTextEdit>("Text2"), QStringLiteral("x"));
+    session.click("Command1");
+    session.click("Command2");
+    QCOMPARE(bed.baseDir.entries("files"), (Files{"a.txt", "b.txt"}));
+    const int settingsWritesBefore = session.platform.countOf(Operation::WriteFile, u"tel-oru.ini");
+
+    bool asked = false;
+    const std::function<void()> signalWhenAsked = [&] {
+        QTimer::singleShot(10, session.window.get(), [&] {
+            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) == nullptr) {
+                signalWhenAsked();
+                return;
+            }
+            asked = true;
+            QCOMPARE(std::raise(SIGTERM), 0);
+        });
+    };
+    signalWhenAsked();
+    session.window->undoLastCommitOfFolder();
+
+    QVERIFY(asked);
+    QCOMPARE(bed.baseDir.entries("files"), (Files{"a.txt", "b.txt"}));
+    QTRY_VERIFY(!session.window->isVisible());
+    QCOMPARE(session.platform.countOf(Operation::WriteFile, u"tel-oru.ini"),
+             settingsWritesBefore + 1);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    // A question asked from now on is answered at once, without a box.
+    QVERIFY(!session.window->questions().confirmUndo(2));
 }
 
 MINAMORI_WINDOW_TEST_MAIN(CloseDuringWorkTest)

@@ -6,9 +6,9 @@
 namespace minamori {
 
 std::u16string folderNamedBy(Platform& platform, const std::u16string& path) {
-    std::u16string absolute = isAbsolutePath(path)
-                                  ? normalizeFolderPath(path)
-                                  : normalizeFolderPath(joinPath(platform.workingDirectory(), path));
+    std::u16string absolute =
+        isAbsolutePath(path) ? normalizeFolderPath(path)
+                             : normalizeFolderPath(joinPath(platform.workingDirectory(), path));
     try {
         platform.checkFolder(absolute);
         return absolute;

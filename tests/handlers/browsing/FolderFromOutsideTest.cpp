@@ -1,11 +1,10 @@
-#include "handlers/browsing/FolderFromOutside.h"
-
 #include <string>
-
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include "handlers/browsing/FolderFromOutside.h"
 #include "support/FormTestBed.h"
 
 namespace minamori {

@@ -111,8 +111,7 @@ TEST(FolderIdentity, AnUndoRefusesAFolderSwappedBeforeIt) {
         if (swap == Swap::Nothing) {
             EXPECT_TRUE(std::holds_alternative<StepFailed>(bed.messages.told[0]));
         } else {
-            EXPECT_EQ(bed.messages.told[0],
-                      Notice(UndoFolderReplaced{bed.folder()}));
+            EXPECT_EQ(bed.messages.told[0], Notice(UndoFolderReplaced{bed.folder()}));
         }
         // After a restart the folder shown under the path is not the commit's: nothing to undo.
         if (swap != Swap::Nothing) {
@@ -155,8 +154,7 @@ TEST(FolderIdentity, ARecoveryRefusesASwappedFolderAndTheJournalWaits) {
                       .atCall = 3,
                       .action = [](const std::u16string&) { throw ProcessEnded{}; }});
         EXPECT_THROW(commitAll(bed.open(kOld, &crashing)), ProcessEnded);
-        const std::string journalBefore =
-            bed.baseDir.readFile(encodeFileName(kJournalFileName));
+        const std::string journalBefore = bed.baseDir.readFile(encodeFileName(kJournalFileName));
         swapFolder(bed, swap);
 
         // Without a folder under the path, the program starts in BaseDir.
@@ -189,9 +187,10 @@ TEST(FolderIdentity, ARecoveryRefusesASwappedFolderAndTheJournalWaits) {
         restarted.PendingRename = 1;
         onCommand2Click(restarted);
         EXPECT_EQ(bed.baseDir.entries("elsewhere"), Files{"a.txt"});
-        EXPECT_EQ(bed.messages.told,
-                  (testing::Notices{EarlierWorkWaits{JournalKind::Commit, bed.folder(),
-                                                     journalPath(bed.base(), JournalKind::Commit)}}));
+        EXPECT_EQ(
+            bed.messages.told,
+            (testing::Notices{EarlierWorkWaits{JournalKind::Commit, bed.folder(),
+                                               journalPath(bed.base(), JournalKind::Commit)}}));
         EXPECT_EQ(bed.baseDir.readFile(encodeFileName(kJournalFileName)), journalBefore);
 
         // When the folder is back, the question comes.
@@ -215,9 +214,7 @@ TEST(FolderIdentity, AnUndoLeavesASourceThatIsNoLongerAFile) {
              fs::create_directory_symlink(elsewhere, path);
          }},
         {"a dangling link",
-         [](const std::string& path, const std::string&) {
-             fs::create_symlink("nowhere", path);
-         }},
+         [](const std::string& path, const std::string&) { fs::create_symlink("nowhere", path); }},
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);

@@ -78,10 +78,8 @@ const PlantedCase kPlanted[] = {
          writeWithMode(path + ".real", text, 0644);
          fs::create_symlink(path + ".real", path);
      }},
-    {"a named pipe",
-     [](const std::string& path, const std::string&) {
-         ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-     }},
+    {"a named pipe", [](const std::string& path,
+                        const std::string&) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
     {"a relative folder",
      [](const std::string& path, const std::string& text) { writeWithMode(path, text, 0644); },
      kOwnHop, true},

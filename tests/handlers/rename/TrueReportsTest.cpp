@@ -84,9 +84,9 @@ TEST(TrueReports, OneActionTellsOneMessage) {
     commit(form, kNew);
     form.resetProgress();
     EXPECT_EQ(bed.messages.told,
-              (testing::Notices{WorkReport{
-                  {WorkCancelled{JournalKind::Commit, 3, 6},
-                   RenamesFailed{{{u"a1", u"b1", ErrorCode::PermissionDenied}}}}}}));
+              (testing::Notices{
+                  WorkReport{{WorkCancelled{JournalKind::Commit, 3, 6},
+                              RenamesFailed{{{u"a1", u"b1", ErrorCode::PermissionDenied}}}}}}));
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"a1", u"a4", u"a5", u"a6", u"b2", u"b3"}));
 }
 
@@ -110,8 +110,9 @@ TEST(TrueReports, ARollBackWithAnOldNameTakenAgainCountsAsTheDiskHolds) {
                   .atCall = static_cast<int>(kCrashAt) + 1,
                   .action = [](const std::u16string&) { throw ProcessEnded{}; }});
     EXPECT_THROW(commit(bed.open(olds, &crashing), news), ProcessEnded);
-    ASSERT_EQ(parseJournal(bed.baseDir.readFile(encodeFileName(kJournalFileName)))->results[0].outcome,
-              PairOutcome::Renamed);
+    ASSERT_EQ(
+        parseJournal(bed.baseDir.readFile(encodeFileName(kJournalFileName)))->results[0].outcome,
+        PairOutcome::Renamed);
     bed.baseDir.createFile("files/a10000", "newcomer");
 
     ScriptedQuestions questions;
@@ -124,13 +125,14 @@ TEST(TrueReports, ARollBackWithAnOldNameTakenAgainCountsAsTheDiskHolds) {
     EXPECT_EQ(bed.contentOf(u"a10000"), "newcomer");
     EXPECT_EQ(bed.contentOf(u"b10000"), "a10000");
     EXPECT_EQ(bed.namesOnDisk().size(), kCount + 1);
-    EXPECT_EQ(bed.messages.told,
-              (testing::Notices{RecoveryDone{RecoveryChoice::Rollback,
-                                             1,
-                                             kCount - 1,
-                                             0,
-                                             false,
-                                             {{u"b10000", u"a10000", ErrorCode::FileAlreadyExists}}}}));
+    EXPECT_EQ(
+        bed.messages.told,
+        (testing::Notices{RecoveryDone{RecoveryChoice::Rollback,
+                                       1,
+                                       kCount - 1,
+                                       0,
+                                       false,
+                                       {{u"b10000", u"a10000", ErrorCode::FileAlreadyExists}}}}));
     const Journal journal = journalAt(bed, JournalKind::Commit);
     EXPECT_TRUE(journal.finished);
     EXPECT_EQ(journal.results[0].outcome, PairOutcome::Renamed);
