@@ -94,6 +94,7 @@ TEST_F(FolderReadingTest, ReportsEveryFileAndFolderEntryHiddenOnesIncluded) {
             const std::u16string& path, const std::function<bool(std::size_t)>& stop,
             std::vector<std::u16string>* subfolderNames,
             std::vector<std::u16string>& otherNames) override {
+            // NOLINTNEXTLINE(bugprone-parent-virtual-call): the interface's default, on purpose
             return Platform::listFolderInSteps(path, stop, subfolderNames, otherNames);
         }
     } plain(options_);
