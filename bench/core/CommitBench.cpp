@@ -19,6 +19,8 @@
 #include "form/Form1.h"
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/ProvisionalRename.h"
+#include "handlers/rename/StartupRecovery.h"
+#include "handlers/rename/Undo.h"
 #include "platform/FileNameCodec.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/BenchNames.h"
@@ -65,6 +67,46 @@ public:
         return Clock::now() - start;
     }
 
+    // The undo of the commit just made, confirmed; its time.
+    Clock::duration undo() {
+        Yes yes;
+        const auto start = Clock::now();
+        undoLastCommit(form_, yes);
+        return Clock::now() - start;
+    }
+
+    // The commit, ended as by a crash right before its last rename; the roll back that the
+    // next start then runs, on a fresh form; the roll back's time.
+    Clock::duration crashAndRollBack(std::size_t count) {
+        struct ProcessEnded {};
+        platform_.add({.operation = Operation::Rename,
+                       .atCall = static_cast<int>(count),
+                       .action = [](const std::u16string&) { throw ProcessEnded{}; }});
+        try {
+            onCommand2Click(form_);
+        } catch (const ProcessEnded&) {
+        }
+        platform_.clearFaults();
+        Form1 restarted(platform_, messages_);
+        connectHandlers(restarted);
+        restarted.BaseDir = form_.BaseDir;
+        restarted.Dir1.setPath(decodeFileName(folder_));
+        Yes rollBack;
+        const auto start = Clock::now();
+        offerRecovery(restarted, rollBack);
+        const auto time = Clock::now() - start;
+        rolledBack_ = restarted.File1.listCount() == static_cast<int>(count) &&
+                      restarted.File1.list(0).starts_with(kStrippedHead);
+        return time;
+    }
+    bool rolledBack() const { return rolledBack_; }
+
+    // Every file under its old name again, nothing told.
+    bool undidEveryFile(std::size_t count) const {
+        return static_cast<std::size_t>(form_.File1.listCount()) == count &&
+               messages_.told.empty() && form_.File1.list(0).starts_with(kStrippedHead);
+    }
+
     bool renamedEveryFile(std::size_t count) const {
         return static_cast<std::size_t>(form_.File1.listCount()) == count &&
                messages_.told.empty() && !form_.File1.list(0).starts_with(kStrippedHead);
@@ -94,6 +136,16 @@ private:
         return platform_;
     }
 
+    // Says yes to the undo and rolls back unfinished work.
+    class Yes : public UserQuestions {
+    public:
+        bool confirmUndo(std::size_t) override { return true; }
+        RecoveryChoice askRecovery(const UnfinishedWork&) override {
+            return RecoveryChoice::Rollback;
+        }
+    };
+
+    bool rolledBack_ = false;
     std::string folder_;
     PosixPlatform posix_;
     FaultPlatform platform_;
@@ -279,6 +331,47 @@ void BM_CommitAgainstBareLoop(benchmark::State& state) {
     state.counters["bare_over_commit"] = commitSeconds > 0 ? bareSeconds / commitSeconds : 0;
 }
 BENCHMARK(BM_CommitAgainstBareLoop)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The undo of a commit of 100,000 files, and the roll back of one that ended right before its
+// last rename, each beside the commit of the same names made in the same repetition: the
+// counters undo_over_commit and rollback_over_commit are at most 1 when neither takes longer
+// than the commit. The time is the undo's.
+void BM_UndoAndRollBackAgainstCommit(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::vector<std::u16string> names = headedNames(count);
+    double commitSeconds = 0;
+    double undoSeconds = 0;
+    double rollbackSeconds = 0;
+    for (auto _ : state) {
+        const testing::TempDir base;
+        CommitReady undone(base, "files", names);
+        const Clock::duration commitTime = undone.commit();
+        const Clock::duration undoTime = undone.undo();
+        CommitReady crashed(base, "crashed", names);
+        const Clock::duration rollbackTime = crashed.crashAndRollBack(count);
+        if (!undone.undidEveryFile(count) || !crashed.rolledBack()) {
+            state.SkipWithError("the undo or the roll back left a file under its new name");
+            break;
+        }
+        state.SetIterationTime(seconds(undoTime));
+        commitSeconds += seconds(commitTime);
+        undoSeconds += seconds(undoTime);
+        rollbackSeconds += seconds(rollbackTime);
+    }
+    state.counters["commit_s"] =
+        benchmark::Counter(commitSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["rollback_s"] =
+        benchmark::Counter(rollbackSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["undo_over_commit"] = commitSeconds > 0 ? undoSeconds / commitSeconds : 0;
+    state.counters["rollback_over_commit"] =
+        commitSeconds > 0 ? rollbackSeconds / commitSeconds : 0;
+}
+BENCHMARK(BM_UndoAndRollBackAgainstCommit)
     ->Arg(100000)
     ->Iterations(1)
     ->Repetitions(5)

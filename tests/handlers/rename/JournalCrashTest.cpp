@@ -264,5 +264,84 @@ TEST(JournalCrash, AnUndoEndedAtAnyPositionIsRecoveredByEachChoice) {
     }
 }
 
+// The recovery itself ended at any position: after a commit ended at file 6 (renamed), the
+// recovery that finishes (files 7 to 11) or rolls back (files 6 to 0) is ended before, after or
+// in the hop of each of its renames, and the next start recovers again with each choice.
+TEST(JournalCrash, ARecoveryEndedAtAnyPositionIsRecoveredAgain) {
+    constexpr std::size_t kCommitRenamed = 7;
+    for (const RecoveryChoice first : {RecoveryChoice::Finish, RecoveryChoice::Rollback}) {
+        const std::size_t steps =
+            first == RecoveryChoice::Finish ? kFileCount - kCommitRenamed : kCommitRenamed;
+        for (std::size_t k = 0; k < steps; ++k) {
+            // The file of the recovery's rename k.
+            const std::size_t file =
+                first == RecoveryChoice::Finish ? kCommitRenamed + k : kCommitRenamed - 1 - k;
+            for (const CrashPoint point : kPoints) {
+                if (point == CrashPoint::InHop && !hopsAt(file)) {
+                    continue;
+                }
+                for (const RecoveryChoice second : kChoices) {
+                    SCOPED_TRACE(std::string(labelOf(first)) + " ended at its rename " +
+                                 std::to_string(k) + " " + labelOf(point) + ", then " +
+                                 labelOf(second));
+                    FormTestBed bed;
+                    testing::FaultPlatform crashing(bed.posix);
+                    endProcessAt(crashing, bed, kCommitRenamed - 1, CrashPoint::AfterRename,
+                                 kJournalFileName);
+                    EXPECT_THROW(commitAll(bed.open(oldNames(), &crashing)), ProcessEnded);
+
+                    testing::FaultPlatform crashingAgain(bed.posix);
+                    endProcessAt(crashingAgain, bed, k, point, kJournalFileName);
+                    ScriptedQuestions questions;
+                    questions.recoveryAnswer = first;
+                    EXPECT_THROW(offerRecovery(bed.restart(&crashingAgain), questions),
+                                 ProcessEnded);
+
+                    // Where the files are when the first recovery ended.
+                    std::vector<bool> underNew(kFileCount);
+                    for (std::size_t i = 0; i < kFileCount; ++i) {
+                        underNew[i] = i < kCommitRenamed;
+                    }
+                    for (std::size_t j = 0; j < k; ++j) {
+                        const std::size_t done = first == RecoveryChoice::Finish
+                                                     ? kCommitRenamed + j
+                                                     : kCommitRenamed - 1 - j;
+                        underNew[done] = first == RecoveryChoice::Finish;
+                    }
+                    if (point == CrashPoint::AfterRename) {
+                        underNew[file] = first == RecoveryChoice::Finish;
+                    }
+                    if (point == CrashPoint::InHop) {
+                        underNew[file] = false;  // out of the hop, a left file takes its old name
+                    }
+                    const auto renamedNow = static_cast<std::size_t>(
+                        std::count(underNew.begin(), underNew.end(), true));
+
+                    Form1& restarted = bed.restart();
+                    questions.recoveryAnswer = second;
+                    bed.messages.told.clear();
+                    offerRecovery(restarted, questions);
+
+                    ASSERT_EQ(questions.recoveries.size(), 2U);
+                    EXPECT_EQ(questions.recoveries[1].renamed, renamedNow);
+                    for (std::size_t i = 0; i < kFileCount; ++i) {
+                        if (second != RecoveryChoice::Leave) {
+                            underNew[i] = second == RecoveryChoice::Finish;
+                        }
+                    }
+                    expectFilesUnder(bed, underNew);
+                    expectJournalRecorded(journalAt(bed, kJournalFileName), second, underNew);
+                    const auto finalNew = static_cast<std::size_t>(
+                        std::count(underNew.begin(), underNew.end(), true));
+                    EXPECT_EQ(bed.messages.told,
+                              (testing::Notices{RecoveryDone{second, finalNew,
+                                                             kFileCount - finalNew, 0, false,
+                                                             {}}}));
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace minamori
