@@ -257,6 +257,18 @@ struct BareRenames {
         return Clock::now() - start;
     }
 
+    // The loop undone: each file back to its old name, the last renamed first.
+    std::optional<Clock::duration> runBack() const {
+        const auto start = Clock::now();
+        for (auto rename = renames.rbegin(); rename != renames.rend(); ++rename) {
+            if (::renameat2(folderFd, rename->second.c_str(), folderFd, rename->first.c_str(),
+                            RENAME_NOREPLACE) != 0) {
+                return std::nullopt;
+            }
+        }
+        return Clock::now() - start;
+    }
+
     std::vector<std::pair<std::string, std::string>> renames;
     int folderFd = AT_FDCWD;
 };
@@ -340,13 +352,17 @@ BENCHMARK(BM_CommitAgainstBareLoop)
 // The undo of a commit of 100,000 files, and the roll back of one that ended right before its
 // last rename, each beside the commit of the same names made in the same repetition: the
 // counters undo_over_commit and rollback_over_commit are at most 1 when neither takes longer
-// than the commit. The time is the undo's.
+// than the commit. Beside them, the bare loop of the same renames and the bare loop back
+// (bare_back_over_bare): what the file system alone asks more for the way back, where every
+// name grows by its head again. The time is the undo's.
 void BM_UndoAndRollBackAgainstCommit(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const std::vector<std::u16string> names = headedNames(count);
     double commitSeconds = 0;
     double undoSeconds = 0;
     double rollbackSeconds = 0;
+    double bareSeconds = 0;
+    double bareBackSeconds = 0;
     for (auto _ : state) {
         const testing::TempDir base;
         CommitReady undone(base, "files", names);
@@ -354,7 +370,11 @@ void BM_UndoAndRollBackAgainstCommit(benchmark::State& state) {
         const Clock::duration undoTime = undone.undo();
         CommitReady crashed(base, "crashed", names);
         const Clock::duration rollbackTime = crashed.crashAndRollBack(count);
-        if (!undone.undidEveryFile(count) || !crashed.rolledBack()) {
+        const BareRenames bare(base.createFolderOfFiles("bare", names), names,
+                               PathForm::FolderHandle);
+        const auto bareTime = bare.run();
+        const auto bareBackTime = bare.runBack();
+        if (!undone.undidEveryFile(count) || !crashed.rolledBack() || !bareTime || !bareBackTime) {
             state.SkipWithError("the undo or the roll back left a file under its new name");
             break;
         }
@@ -362,7 +382,10 @@ void BM_UndoAndRollBackAgainstCommit(benchmark::State& state) {
         commitSeconds += seconds(commitTime);
         undoSeconds += seconds(undoTime);
         rollbackSeconds += seconds(rollbackTime);
+        bareSeconds += seconds(*bareTime);
+        bareBackSeconds += seconds(*bareBackTime);
     }
+    state.counters["bare_back_over_bare"] = bareSeconds > 0 ? bareBackSeconds / bareSeconds : 0;
     state.counters["commit_s"] =
         benchmark::Counter(commitSeconds, benchmark::Counter::kAvgIterations);
     state.counters["rollback_s"] =

@@ -37,7 +37,7 @@ UndoOutcome undoLastRenaming(Platform& platform, const std::u16string& folder,
         outcome.verdict = UndoOutcome::Verdict::Declined;
         return outcome;
     }
-    const EngineRun run = undoCommit(platform, workDir, *plan, progress);
+    const EngineRun run = undoCommit(platform, workDir, *plan, files, progress);
     outcome.earlierWorkWaits = run.verdict == EngineRun::Verdict::EarlierWorkWaits;
     outcome.cancelled = run.cancelled;
     takeRunResults(run, outcome.restored, outcome.leftAlone, outcome.notices);

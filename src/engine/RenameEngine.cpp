@@ -166,8 +166,15 @@ void runUnderJournal(Platform& platform, const std::u16string& workDir, const Jo
         return;
     }
     run.journalPath = journal->path();
+    // Known before the first rename: the pairs an earlier run restored, and those this run
+    // will not try (already in results).
     for (const std::size_t pair : recordedFirst) {
         journal->record(pair, {PairOutcome::Renamed, {}, {}});
+    }
+    for (std::size_t pair = 0; pair < run.results.size(); ++pair) {
+        if (run.results[pair].outcome != PairOutcome::Unknown) {
+            journal->record(pair, run.results[pair]);
+        }
     }
     run.steps = steps.size();
     const LoopEnd end = runSteps(folder, steps, direction, *journal, progress, kind, run.results);
@@ -245,6 +252,7 @@ std::optional<UndoPlan> planUndo(Platform& platform, const std::u16string& workD
     // What an earlier undo of this commit restored: its pairs are these, in this order.
     const JournalFile undo =
         readCurrentJournal(platform, workDir, JournalKind::Undo, JournalReader::Keep::OutcomesOnly);
+    plan.undoJournalWaits = undo.state == JournalFile::State::Read && !undo.journal->finished;
     if (undo.state == JournalFile::State::Read && undo.journal->head.kind == JournalKind::Undo &&
         undo.journal->head.undoes == journal.head.id &&
         undo.journal->results.size() == plan.pairs.size()) {
@@ -260,29 +268,62 @@ std::optional<UndoPlan> planUndo(Platform& platform, const std::u16string& workD
     return plan;
 }
 
+namespace {
+
+// The folder's files and folders, listed by its path once it is held; false when the path no
+// longer names the held folder afterwards (the listing may then be of another one).
+bool listHeldFolder(Platform& platform, HeldFolder& folder, const std::u16string& path,
+                    std::unordered_set<std::u16string>& files,
+                    std::unordered_set<std::u16string>& folders) {
+    std::vector<std::u16string> subfolders;
+    std::optional<std::vector<std::u16string>> listed = platform.listFilesAndSubfoldersInSteps(
+        path, [](std::size_t) { return false; }, subfolders);
+    if (!listed || !folder.isNamedBy(path)) {
+        return false;
+    }
+    files = {std::make_move_iterator(listed->begin()), std::make_move_iterator(listed->end())};
+    folders = {std::make_move_iterator(subfolders.begin()),
+               std::make_move_iterator(subfolders.end())};
+    return true;
+}
+
+}  // namespace
+
 UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan) {
-    UndoableFiles files;
-    std::vector<std::u16string> names;
+    UndoableFiles found;
+    std::unordered_set<std::u16string> files;
+    std::unordered_set<std::u16string> folders;
     try {
-        if (platform.holdFolder(plan.commit.folder)->identity() != plan.commit.folderIdentity) {
-            files.verdict = EngineRun::Verdict::FolderReplaced;
-            return files;
+        found.folder = platform.holdFolder(plan.commit.folder);
+        if (found.folder->identity() != plan.commit.folderIdentity ||
+            !listHeldFolder(platform, *found.folder, plan.commit.folder, files, folders)) {
+            found = {};
+            found.verdict = EngineRun::Verdict::FolderReplaced;
+            return found;
         }
-        names = platform.listAllNames(plan.commit.folder);
     } catch (const PlatformError& error) {
-        files.verdict = EngineRun::Verdict::FolderUnreadable;
-        files.code = error.code();
-        return files;
+        found = {};
+        found.verdict = EngineRun::Verdict::FolderUnreadable;
+        found.code = error.code();
+        return found;
     }
-    const std::unordered_set<std::u16string> onDisk(names.begin(), names.end());
+    found.sources.assign(plan.pairs.size(), UndoableFiles::Found::Nothing);
     for (std::size_t k = 0; k < plan.pairs.size(); ++k) {
-        files.count += !plan.restored[k] && onDisk.contains(plan.pairs[k].from) ? 1 : 0;
+        if (plan.restored[k]) {
+            continue;
+        }
+        if (files.contains(plan.pairs[k].from)) {
+            found.sources[k] = UndoableFiles::Found::File;
+            ++found.count;
+        } else if (folders.contains(plan.pairs[k].from)) {
+            found.sources[k] = UndoableFiles::Found::Folder;
+        }
     }
-    return files;
+    return found;
 }
 
 EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const UndoPlan& plan,
-                     WorkProgress& progress) {
+                     const UndoableFiles& files, WorkProgress& progress) {
     EngineRun run;
     run.kind = JournalKind::Undo;
     run.folder = plan.commit.folder;
@@ -291,35 +332,42 @@ EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const Un
     if (plan.toUndo() == 0) {
         return refused(std::move(run), EngineRun::Verdict::NothingToDo);
     }
-    if (!mayRun(platform, workDir, run)) {
-        return refused(std::move(run));
+    if (files.verdict != EngineRun::Verdict::Done || files.folder == nullptr) {
+        run.code = files.code;
+        return refused(std::move(run), files.verdict == EngineRun::Verdict::Done
+                                           ? EngineRun::Verdict::FolderReplaced
+                                           : files.verdict);
     }
-    std::unique_ptr<HeldFolder> folder;
-    try {
-        folder = platform.holdFolder(plan.commit.folder);
-    } catch (const PlatformError& error) {
-        run.code = error.code();
-        return refused(std::move(run), EngineRun::Verdict::FolderUnreadable);
+    // The journals were read for the plan, a moment ago: the undo journal's state is known.
+    if (plan.undoJournalWaits) {
+        run.folder = plan.commit.folder;
+        return refused(std::move(run), EngineRun::Verdict::EarlierWorkWaits);
     }
-    if (folder->identity() != plan.commit.folderIdentity) {
-        return refused(std::move(run), EngineRun::Verdict::FolderReplaced);
-    }
+    HeldFolder& folder = *files.folder;
     JournalHead head = newJournalHead(JournalKind::Undo, plan.commit.folder,
                                       plan.commit.folderIdentity, plan.pairs);
     head.undoes = plan.commit.id;
     Steps steps(head.hopName);
     steps.reserve(plan.toUndo());
     std::vector<std::size_t> restoredBefore;
+    run.results.assign(run.pairs.size(), {});
     for (std::size_t k = 0; k < plan.pairs.size(); ++k) {
+        const std::u16string& from = plan.pairs[k].from;
         if (plan.restored[k]) {
             restoredBefore.push_back(k);
+        } else if (files.sources[k] == UndoableFiles::Found::File) {
+            steps.add(k, from, plan.pairs[k].to);
+        } else if (files.sources[k] == UndoableFiles::Found::Folder) {
+            run.results[k] = {PairOutcome::SourceNotAFile, ErrorCode::PathFileAccessError, {}};
         } else {
-            steps.add(k, plan.pairs[k].from, plan.pairs[k].to);
+            // Gone, or no plain file or folder (a pipe, a link leading nowhere): changed since.
+            run.results[k] = {PairOutcome::Skipped, ErrorCode::FileNotFound, {}};
         }
     }
-    run.results.assign(run.pairs.size(), {});
-    // No beginRenaming: nothing was read of this folder, so every source is looked at.
-    runUnderJournal(platform, workDir, head, *folder, steps, Direction::Undo, progress,
+    // Only listed files are renamed; their types are looked at again when the folder changed
+    // since it was listed.
+    folder.beginRenaming();
+    runUnderJournal(platform, workDir, head, folder, steps, Direction::Undo, progress,
                     WorkKind::Undo, restoredBefore, run);
     return run;
 }
@@ -343,9 +391,15 @@ std::optional<UnfinishedJournal> unfinishedAt(Platform& platform, JournalFile fi
             unfinished.folder.reset();
             return unfinished;
         }
-        const std::vector<std::u16string> names = platform.listAllNames(head.folder);
-        unfinished.places =
-            placesOnDisk(head, unfinished.journal.results, {names.begin(), names.end()});
+        // Only files have places: the recovery renames nothing else.
+        std::unordered_set<std::u16string> files;
+        std::unordered_set<std::u16string> folders;
+        if (!listHeldFolder(platform, *unfinished.folder, head.folder, files, folders)) {
+            unfinished.folderState = UnfinishedJournal::FolderState::Replaced;
+            unfinished.folder.reset();
+            return unfinished;
+        }
+        unfinished.places = placesOnDisk(head, unfinished.journal.results, files);
     } catch (const PlatformError& error) {
         unfinished.folderState = UnfinishedJournal::FolderState::Unreadable;
         unfinished.folderError = error.code();
@@ -413,6 +467,9 @@ RecoveryRun recoverUnfinished(Platform& platform, UnfinishedJournal& unfinished,
     HeldFolder& folder = *unfinished.folder;
     JournalWriter journal(platform, unfinished.path);
     journal.recovery(choice);
+    // Only files listed are renamed; their types are looked at again when the folder changed
+    // since it was listed.
+    folder.beginRenaming();
     bringBackFromHop(head, folder, places, choice, journal, run.failed);
 
     Steps steps(head.hopName);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/WorkProgress.h"
@@ -84,6 +86,9 @@ struct UndoPlan {
     // One per pair: an earlier undo of this commit (stopped, or left after a crash) gave that
     // file its old name back already; the undo does not try it again, nor report it.
     std::vector<bool> restored;
+    // The undo journal found unfinished (its work waits for the recovery's question): the undo
+    // refuses to run, as a new journal would take its place.
+    bool undoJournalWaits = false;
 
     std::size_t toUndo() const;
 };
@@ -94,22 +99,30 @@ struct UndoPlan {
 std::optional<UndoPlan> planUndo(Platform& platform, const std::u16string& workDir,
                                  const FolderIdentity& folder);
 
-// How many files of the plan still bear their new names (what the undo would give back), in
-// the commit's very folder: verdict Done with count, else FolderReplaced or FolderUnreadable
-// (code) as undoCommit would refuse, with a count of 0.
+// The commit's very folder, held, and its files as they are now: what the undo would give
+// back (count, the files of the plan that still bear their new names). verdict is Done, else
+// FolderReplaced or FolderUnreadable (code) as the undo would refuse, with nothing held.
 struct UndoableFiles {
     EngineRun::Verdict verdict = EngineRun::Verdict::Done;
     ErrorCode code = ErrorCode::PathFileAccessError;
     std::size_t count = 0;
+    std::shared_ptr<HeldFolder> folder;
+    // What each pair's current name (its new name) was when the folder was read, once it was
+    // held: the undo renames only a file found so, and looks again at the type of a source only
+    // when the folder changed since (HeldFolder::beginRenaming).
+    enum class Found : std::uint8_t { Nothing, File, Folder };
+    std::vector<Found> sources;
 };
 UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan);
 
 // Gives the files of the plan not restored yet their old names back, last renamed first, under
 // the undo's own journal (which also records the pairs restored before, so that a later undo
 // knows them). A file that is gone (53) or whose old name is taken (58) changed since the commit
-// and is skipped. Opens the commit's folder by its path and refuses another folder.
+// and is skipped; one that is no longer a file is left alone. Renames in files' folder, as
+// filesStillRenamed found it (call it right before, or reuse its answer after a question: a
+// change of the folder since is noticed).
 EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const UndoPlan& plan,
-                     WorkProgress& progress);
+                     const UndoableFiles& files, WorkProgress& progress);
 
 // --- Recovery of work that did not finish
 

@@ -50,7 +50,7 @@ void undoLastCommit(Form1& form, UserQuestions& questions) {
     if (!questions.confirmUndo(files.count)) {
         return;
     }
-    const EngineRun run = undoCommit(form.platform, form.BaseDir, *plan, *form.progress);
+    const EngineRun run = undoCommit(form.platform, form.BaseDir, *plan, files, *form.progress);
     afterTheWork(form, withTrailingSlash(form.File1.path()), runNotice(run));
 }
 

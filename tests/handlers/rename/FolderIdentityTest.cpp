@@ -203,18 +203,27 @@ TEST(FolderIdentity, ARecoveryRefusesASwappedFolderAndTheJournalWaits) {
 
 // A source that is no longer a plain file or a link to one is left alone by the undo.
 TEST(FolderIdentity, AnUndoLeavesASourceThatIsNoLongerAFile) {
+    const FailedRename kNotAFile{.from = u"02.jpg",
+                                 .to = u"IMG_02.jpg",
+                                 .code = ErrorCode::PathFileAccessError,
+                                 .sourceNotAFile = true};
     const struct {
         const char* label;
         void (*replace)(const std::string& path, const std::string& folderElsewhere);
+        Notice told;
     } kCases[] = {
         {"a folder",
-         [](const std::string& path, const std::string&) { fs::create_directory(path); }},
+         [](const std::string& path, const std::string&) { fs::create_directory(path); },
+         RenamesFailed{{kNotAFile}}},
         {"a link to a folder",
          [](const std::string& path, const std::string& elsewhere) {
              fs::create_directory_symlink(elsewhere, path);
-         }},
+         },
+         RenamesFailed{{kNotAFile}}},
+        // Only a link leading nowhere is left of the file: it is gone.
         {"a dangling link",
-         [](const std::string& path, const std::string&) { fs::create_symlink("nowhere", path); }},
+         [](const std::string& path, const std::string&) { fs::create_symlink("nowhere", path); },
+         UndoSkipped{{{u"02.jpg", u"IMG_02.jpg", ErrorCode::FileNotFound}}}},
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
@@ -230,11 +239,7 @@ TEST(FolderIdentity, AnUndoLeavesASourceThatIsNoLongerAFile) {
 
         EXPECT_EQ(bed.baseDir.entries("files"),
                   (Files{"02.jpg", "IMG_01.jpg", "IMG_03.jpg", "IMG_04.jpg"}));
-        EXPECT_EQ(bed.messages.told,
-                  (testing::Notices{RenamesFailed{{{.from = u"02.jpg",
-                                                    .to = u"IMG_02.jpg",
-                                                    .code = ErrorCode::PathFileAccessError,
-                                                    .sourceNotAFile = true}}}}));
+        EXPECT_EQ(bed.messages.told, testing::Notices{row.told});
     }
 }
 

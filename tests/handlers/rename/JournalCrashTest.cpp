@@ -334,9 +334,8 @@ TEST(JournalCrash, ARecoveryEndedAtAnyPositionIsRecoveredAgain) {
                     const auto finalNew = static_cast<std::size_t>(
                         std::count(underNew.begin(), underNew.end(), true));
                     EXPECT_EQ(bed.messages.told,
-                              (testing::Notices{RecoveryDone{second, finalNew,
-                                                             kFileCount - finalNew, 0, false,
-                                                             {}}}));
+                              (testing::Notices{RecoveryDone{
+                                  second, finalNew, kFileCount - finalNew, 0, false, {}}}));
                 }
             }
         }
