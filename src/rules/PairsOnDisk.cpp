@@ -20,14 +20,21 @@ std::vector<PairPlace> placesOnDisk(const JournalHead& head, const std::vector<P
         const bool underOld = names.contains(pair.from) && !takenByLaterPairs.contains(pair.from);
         const bool recordedRenamed =
             i < results.size() && results[i].outcome == PairOutcome::Renamed;
+        const bool caseOnly = isCaseOnlyChange(pair.from, pair.to);
         if (underOld && !(recordedRenamed && underNew)) {
             // Also when the new name exists: that is another file, and this one waits or failed
             // (unless the journal says this one was renamed: then its old name was taken since).
             places[i] = PairPlace::Old;
+        } else if (hopPresent && caseOnly && !recordedRenamed) {
+            // The renames ran in order, so the file under the hop name is that of the last
+            // case-only pair that left its old name; a file under its new name is another's,
+            // put there since (the new name was free at the pair's turn).
+            places[i] = PairPlace::Hop;
+            hopPresent = false;
         } else if (underNew) {
             places[i] = PairPlace::New;
             takenByLaterPairs.insert(pair.to);
-        } else if (hopPresent && isCaseOnlyChange(pair.from, pair.to)) {
+        } else if (hopPresent && caseOnly) {
             places[i] = PairPlace::Hop;
             hopPresent = false;
         }
