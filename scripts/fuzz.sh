@@ -26,8 +26,9 @@ jobs=${JOBS:-$(nproc)}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 
-fuzzers=(list_file collision_numbering provisional_rename settings_file session)
-declare -A max_len=([list_file]=65536 [provisional_rename]=16384)
+fuzzers=(list_file collision_numbering provisional_rename settings_file session journal_reader
+         recovery)
+declare -A max_len=([list_file]=65536 [provisional_rename]=16384 [journal_reader]=16384)
 out=build/fuzz/runs
 mkdir -p "$out"
 
