@@ -2,10 +2,13 @@
 // of a journal made up to any point (one of them perhaps caught under the hop name), the
 // journal's records lagging behind the disk or cut off in the middle of a line, files of the
 // journal deleted and other files put under its names since, a rename failing during the
-// recovery and the user stopping it. For every choice (finish, roll back, leave) each file
-// must end exactly once, with its content, under its old or its new name (under the hop name
-// only when other files hold both), nothing else may be lost, the counts told must be the
-// disk's, and the journal must be finished so that the question is not asked again.
+// recovery and the user stopping it. For every choice (finish, roll back, leave) no file may be
+// lost or doubled, nothing may stay hidden under the hop name unless told, and the journal must
+// be finished so that the question is not asked again. Where nothing else touched the folder,
+// each file must end under its old or its new name, and the counts told must be the disk's. A
+// file deleted or put under the journal's names since can make two states alike by their names
+// (the recovery judges by names: nothing records which file is which), and then only the checks
+// before hold.
 #include <cstddef>
 #include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -44,7 +47,7 @@ struct Machine {
     std::map<std::u16string, std::string> files;  // the folder: name -> content
     std::vector<RenamePair> pairs;
     std::vector<bool> deleted;  // per pair: its file was deleted by something else
-    bool foreignFiles = false;
+    bool touchedSince = false;  // files deleted or put under the journal's names since
 };
 
 }  // namespace
@@ -152,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (it->second == contentOfPair(i)) {
                     machine.files.erase(it);
                     machine.deleted[i] = true;
+                    machine.touchedSince = true;
                     break;
                 }
             }
@@ -162,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::u16string& name = kNames[(k + others) % kNameCount];
         if (!machine.files.contains(name)) {
             machine.files[name] = "other " + std::to_string(k);
-            machine.foreignFiles = true;
+            machine.touchedSince = true;
         }
     }
     for (const auto& [name, content] : machine.files) {
@@ -203,29 +207,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(nameOf.contains(content));  // nothing lost
     }
     FUZZ_CHECK(onDisk.size() == machine.files.size());
-    // Each file of the journal under its old or its new name; under the hop name only when
-    // others hold both, and then told.
-    std::size_t underNew = 0;
-    std::size_t underOld = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (machine.deleted[i]) {
-            FUZZ_CHECK(!nameOf.contains(contentOfPair(i)));
-            continue;
+    // Nothing stays hidden under the hop name unless the recovery told that it could not
+    // bring it out (both names taken).
+    FUZZ_CHECK(!onDisk.contains(minamori::encodeFileName(kHop)) || !run.failed.empty());
+    // Where nothing else touched the folder, each file of the journal is under its old or its
+    // new name, and the counts told are the disk's.
+    if (!machine.touchedSince) {
+        std::size_t underNew = 0;
+        std::size_t underOld = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (machine.deleted[i]) {
+                FUZZ_CHECK(!nameOf.contains(contentOfPair(i)));
+                continue;
+            }
+            const std::u16string& name = nameOf.at(contentOfPair(i));
+            FUZZ_CHECK(name == machine.pairs[i].from || name == machine.pairs[i].to);
+            underNew += name == machine.pairs[i].to ? 1 : 0;
+            underOld += name == machine.pairs[i].from ? 1 : 0;
         }
-        const std::u16string& name = nameOf.at(contentOfPair(i));
-        const RenamePair& pair = machine.pairs[i];
-        if (name == kHop) {
-            FUZZ_CHECK(onDisk.contains(minamori::encodeFileName(pair.from)) &&
-                       onDisk.contains(minamori::encodeFileName(pair.to)));
-            FUZZ_CHECK(!run.failed.empty());
-            continue;
-        }
-        FUZZ_CHECK(name == pair.from || name == pair.to);
-        underNew += name == pair.to ? 1 : 0;
-        underOld += name == pair.from ? 1 : 0;
-    }
-    // The counts told are the disk's, where no other file can be taken for one of the journal.
-    if (!machine.foreignFiles) {
         FUZZ_CHECK(run.underNew == underNew);
         FUZZ_CHECK(run.underOld == underOld);
         FUZZ_CHECK(run.underNew + run.underOld + run.missing == n);

@@ -25,16 +25,27 @@ std::vector<PairPlace> placesOnDisk(const JournalHead& head, const std::vector<P
             // Also when the new name exists: that is another file, and this one waits or failed
             // (unless the journal says this one was renamed: then its old name was taken since).
             places[i] = PairPlace::Old;
-        } else if (hopPresent && caseOnly && !recordedRenamed) {
+        } else if (hopPresent && caseOnly && (!recordedRenamed || !underNew)) {
             // The renames ran in order, so the file under the hop name is that of the last
-            // case-only pair that left its old name; a file under its new name is another's,
-            // put there since (the new name was free at the pair's turn).
+            // case-only pair that left its old name; unless the journal says it was renamed, a
+            // file under its new name is another's, put there since (the new name was free at
+            // the pair's turn).
             places[i] = PairPlace::Hop;
             hopPresent = false;
         } else if (underNew) {
             places[i] = PairPlace::New;
             takenByLaterPairs.insert(pair.to);
-        } else if (hopPresent && caseOnly) {
+        }
+    }
+    // A file under the hop name that no pair took: the in-flight pair's old name was taken by
+    // another file since, and that file was taken for it. The file under the hop name goes to
+    // the last case-only pair not recorded as renamed, so that the recovery brings it out
+    // rather than leave it hidden.
+    for (std::size_t i = pairs.size(); hopPresent && i-- > 0;) {
+        const bool recordedRenamed =
+            i < results.size() && results[i].outcome == PairOutcome::Renamed;
+        if (places[i] != PairPlace::Unchanged && !recordedRenamed &&
+            isCaseOnlyChange(pairs[i].from, pairs[i].to)) {
             places[i] = PairPlace::Hop;
             hopPresent = false;
         }

@@ -24,9 +24,10 @@ enum class PairPlace {
 // current name) is not taken for the earlier file: a later pair's file under its new name
 // means that the earlier file had given that name up already. A pair that the journal records
 // as renamed is under its new name whenever that name is there, even when another file took
-// its old name since. The hop name is given to at most one pair, the last one under neither
-// name, and only to a pair whose names differ in letter case alone: no other rename passes
-// through it.
+// its old name since. The hop name is given to at most one pair, and only to a pair whose names
+// differ in letter case alone (no other rename passes through it): the last such pair that is
+// not under its old name nor recorded as renamed, else the last such pair not recorded as
+// renamed (another file took its old name), so that a file under it is always brought out.
 std::vector<PairPlace> placesOnDisk(const JournalHead& head, const std::vector<PairResult>& results,
                                     const std::unordered_set<std::u16string>& names);
 
