@@ -8,7 +8,8 @@ DriveList::DriveList(Platform& platform)
     : ownVolumes_(std::make_unique<VolumeSnapshot>(platform)), volumes_(*ownVolumes_) {}
 
 void DriveList::initialize(const std::u16string& path) {
-    const VolumeSnapshot::Action action(volumes_);
+    // One reading of the mount table serves all that this does (VolumeSnapshot.h).
+    const VolumeSnapshot::Action oneMountTableRead(volumes_);
     drives_ = volumes_.volumes();
     if (const Volume* volume = volumeHolding(drives_, path)) {
         drive_ = *volume;
@@ -17,7 +18,8 @@ void DriveList::initialize(const std::u16string& path) {
 }
 
 void DriveList::refreshDrives() {
-    const VolumeSnapshot::Action action(volumes_);
+    // One reading of the mount table serves all that this does (VolumeSnapshot.h).
+    const VolumeSnapshot::Action oneMountTableRead(volumes_);
     drives_ = volumes_.volumes();
     drivesChanged.emit();
 }
@@ -26,13 +28,15 @@ void DriveList::setDrive(const Volume& volume) {
     if (volume == drive_) {
         return;
     }
-    const VolumeSnapshot::Action action(volumes_);
+    // One reading of the mount table serves all that this does (VolumeSnapshot.h).
+    const VolumeSnapshot::Action oneMountTableRead(volumes_);
     drive_ = volume;
     changed.emit();
 }
 
 void DriveList::setDriveFromPath(const std::u16string& path) {
-    const VolumeSnapshot::Action action(volumes_);
+    // One reading of the mount table serves all that this does (VolumeSnapshot.h).
+    const VolumeSnapshot::Action oneMountTableRead(volumes_);
     refreshDrives();
     const Volume* volume = volumeHolding(drives_, path);
     if (volume == nullptr) {

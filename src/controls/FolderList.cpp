@@ -14,12 +14,14 @@ FolderList::FolderList(Platform& platform)
       volumes_(*ownVolumes_) {}
 
 void FolderList::initialize(const std::u16string& path) {
-    const VolumeSnapshot::Action action(volumes_);
+    // One reading of the mount table serves all that this does (VolumeSnapshot.h).
+    const VolumeSnapshot::Action oneMountTableRead(volumes_);
     show(normalizeFolderPath(path));
 }
 
 void FolderList::setPath(const std::u16string& path) {
-    const VolumeSnapshot::Action action(volumes_);
+    // One reading of the mount table serves all that this does (VolumeSnapshot.h).
+    const VolumeSnapshot::Action oneMountTableRead(volumes_);
     if (!isAbsolutePath(path)) {
         throw PlatformError(ErrorCode::PathNotFound, path, "not an absolute path");
     }
@@ -33,7 +35,8 @@ void FolderList::setPath(const std::u16string& path) {
 }
 
 void FolderList::setPath(const Volume& driveAlone) {
-    const VolumeSnapshot::Action action(volumes_);
+    // One reading of the mount table serves all that this does (VolumeSnapshot.h).
+    const VolumeSnapshot::Action oneMountTableRead(volumes_);
     const std::vector<Volume> volumes = volumes_.volumes();
     const Volume* holder = volumeHolding(volumes, path_);
     if (holder != nullptr && holder->mountPoint == driveAlone.mountPoint) {
@@ -65,7 +68,8 @@ std::u16string FolderList::lastShownOn(const std::u16string& mountPoint) const {
 }
 
 void FolderList::rememberShown(const std::u16string& folder) {
-    const VolumeSnapshot::Action action(volumes_);
+    // One reading of the mount table serves all that this does (VolumeSnapshot.h).
+    const VolumeSnapshot::Action oneMountTableRead(volumes_);
     const std::vector<Volume> volumes = volumes_.volumes();
     if (const Volume* volume = volumeHolding(volumes, folder)) {
         lastShownOnDrive_[volume->mountPoint] = folder;

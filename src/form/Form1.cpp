@@ -32,7 +32,8 @@ Form1::Form1(Platform& platform_, UserMessages& messages_)
       Label12(captions::kLabel12) {
     // A working directory that cannot be read leaves the lists empty; the start-up sequence
     // then moves them to a folder that can.
-    const VolumeSnapshot::Action action(mountedVolumes);
+    // One reading of the mount table serves all that this does (VolumeSnapshot.h).
+    const VolumeSnapshot::Action oneMountTableRead(mountedVolumes);
     try {
         const std::u16string workingDirectory = platform.workingDirectory();
         Drive1.initialize(workingDirectory);

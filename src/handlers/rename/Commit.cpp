@@ -49,7 +49,8 @@ std::optional<Notice> reportOf(const Form1& form, const CommitPlan& plan, const 
 }  // namespace
 
 void onCommand2Click(Form1& form) {
-    const VolumeSnapshot::Action action(form.mountedVolumes);
+    // One reading of the mount table serves all that this does (VolumeSnapshot.h).
+    const VolumeSnapshot::Action oneMountTableRead(form.mountedVolumes);
     // Read once: it serves for the renames and for the refresh.
     const std::u16string folderPath = withTrailingSlash(form.File1.path());
     std::optional<Notice> report;

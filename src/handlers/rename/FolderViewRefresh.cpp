@@ -175,7 +175,8 @@ void refreshFolderView(Form1& form, const std::u16string& folderPath) {
         WorkProgress* progress;
         ~Restore() { form.progress = progress; }
     } restore{form, progress};
-    const VolumeSnapshot::Action action(form.mountedVolumes);
+    // One reading of the mount table serves all that this does (VolumeSnapshot.h).
+    const VolumeSnapshot::Action oneMountTableRead(form.mountedVolumes);
     const std::u16string folder = normalizeFolderPath(folderPath);
 
     const std::optional<ForeseenSettings> foreseen = foreseeSettings(form, folder);
