@@ -160,7 +160,19 @@ std::u16string stepFailedText(const StepFailed& failure) {
     return text;
 }
 
-// The heading, then "旧名 → 新名（理由）" for each of the first 20 files, then "ほか N 件".
+// A number of files: digits grouped by three from 10,000 on.
+std::u16string countOfFiles(std::size_t number) {
+    std::u16string digits = decimal(static_cast<long long>(number));
+    if (number < 10'000) {
+        return digits;  // short numbers read best as they are
+    }
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), u",");
+    }
+    return digits;
+}
+
+// The heading, then "旧名 → 新名（理由）" for each of the first 20 files, then "ほか N 個".
 // Each file is a RefusedTarget or a FailedRename; its reason is worded by reasonOf.
 template <typename File>
 std::u16string fileReport(std::u16string_view heading, const std::vector<File>& files,
@@ -176,9 +188,7 @@ std::u16string fileReport(std::u16string_view heading, const std::vector<File>& 
         text.append(u"（").append(reasonOfFile(file)).append(u"）");
     }
     if (files.size() > listed) {
-        text.append(u"\nほか ")
-            .append(decimal(static_cast<long long>(files.size() - listed)))
-            .append(u" 件");
+        text.append(u"\nほか ").append(countOfFiles(files.size() - listed)).append(u" 個");
     }
     return text;
 }
@@ -193,26 +203,23 @@ std::u16string joined(std::initializer_list<std::u16string_view> parts) {
     return text;
 }
 
-std::u16string count(std::size_t number) {
-    return decimal(static_cast<long long>(number));
-}
-
 std::u16string_view workName(JournalKind kind) {
     return kind == JournalKind::Commit ? u"本決定" : u"元に戻す処理";
 }
 
 std::u16string cancelledText(const WorkCancelled& cancelled) {
-    return joined({workName(cancelled.kind), u"を途中で止めました。", count(cancelled.total),
-                   u" 個のうち ", count(cancelled.done),
+    return joined({workName(cancelled.kind), u"を途中で止めました。", countOfFiles(cancelled.total),
+                   u" 個のうち ", countOfFiles(cancelled.done),
                    u" 個まで処理し、残りのファイルは今の名前のままです。"});
 }
 
 std::u16string recoveryDoneText(const RecoveryDone& done) {
-    std::u16string text = joined(
-        {done.cancelled ? u"途中で止めました。" : u"", u"新しい名前のファイルは ",
-         count(done.underNew), u" 個、元の名前のファイルは ", count(done.underOld), u" 個です。"});
+    std::u16string text =
+        joined({done.cancelled ? u"途中で止めました。" : u"", u"新しい名前のファイルは ",
+                countOfFiles(done.underNew), u" 個、元の名前のファイルは ",
+                countOfFiles(done.underOld), u" 個です。"});
     if (done.missing > 0) {
-        text.append(joined({u"\n", count(done.missing),
+        text.append(joined({u"\n", countOfFiles(done.missing),
                             u" 個のファイルは、どちらの名前でも見つかりませんでした。"}));
     }
     if (!done.failed.empty()) {
@@ -247,23 +254,39 @@ const char16_t kRecoveryLeaveCaption[] = u"このままにする";
 const char16_t kCancelButtonCaption[] = u"中止";
 
 std::u16string undoQuestionText(std::size_t fileCount) {
-    return joined(
-        {u"最後の本決定を元に戻し、", count(fileCount), u" 個のファイルを元の名前に戻しますか？"});
+    return joined({u"最後の本決定を元に戻し、", countOfFiles(fileCount),
+                   u" 個のファイルを元の名前に戻しますか？"});
 }
 
 std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder, std::size_t total,
                                     std::size_t renamed) {
     return joined({u"前回の", workName(kind), u"は最後まで終わりませんでした。\nフォルダー: ",
-                   readableText(folder), u"\n", count(total), u" 個のうち ", count(renamed),
-                   u" 個のファイルが新しい名前になっています。\n\n",
+                   readableText(folder), u"\n", countOfFiles(total), u" 個のうち ",
+                   countOfFiles(renamed), u" 個のファイルが新しい名前になっています。\n\n",
                    u"残りも変更しますか、変更した分を元に戻しますか、このままにしますか？"});
 }
 
 const char16_t kProvisionalRenameProgressText[] = u"仮の名前を付けています…";
 
 std::u16string folderReadProgressText(std::size_t filesRead) {
-    return joined({u"フォルダーのファイルを読み込んでいます… ", count(filesRead), u" 個"});
+    return joined({u"フォルダーのファイルを読み込んでいます… ", countOfFiles(filesRead), u" 個"});
 }
+
+std::u16string undoUnavailableText(std::u16string_view lastCommitFolder) {
+    if (lastCommitFolder.empty()) {
+        return u"元に戻せる本決定はありません。";
+    }
+    return joined({u"元に戻せるのは最後の本決定だけです。そのフォルダーを開くと元に戻せます: ",
+                   readableText(lastCommitFolder)});
+}
+
+std::u16string progressCountText(std::size_t done, std::size_t total) {
+    return joined({countOfFiles(done), u" / ", countOfFiles(total), u" 個"});
+}
+
+const char16_t kDir1AccessibleName[] = u"フォルダー";
+const char16_t kDrive1AccessibleName[] = u"ドライブ";
+const char16_t kList1AccessibleName[] = u"変更履歴";
 
 std::u16string progressText(JournalKind kind, bool recovery) {
     if (recovery) {
@@ -297,15 +320,16 @@ std::u16string messageText(const Notice& notice) {
         }
         std::u16string operator()(const NumberingGaveUp&) const { return u"error発生"; }
         std::u16string operator()(const NamesKept& kept) const {
-            std::u16string text = decimal(kept.empty + kept.hidden + kept.ownFiles) +
-                                  u" 件のファイルは今の名前のままにします:";
+            std::u16string text =
+                countOfFiles(static_cast<std::size_t>(kept.empty + kept.hidden + kept.ownFiles)) +
+                u" 個のファイルは今の名前のままにします:";
             const auto line = [&text](KeptReason reason, int files) {
                 if (files > 0) {
                     text.append(u"\n")
                         .append(reasonOf(reason))
                         .append(u": ")
-                        .append(decimal(files))
-                        .append(u" 件");
+                        .append(countOfFiles(static_cast<std::size_t>(files)))
+                        .append(u" 個");
                 }
             };
             line(KeptReason::EmptyName, kept.empty);

@@ -41,6 +41,15 @@ std::u16string undoQuestionText(std::size_t fileCount);
 // files it was to rename and how many of them bear their new names now.
 std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder, std::size_t total,
                                     std::size_t renamed);
+// Why the file list's undo entry is disabled: no commit to undo, or one of another folder.
+std::u16string undoUnavailableText(std::u16string_view lastCommitFolder);
+// The progress dialog's count: "n / N 個".
+std::u16string progressCountText(std::size_t done, std::size_t total);
+// The accessible names of the controls that have no caption of their own nearby.
+extern const char16_t kDir1AccessibleName[];
+extern const char16_t kDrive1AccessibleName[];
+extern const char16_t kList1AccessibleName[];
+
 // The progress dialog's line for a commit, an undo or a recovery.
 std::u16string progressText(JournalKind kind, bool recovery);
 // The progress dialog's line for the provisional renaming.

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -117,6 +118,8 @@ bool WindowProgress::advance(std::size_t done) {
             // No total to measure against (a folder read): a busy bar and the count so far.
             dialog_->setLabelText(progressLabel(kind_, done));
         } else {
+            dialog_->setLabelText(progressLabel(kind_, done) + u'\n' +
+                                  toQString(progressCountText(done, total_)));
             dialog_->setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
         }
         QCoreApplication::processEvents();
@@ -130,11 +133,21 @@ void WindowProgress::end() {
 }
 
 void WindowProgress::showDialog() {
+    const QString label =
+        total_ == 0 ? progressLabel(kind_, 0)
+                    : progressLabel(kind_, 0) + u'\n' + toQString(progressCountText(0, total_));
+    // A dialog's frame without minimise and maximise boxes; the Cancel button is its way out.
     dialog_ = std::make_unique<QProgressDialog>(
-        progressLabel(kind_, 0), toQString(kCancelButtonCaption), 0,
-        static_cast<int>(std::min<std::size_t>(total_, INT_MAX)), owner_);
+        label, toQString(kCancelButtonCaption), 0,
+        static_cast<int>(std::min<std::size_t>(total_, INT_MAX)), owner_,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog_->setObjectName(QStringLiteral("progressDialog"));
     dialog_->setWindowTitle(QString::fromUtf16(captions::kWindow));
+    // Wide enough for the whole title beside the frame's buttons, and for the count to grow.
+    const QFontMetrics metrics(dialog_->font());
+    dialog_->setMinimumWidth(std::max(dialog_->sizeHint().width(),
+                                      metrics.horizontalAdvance(dialog_->windowTitle()) * 2 +
+                                          metrics.horizontalAdvance(QStringLiteral("0")) * 20));
     dialog_->setWindowModality(Qt::WindowModal);
     dialog_->setMinimumDuration(0);
     dialog_->setAutoReset(false);

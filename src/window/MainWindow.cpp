@@ -220,6 +220,48 @@ void MainWindow::buildControls() {
     check1->setAccessibleName(QString::fromUtf16(captions::kLabel12));
     bindCheckBox(sync_, form_.Check1, check1);
     findChild<QLabel*>(QStringLiteral("Label12"))->installEventFilter(this);
+    nameControls();
+}
+
+// Every control is named for assistive technology: by the caption of its label, which follows
+// the label as history mode changes it, or by its role where it has none; each label is linked
+// to the control it names where Qt links labels (its buddy).
+void MainWindow::nameControls() {
+    const struct {
+        const char* control;
+        const char* label;
+        Label& model;
+        bool buddy;
+    } labelled[] = {
+        {"Text1", "Label4", form_.Label4, true},     {"File1", "Label5", form_.Label5, true},
+        {"Text3", "Label6", form_.Label6, true},     {"Text2", "Label7", form_.Label7, true},
+        {"Text4", "Label8", form_.Label8, true},     {"Check1", "Label12", form_.Label12, true},
+        {"Label9", "Label10", form_.Label10, false},
+    };
+    for (const auto& pair : labelled) {
+        auto* control = findChild<QWidget*>(QString::fromLatin1(pair.control));
+        auto* label = findChild<QLabel*>(QString::fromLatin1(pair.label));
+        if (pair.buddy) {
+            label->setBuddy(control);
+        }
+        const auto name = [control, &model = pair.model] {
+            control->setAccessibleName(toQString(model.caption()));
+        };
+        name();
+        pair.model.changed.connect(sync_.addView(name));
+    }
+    const struct {
+        const char* control;
+        const char16_t* name;
+    } byRole[] = {
+        {"Dir1", kDir1AccessibleName},
+        {"Drive1", kDrive1AccessibleName},
+        {"List1", kList1AccessibleName},
+    };
+    for (const auto& control : byRole) {
+        findChild<QWidget*>(QString::fromLatin1(control.control))
+            ->setAccessibleName(QString::fromUtf16(control.name));
+    }
 }
 
 void MainWindow::answerLaterStarts() {
@@ -300,6 +342,12 @@ void MainWindow::buildUndo(QWidget* file1) {
         QAction* undo = menu.addAction(toQString(kUndoMenuCaption));
         undo->setObjectName(QStringLiteral("undoLastCommit"));
         undo->setEnabled(wiring::undoableFileCount(form_).has_value());
+        if (!undo->isEnabled()) {
+            // Grey without a word would leave the user guessing: say where the undo can act.
+            menu.setToolTipsVisible(true);
+            undo->setToolTip(toQString(undoUnavailableText(wiring::lastCommitFolder(form_))));
+            undo->setStatusTip(undo->toolTip());
+        }
         if (menu.exec(file1->mapToGlobal(place)) == undo) {
             undoLastCommitOfFolder();
         }

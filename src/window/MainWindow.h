@@ -57,6 +57,7 @@ protected:
 
 private:
     void buildControls();
+    void nameControls();
     void buildUndo(QWidget* file1);
     void setTabOrder();
     void letList1TakeFocus(bool uncovered);

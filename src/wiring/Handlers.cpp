@@ -59,6 +59,10 @@ void undoLastCommit(Form1& form, UserQuestions& questions) {
     minamori::undoLastCommit(form, questions);
 }
 
+std::u16string lastCommitFolder(Form1& form) {
+    return minamori::lastCommitFolder(form);
+}
+
 void offerRecovery(Form1& form, UserQuestions& questions) {
     minamori::offerRecovery(form, questions);
 }

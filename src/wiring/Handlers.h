@@ -22,6 +22,7 @@ void shutDown(Form1& form);
 void readFolderAgain(Form1& form);  // F5
 std::optional<std::size_t> undoableFileCount(Form1& form);
 void undoLastCommit(Form1& form, UserQuestions& questions);
+std::u16string lastCommitFolder(Form1& form);
 void offerRecovery(Form1& form, UserQuestions& questions);  // once the window is shown
 // A folder, or a file standing for its folder, handed in by a later start or a drop; false
 // when it could not be opened (nothing changed).

@@ -149,8 +149,8 @@ TEST(Catalogue, AReportListsTwentyFilesAndCountsTheRest) {
 
     const std::u16string many = messageText(failedRenames(25));
     EXPECT_EQ(std::count(many.begin(), many.end(), u'\n'), 21);
-    EXPECT_NE(many.find(u"\nt → t2（ファイルが見つかりません）\nほか 5 件"), std::u16string::npos);
-    EXPECT_EQ(many.substr(many.size() - 6), u"ほか 5 件");
+    EXPECT_NE(many.find(u"\nt → t2（ファイルが見つかりません）\nほか 5 個"), std::u16string::npos);
+    EXPECT_EQ(many.substr(many.size() - 6), u"ほか 5 個");
 
     TargetsRefused refused;
     for (int i = 0; i < 21; ++i) {
@@ -158,7 +158,7 @@ TEST(Catalogue, AReportListsTwentyFilesAndCountsTheRest) {
     }
     const std::u16string twentyOne = messageText(refused);
     EXPECT_EQ(std::count(twentyOne.begin(), twentyOne.end(), u'\n'), 21);
-    EXPECT_EQ(twentyOne.substr(twentyOne.size() - 6), u"ほか 1 件");
+    EXPECT_EQ(twentyOne.substr(twentyOne.size() - 6), u"ほか 1 個");
 }
 
 TEST(Catalogue, AReportShowsUnreadableCharactersOfANameAsReplacementCharacters) {
@@ -174,17 +174,17 @@ TEST(Catalogue, AReportShowsUnreadableCharactersOfANameAsReplacementCharacters) 
 
 TEST(Catalogue, KeptNamesAreCountedByReason) {
     EXPECT_EQ(messageText(NamesKept{.empty = 1}),
-              u"1 件のファイルは今の名前のままにします:\n新しい名前が空になる: 1 件");
+              u"1 個のファイルは今の名前のままにします:\n新しい名前が空になる: 1 個");
     EXPECT_EQ(messageText(NamesKept{.hidden = 12}),
-              u"12 件のファイルは今の名前のままにします:\n"
-              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 12 件");
+              u"12 個のファイルは今の名前のままにします:\n"
+              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 12 個");
     EXPECT_EQ(messageText(NamesKept{.empty = 2, .hidden = 3}),
-              u"5 件のファイルは今の名前のままにします:\n新しい名前が空になる: 2 件\n"
-              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 3 件");
+              u"5 個のファイルは今の名前のままにします:\n新しい名前が空になる: 2 個\n"
+              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 3 個");
     EXPECT_EQ(messageText(NamesKept{.empty = 1, .ownFiles = 2}),
-              u"3 件のファイルは今の名前のままにします:\n新しい名前が空になる: 1 件\n"
+              u"3 個のファイルは今の名前のままにします:\n新しい名前が空になる: 1 個\n"
               u"このプログラムが作業フォルダーで使うファイル（削除リスト、設定ファイル）の名前が"
-              u"変わる: 2 件");
+              u"変わる: 2 個");
 }
 
 TEST(Catalogue, TheOtherNoticesHaveTheirFixedWording) {
@@ -248,6 +248,31 @@ TEST(Catalogue, TheUndoAndRecoveryQuestionsNameTheirCounts) {
               u"12 個のうち 5 個のファイルが新しい名前になっています。\n\n"
               u"残りも変更しますか、変更した分を元に戻しますか、このままにしますか？");
     EXPECT_EQ(std::u16string(kUndoMenuCaption), u"最後の本決定を元に戻す");
+}
+
+// Numbers of files read best grouped once they are long: from 10,000 on, by three digits.
+TEST(Catalogue, NumbersOfFilesAreGroupedFromTenThousandOn) {
+    const struct {
+        std::size_t done;
+        std::size_t total;
+        std::u16string text;
+    } kCases[] = {
+        {0, 12, u"0 / 12 個"},
+        {9999, 9999, u"9999 / 9999 個"},
+        {10000, 100000, u"10,000 / 100,000 個"},
+        {999999, 1234567, u"999,999 / 1,234,567 個"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(progressCountText(c.done, c.total), c.text);
+    }
+    EXPECT_NE(undoQuestionText(100000).find(u"100,000 個のファイル"), std::u16string::npos);
+}
+
+TEST(Catalogue, TheDisabledUndoSaysWhereTheUndoActs) {
+    EXPECT_EQ(undoUnavailableText(u""), u"元に戻せる本決定はありません。");
+    const std::u16string other = undoUnavailableText(u"/home/a/写真");
+    EXPECT_NE(other.find(u"/home/a/写真"), std::u16string::npos);
+    EXPECT_NE(other.find(u"そのフォルダーを開くと元に戻せます"), std::u16string::npos);
 }
 
 TEST(Catalogue, AnEscapedExceptionIsToldByItsKind) {

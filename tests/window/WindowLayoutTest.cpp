@@ -1,6 +1,9 @@
 // The window as it looks right after start-up: places, kinds, captions, fonts, the lines, the
 // frame and the focus order.
 
+#include <string_view>
+
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -36,6 +39,7 @@ private Q_SLOTS:
     void linesAreDrawnOnTheSurface();
     void focusStartsOnCommand1AndTabFollowsTheTabIndices();
     void tabSkipsText2WhileItIsHidden();
+    void everyControlHasAnAccessibleName();
 };
 
 namespace {
@@ -286,6 +290,74 @@ void WindowLayoutTest::tabSkipsText2WhileItIsHidden() {
     QVERIFY(session.widget<QWidget>("List1")->isVisible());
     session.widget<QWidget>("Command3")->setFocus();
     QCOMPARE(tabRound(3), (QStringList{"Drive1", "Check1", "List1"}));
+}
+
+// Every control that takes the focus has a name for assistive technology: its label's caption
+// (following history mode), or its role; the labels are linked to the controls they name.
+void WindowLayoutTest::everyControlHasAnAccessibleName() {
+    FormTestBed bed;
+    WindowSession session(bed);
+    const auto nameOf = [&](const char* control) {
+        QAccessibleInterface* widget =
+            QAccessible::queryAccessibleInterface(session.widget<QWidget>(control));
+        return widget == nullptr ? QString() : widget->text(QAccessible::Name);
+    };
+    const struct {
+        const char* control;
+        const char16_t* name;
+        const char* label;  // linked to it, or nullptr
+    } kNames[] = {
+        {"Command1", u" 削除リストに従い 名前を仮変更する", nullptr},
+        {"Command2", u"変更を本決定する", nullptr},
+        {"Command3", u"削除リスト保存", nullptr},
+        {"Command4", u"終了", nullptr},
+        {"Command5", u"←", nullptr},
+        {"Command6", u"→", nullptr},
+        {"Dir1", u"フォルダー", nullptr},
+        {"Drive1", u"ドライブ", nullptr},
+        {"File1", u"今のファイルリスト", "Label5"},
+        {"Text1", u"仮変更中のファイルリスト", "Label4"},
+        {"Text2", u"削除内容", "Label7"},
+        {"Text3", u"削除後入る文字", "Label6"},
+        {"Text4", u"削除項目（タイトル）", "Label8"},
+        {"Check1", u"先頭に限定しない", "Label12"},
+        {"List1", u"変更履歴", nullptr},
+    };
+    for (const auto& row : kNames) {
+        // Qt on Linux names a drop-down by its current entry, as the desktop's own do; the name
+        // given stands beside it.
+        QCOMPARE(row.control == std::string_view("Drive1")
+                     ? session.widget<QWidget>(row.control)->accessibleName()
+                     : nameOf(row.control),
+                 QString::fromUtf16(row.name));
+        if (row.label == nullptr) {
+            continue;
+        }
+        QCOMPARE(session.widget<QLabel>(row.label)->buddy(), session.widget<QWidget>(row.control));
+        if (row.control == std::string_view("File1")) {
+            continue;  // Qt reports no label relation for its item views
+        }
+        QAccessibleInterface* control =
+            QAccessible::queryAccessibleInterface(session.widget<QWidget>(row.control));
+        QAccessibleInterface* label =
+            QAccessible::queryAccessibleInterface(session.widget<QWidget>(row.label));
+        bool linked = false;
+        for (const auto& relation : control->relations(QAccessible::Label)) {
+            linked = linked || relation.first == label;
+        }
+        QVERIFY2(linked, row.control);
+    }
+    // Every control of the layout that takes the focus is in the table.
+    for (QWidget* child : session.window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->focusPolicy() != Qt::NoFocus && !child->objectName().startsWith(u"Label")) {
+            QVERIFY2(!nameOf(qPrintable(child->objectName())).isEmpty(),
+                     qPrintable(child->objectName()));
+        }
+    }
+
+    session.click("Check1");  // history mode: the captions change, and the names with them
+    QCOMPARE(nameOf("Text4"), QString::fromUtf16(u"削除内容"));
+    QCOMPARE(nameOf("Command3"), QString::fromUtf16(u"変更履歴に追加"));
 }
 
 MINAMORI_WINDOW_TEST_MAIN(WindowLayoutTest)

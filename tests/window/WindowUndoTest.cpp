@@ -5,6 +5,7 @@
 #include <functional>
 #include <sys/stat.h>
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -140,7 +142,9 @@ void WindowUndoTest::contextMenuEntryFollowsWhetherThereIsSomethingToUndo() {
     auto session = openSession(bed, {"【A】a.txt"});
     auto* file1 = session->widget<QListView>("File1");
 
-    // Opens the context menu, and takes its entry when it is enabled; whether it was.
+    // Opens the context menu, and takes its entry when it is enabled; whether it was. The tooltip
+    // of a disabled entry goes to toolTip.
+    QString toolTip;
     const auto useMenu = [&] {
         bool enabled = false;
         QTimer::singleShot(10, [&] {
@@ -154,6 +158,8 @@ void WindowUndoTest::contextMenuEntryFollowsWhetherThereIsSomethingToUndo() {
                 menu->setActiveAction(undo);
                 QTest::keyClick(menu, Qt::Key_Return);
             } else {
+                toolTip = undo->toolTip();
+                QVERIFY(menu->toolTipsVisible());
                 menu->close();
             }
         });
@@ -162,6 +168,7 @@ void WindowUndoTest::contextMenuEntryFollowsWhetherThereIsSomethingToUndo() {
     };
 
     QVERIFY(!useMenu());
+    QCOMPARE(toolTip, QString::fromUtf16(u"元に戻せる本決定はありません。"));
     commitWithHead(*session, QString::fromUtf16(u"【A】"));
     QCOMPARE(bed.baseDir.entries("files"), (Files{"a.txt"}));
 
@@ -169,6 +176,9 @@ void WindowUndoTest::contextMenuEntryFollowsWhetherThereIsSomethingToUndo() {
     bed.baseDir.createFolder("other");
     session->form.Dir1.setPath(bed.baseDir.path16Of("other"));
     QVERIFY(!useMenu());
+    // The disabled entry says which folder the undo acts in.
+    QVERIFY2(toolTip.contains(QString::fromStdU16String(bed.baseDir.path16Of("files"))),
+             qPrintable(toolTip));
     session->form.Dir1.setPath(bed.baseDir.path16Of("files"));
 
     BoxAnswer enter;
@@ -207,6 +217,13 @@ void WindowUndoTest::progressDialogAppearsOnlyPastTheThreshold() {
         if (firstSeenAt == 0 && dialog != nullptr && dialog->isVisible()) {
             firstSeenAt = renames;
             QVERIFY(dialog->isModal() || dialog->windowModality() != Qt::NonModal);
+            // A dialog's frame: no minimise or maximise box; room for the whole title.
+            const Qt::WindowFlags flags = dialog->windowFlags();
+            QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            QVERIFY(dialog->width() >
+                    2 * QFontMetrics(dialog->font()).horizontalAdvance(dialog->windowTitle()));
+            QVERIFY2(dialog->labelText().endsWith(QStringLiteral(" / %1 個").arg(files)),
+                     qPrintable(dialog->labelText()));
             QVERIFY(eventsHandled);  // the window's events run while the dialog shows
         }
         ++renames;
@@ -306,7 +323,12 @@ void WindowUndoTest::provisionalRenamingShowsProgressAndCanBeCancelled() {
     minamori::testing::typeText(session->widget<QPlainTextEdit>("Text2"), QStringLiteral("x"));
     session->click("Command1");
 
-    QCOMPARE(label, QString::fromUtf16(u"仮の名前を付けています…"));
+    // Its line and the files done of all: "n / N 個".
+    QVERIFY2(
+        QRegularExpression(QString::fromUtf16(u"^仮の名前を付けています…\n[1-9][0-9]* / 1500 個$"))
+            .match(label)
+            .hasMatch(),
+        qPrintable(label));
     QCOMPARE(session->window->progress().dialogsShown(), 1);
     QVERIFY(session->window->findChild<QProgressDialog*>() == nullptr);
     QVERIFY(session->widget<QPlainTextEdit>("Text1")->toPlainText().isEmpty());

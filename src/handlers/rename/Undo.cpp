@@ -1,5 +1,6 @@
 #include "handlers/rename/Undo.h"
 
+#include "engine/JournalFiles.h"
 #include "engine/RenameEngine.h"
 #include "handlers/rename/WorkReports.h"
 #include "platform/Path.h"
@@ -52,6 +53,18 @@ void undoLastCommit(Form1& form, UserQuestions& questions) {
     }
     const EngineRun run = undoCommit(form.platform, form.BaseDir, *plan, files, *form.progress);
     afterTheWork(form, withTrailingSlash(form.File1.path()), runNotice(run));
+}
+
+std::u16string lastCommitFolder(Form1& form) {
+    if (form.BaseDir.empty()) {
+        return {};
+    }
+    const JournalFile file = readCurrentJournal(form.platform, form.BaseDir, JournalKind::Commit,
+                                                JournalReader::Keep::OutcomesOnly);
+    if (file.state != JournalFile::State::Read || !file.journal) {
+        return {};
+    }
+    return file.journal->head.folder;
 }
 
 }  // namespace minamori

@@ -26,4 +26,8 @@ std::optional<std::size_t> undoableFileCount(Form1& form);
 // names blank, the folder view read afresh. Does nothing when there is nothing to undo.
 void undoLastCommit(Form1& form, UserQuestions& questions);
 
+// The folder of the last commit of BaseDir, whose journal the undo goes by; "" when there is
+// none. The undo acts only while that folder is shown.
+std::u16string lastCommitFolder(Form1& form);
+
 }  // namespace minamori
