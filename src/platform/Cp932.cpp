@@ -8,6 +8,8 @@
 #include <iconv.h>
 #include <stdexcept>
 
+#include "platform/FileNameCodec.h"
+
 namespace minamori {
 
 namespace {
@@ -54,13 +56,6 @@ Converter& encoder() {
 Converter& decoder() {
     thread_local Converter converter(kUtf16, "CP932");
     return converter;
-}
-
-bool isHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
 // The CP932 bytes of every UTF-16 unit, found once by asking iconv for each unit alone. A text

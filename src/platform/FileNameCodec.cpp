@@ -6,17 +6,13 @@ namespace minamori {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-constexpr char16_t kEscapeBase = 0xDC00;  // an undecodable byte b reads as U+DC00 + b
-
 bool isContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of bytes, or 0 when there is
-// none there (stray continuation, overlong form, encoded surrogate, beyond U+10FFFF,
-// truncated). Follows the table of well-formed byte sequences of Unicode 3.9.
-std::size_t wellFormedLength(std::string_view bytes, char32_t& codePoint) {
+}  // namespace
+
+std::size_t wellFormedUtf8Length(std::string_view bytes, char32_t& codePoint) {
     const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byteAt(0);
     if (lead < 0x80) {
@@ -57,7 +53,7 @@ std::size_t wellFormedLength(std::string_view bytes, char32_t& codePoint) {
     return length;
 }
 
-void appendUtf16(std::u16string& out, char32_t codePoint) {
+void appendUtf16CodePoint(std::u16string& out, char32_t codePoint) {
     if (codePoint < 0x10000) {
         out += static_cast<char16_t>(codePoint);
         return;
@@ -67,7 +63,7 @@ void appendUtf16(std::u16string& out, char32_t codePoint) {
     out += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
 }
 
-void appendUtf8(std::string& out, char32_t codePoint) {
+void appendUtf8CodePoint(std::string& out, char32_t codePoint) {
     if (codePoint < 0x80) {
         out += static_cast<char>(codePoint);
         return;
@@ -95,6 +91,11 @@ bool isHighSurrogate(char16_t unit) {
 bool isLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char16_t kEscapeBase = 0xDC00;  // an undecodable byte b reads as U+DC00 + b
+
 bool isEscapedByte(char16_t unit) {
     return unit >= 0xDC80 && unit <= 0xDCFF;
 }
@@ -106,14 +107,15 @@ std::u16string decodeUtf8(std::string_view bytes, InvalidByte invalid) {
     out.reserve(bytes.size());
     while (!bytes.empty()) {
         char32_t codePoint = 0;
-        const std::size_t length = wellFormedLength(bytes, codePoint);
+        const std::size_t length = wellFormedUtf8Length(bytes, codePoint);
         if (length == 0) {
             const auto byte = static_cast<unsigned char>(bytes.front());
-            appendUtf16(out, invalid == InvalidByte::Escape ? kEscapeBase + byte : kReplacement);
+            appendUtf16CodePoint(
+                out, invalid == InvalidByte::Escape ? kEscapeBase + byte : kReplacement);
             bytes.remove_prefix(1);
             continue;
         }
-        appendUtf16(out, codePoint);
+        appendUtf16CodePoint(out, codePoint);
         bytes.remove_prefix(length);
     }
     return out;
@@ -132,17 +134,17 @@ bool appendUtf8Of(std::u16string_view text, LoneSurrogate lone, std::string& out
             continue;
         }
         if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            appendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) +
-                                (char32_t(text[i + 1]) - 0xDC00));
+            appendUtf8CodePoint(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) +
+                                         (char32_t(text[i + 1]) - 0xDC00));
             ++i;
             continue;
         }
         if (!isHighSurrogate(unit) && !isLowSurrogate(unit)) {
-            appendUtf8(out, unit);
+            appendUtf8CodePoint(out, unit);
             continue;
         }
         if (lone == LoneSurrogate::Replace) {
-            appendUtf8(out, kReplacement);
+            appendUtf8CodePoint(out, kReplacement);
             continue;
         }
         if (isEscapedByte(unit)) {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "platform/FileNameCodec.h"
+
 namespace minamori {
 namespace {
 
@@ -17,45 +19,10 @@ constexpr std::size_t kMaxPairLine = std::size_t{4} * 1024;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-bool isHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 void appendHex(std::string& out, unsigned value, int digits) {
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
         out += kHexDigits[(value >> shift) & 0xF];
     }
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-void appendUtf16(std::u16string& out, char32_t c) {
-    if (c < 0x10000) {
-        out += static_cast<char16_t>(c);
-        return;
-    }
-    c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (c >> 10));
-    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
 }
 
 std::optional<unsigned> hexValue(std::string_view digits) {
@@ -71,40 +38,12 @@ std::optional<unsigned> hexValue(std::string_view digits) {
 // Decodes one UTF-8 sequence at text[i]; advances i. Nothing for invalid UTF-8: the journal is
 // written as valid UTF-8 and every other byte is escaped.
 std::optional<char32_t> nextUtf8(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
     char32_t c = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1;
-        c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2;
-        c = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3;
-        c = lead & 0x07;
-    } else {
+    const std::size_t length = wellFormedUtf8Length(text.substr(i), c);
+    if (length == 0) {
         return std::nullopt;
     }
-    if (i + static_cast<std::size_t>(extra) >= text.size()) {
-        return std::nullopt;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-        if ((next & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    i += static_cast<std::size_t>(extra) + 1;
+    i += length;
     return c;
 }
 
@@ -167,7 +106,8 @@ void appendEscapedName(std::string& out, std::u16string_view name) {
             out += "\\x";
             appendHex(out, c, 2);
         } else if (isHighSurrogate(c) && i + 1 < name.size() && isLowSurrogate(name[i + 1])) {
-            appendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (name[i + 1] - 0xDC00));
+            appendUtf8CodePoint(out,
+                                0x10000 + ((char32_t(c) - 0xD800) << 10) + (name[i + 1] - 0xDC00));
             ++i;
         } else if (c >= 0xDC80 && c <= 0xDCFF) {
             out += "\\x";  // a byte that is not UTF-8
@@ -177,7 +117,7 @@ void appendEscapedName(std::string& out, std::u16string_view name) {
             out += "\\u";
             appendHex(out, c, 4);
         } else {
-            appendUtf8(out, c);
+            appendUtf8CodePoint(out, c);
         }
     }
 }
@@ -504,7 +444,7 @@ std::optional<std::u16string> unescapeJournalName(std::string_view text) {
             if (!c || *c < 0x20 || *c == 0x7F) {
                 return std::nullopt;
             }
-            appendUtf16(name, *c);
+            appendUtf16CodePoint(name, *c);
             continue;
         }
         if (i + 1 >= text.size()) {

@@ -24,12 +24,6 @@ std::u16string decimal(long long number) {
     return {digits.begin(), digits.end()};
 }
 
-bool isHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 bool isControlCharacter(char16_t c) {
     return c < 0x20 || c == 0x7F;
 }
