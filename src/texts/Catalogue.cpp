@@ -314,9 +314,10 @@ std::u16string messageText(const Notice& notice) {
         }
         std::u16string operator()(const NumberingGaveUp&) const { return u"error発生"; }
         std::u16string operator()(const NamesKept& kept) const {
-            std::u16string text =
-                countOfFiles(static_cast<std::size_t>(kept.empty + kept.hidden + kept.ownFiles)) +
-                u" 個のファイルは今の名前のままにします:";
+            std::u16string text = countOfFiles(static_cast<std::size_t>(kept.empty) +
+                                               static_cast<std::size_t>(kept.hidden) +
+                                               static_cast<std::size_t>(kept.ownFiles)) +
+                                  u" 個のファイルは今の名前のままにします:";
             const auto line = [&text](KeptReason reason, int files) {
                 if (files > 0) {
                     text.append(u"\n")
