@@ -46,6 +46,7 @@ Form1::Form1(Platform& platform_, UserMessages& messages_)
 
 void Form1::blankProvisionalNames() {
     NewNames.assign(static_cast<std::size_t>(File1.listCount()) + 1, std::u16string());
+    numberedNames.clear();
     Text1.setText({});
 }
 

@@ -60,6 +60,9 @@ public:
     int CheckIndex = 0;
     std::u16string CollidingName;
     int CollisionFound = 0;
+    // Beside the provisional names, for the window's marks: whether the numbering gave the
+    // name of file i a counter (or counted one up). Empty while Text1 shows no names.
+    std::vector<bool> numberedNames;
 
     // The controls, by their names, each with its role. Line1 and Line2 are only drawn and
     // have no model.

@@ -34,6 +34,7 @@
 #include "window/FolderListView.h"
 #include "window/ListBoxWidget.h"
 #include "window/MultiLineTextEdit.h"
+#include "window/PairedLists.h"
 #include "window/TextBoxBinding.h"
 #include "window/WidgetText.h"
 #include "window/WindowFonts.h"
@@ -207,7 +208,9 @@ void MainWindow::buildControls() {
     auto* list1 = placed(new ListBoxWidget(this), "List1");
     bindListBox(sync_, form_.List1, list1);
     showCutNamesAsToolTips(list1);
-    bindMultiLineText(sync_, form_.Text1, makeMultiLineBox(this, "Text1", false));
+    auto* text1 = makeMultiLineBox(this, "Text1", false);
+    bindMultiLineText(sync_, form_.Text1, text1);
+    pairFile1WithText1(file1, text1);
     auto* text2 = makeMultiLineBox(this, "Text2", true);
     bindMultiLineText(sync_, form_.Text2, text2);
     text2->installEventFilter(this);
@@ -262,6 +265,24 @@ void MainWindow::nameControls() {
         findChild<QWidget*>(QString::fromLatin1(control.control))
             ->setAccessibleName(QString::fromUtf16(control.name));
     }
+}
+
+// Line i of Text1 holds the provisional name of file i: marked when the numbering gave it a
+// counter, or when the file keeps its name.
+void MainWindow::pairFile1WithText1(QListView* file1, MultiLineTextEdit* text1) {
+    auto* paired = new PairedLists(file1, text1, [this](int line) {
+        const auto file = static_cast<std::size_t>(line);
+        if (line < 0 || line >= form_.File1.listCount() || form_.Text1.text().empty() ||
+            file >= form_.NewNames.size()) {
+            return PairedLists::LineMark::Plain;
+        }
+        if (file < form_.numberedNames.size() && form_.numberedNames[file]) {
+            return PairedLists::LineMark::Numbered;
+        }
+        return form_.NewNames[file] == form_.File1.list(line) ? PairedLists::LineMark::KeepsItsName
+                                                              : PairedLists::LineMark::Plain;
+    });
+    form_.Text1.changed.connect(sync_.addView([paired] { paired->refreshMarks(); }));
 }
 
 void MainWindow::answerLaterStarts() {

@@ -469,6 +469,14 @@ int MultiLineTextEdit::lineEnd(int position) const {
     }
 }
 
+std::pair<int, int> MultiLineTextEdit::linesInView() const {
+    // A box that does not wrap scrolls by lines: the scroll bar's value is the top line. Worked
+    // out without laying out any block.
+    const int first = verticalScrollBar()->value();
+    const int lines = viewport()->height() / std::max(1, fontMetrics().lineSpacing()) + 2;
+    return {first, std::min(first + lines, document()->lineCount())};
+}
+
 void MultiLineTextEdit::deleteToEndOfLine() {
     // As Qt does it in a block of its own: from the cursor, keeping its anchor, to the end of
     // the line; at the end of the line nothing.

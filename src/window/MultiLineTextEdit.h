@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPointF>
@@ -68,6 +70,10 @@ public:
     // changed, a few characters at most for a keystroke; the whole text where the reports do
     // not add up to the change of the document's length.
     const Edit& lastEdit() const { return lastEdit_; }
+
+    // The lines in view of a box that does not wrap, as [first, end), a line more at the end
+    // for one cut at the bottom.
+    std::pair<int, int> linesInView() const;
 
     // Deletes from the cursor to the end of its line, as Ctrl+K does on desktops whose key
     // scheme binds it (QKeySequence::DeleteEndOfLine).

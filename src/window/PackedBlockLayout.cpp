@@ -51,7 +51,9 @@ void PackedBlockLayout::documentChanged(int from, int charsRemoved, int charsAdd
         }
     }
     Q_EMIT documentSizeChanged(documentSize());
-    // The counts are right: the update that follows needs no pass over every block.
+    // The counts are right: the update that follows needs no pass over every block. The
+    // rectangle is the one QPlainTextDocumentLayout::documentChanged sends itself: "all of the
+    // document from its top", which the box reads as a repaint of its whole viewport.
     const QScopedValueRollback<bool> countsRight(countsRight_, true);
     Q_EMIT update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
 }

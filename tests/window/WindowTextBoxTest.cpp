@@ -254,7 +254,7 @@ bool looksTheSame(const QImage& box, const QImage& reference) {
 // Both boxes after the same steps: equal in everything the user can see or use.
 void compareBoxes(QPlainTextEdit* reference, QPlainTextEdit* box, const QString& step) {
     const QString state =
-        QStringLiteral(" [box %1/%2 v%3/%4 h%5/%6, reference %7/%8 v%9/%10 h%11/%12]")
+        QStringLiteral(" [box %1/%2 v%3/%4 h%5/%6, reference %7/%8 v%9/%10 h%11/%12] marks %13")
             .arg(box->textCursor().position())
             .arg(box->textCursor().anchor())
             .arg(box->verticalScrollBar()->value())
@@ -266,7 +266,8 @@ void compareBoxes(QPlainTextEdit* reference, QPlainTextEdit* box, const QString&
             .arg(reference->verticalScrollBar()->value())
             .arg(reference->verticalScrollBar()->maximum())
             .arg(reference->horizontalScrollBar()->value())
-            .arg(reference->horizontalScrollBar()->maximum());
+            .arg(reference->horizontalScrollBar()->maximum())
+            .arg(box->extraSelections().size());
     const auto where = [&](const char* what) {
         return qPrintable(QStringLiteral("%1 after: %2").arg(QLatin1String(what), step) + state);
     };

@@ -243,6 +243,7 @@ std::vector<NameCounts::Id> countCurrentNames(NameCounts& names,
 void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& outcome,
                  ProgressScope& progress) {
     const bool keepOwnFiles = showsBaseDir(form);
+    form.numberedNames.assign(static_cast<std::size_t>(n), false);
     // The names of every index but the one being made unique: the file list's items stand for
     // the files not done yet (their NewNames are still those items), and each file done adds
     // its final name. Neither changes again while this runs, as the counts require.
@@ -282,6 +283,7 @@ void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& 
         if (const auto free = chains.firstFreeName(start, kMaxNumberingAttempts)) {
             if (*free != start) {
                 name = others.text(*free);
+                form.numberedNames[file] = true;
             }
             settled = *free;
         } else {
@@ -290,6 +292,8 @@ void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& 
             if (!makeUnique(form, others, i)) {
                 name = current;  // see rewriteNames
                 outcome.keep(i, KeptReason::NumberingGaveUp);
+            } else {
+                form.numberedNames[file] = true;  // the chain ran long: numbered all the same
             }
             settled = idOf(name, NameCounts::hashOf(name));
         }
@@ -297,6 +301,7 @@ void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& 
             outcome.keep(i, KeptReason::OwnFile);
             name = current;
             settled = currentIds[file];
+            form.numberedNames[file] = false;
         }
         chains.addFinal(settled);
         const int done = i + 1;
@@ -319,6 +324,7 @@ void onCommand1Click(Form1& form) {
 void runProvisionalRename(Form1& form, std::vector<KeptFile>& keptFiles) {
     keptFiles.clear();
     form.Text1.setText({});
+    form.numberedNames.clear();
     const int n = form.File1.listCount();
     const auto last = static_cast<std::size_t>(n);
     if (form.NewNames.size() < last + 1) {

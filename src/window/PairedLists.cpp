@@ -1,0 +1,134 @@
+#include "window/PairedLists.h"
+
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "window/MultiLineTextEdit.h"
+
+namespace minamori {
+namespace {
+
+// The document position where a line of the box starts; -1 past the last line.
+int startOfLine(const MultiLineTextEdit& text1, int line) {
+    const QTextBlock block = text1.document()->findBlockByLineNumber(line);
+    if (!block.isValid()) {
+        return -1;
+    }
+    const QString text = block.text();
+    qsizetype offset = 0;
+    for (int skip = line - block.firstLineNumber(); skip > 0; --skip) {
+        offset = text.indexOf(QChar::LineSeparator, offset);
+        if (offset < 0) {
+            return -1;
+        }
+        ++offset;
+    }
+    return block.position() + static_cast<int>(offset);
+}
+
+QColor withAlpha(QColor colour, int alpha) {
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+}  // namespace
+
+PairedLists::PairedLists(QListView* file1, MultiLineTextEdit* text1, MarkOf markOf)
+    : QObject(text1), file1_(file1), text1_(text1), markOf_(std::move(markOf)) {
+    // One row of File1 is one step of its scroll bar, as one line is of Text1's.
+    file1_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    connect(file1_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { followScroll(true); });
+    connect(text1_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        followScroll(false);
+        refreshMarks();
+    });
+    connect(text1_, &QPlainTextEdit::textChanged, this, &PairedLists::refreshMarks);
+    connect(file1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &PairedLists::refreshMarks);
+    connect(file1_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { followScroll(false); });
+    text1_->viewport()->installEventFilter(this);
+}
+
+void PairedLists::followScroll(bool fromFile1) {
+    if (following_) {
+        return;
+    }
+    following_ = true;
+    QScrollBar* from = fromFile1 ? file1_->verticalScrollBar() : text1_->verticalScrollBar();
+    QScrollBar* to = fromFile1 ? text1_->verticalScrollBar() : file1_->verticalScrollBar();
+    to->setValue(from->value());
+    following_ = false;
+}
+
+int PairedLists::lineAt(const MultiLineTextEdit& text1, int position) {
+    const QTextBlock block = text1.document()->findBlock(position);
+    const QString text = block.text();
+    const auto inBlock = static_cast<qsizetype>(position - block.position());
+    return block.firstLineNumber() +
+           static_cast<int>(QStringView(text).first(std::min(inBlock, text.size()))
+                                .count(QChar::LineSeparator));
+}
+
+void PairedLists::refreshMarks() {
+    const QModelIndex current = file1_->currentIndex();
+    const int currentLine = current.isValid() ? current.row() : -1;
+    const QPalette& palette = text1_->palette();
+    QList<QTextEdit::ExtraSelection> marks;
+    const auto mark = [&](int line, const QColor& colour) {
+        const int start = startOfLine(*text1_, line);
+        if (start < 0) {
+            return;
+        }
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(text1_->document());
+        selection.cursor.setPosition(start);
+        selection.format.setBackground(colour);
+        selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks.append(selection);
+    };
+    if (!text1_->document()->isEmpty()) {
+        const auto [first, end] = text1_->linesInView();
+        for (int line = first; line < end; ++line) {
+            switch (markOf_(line)) {
+                case LineMark::Numbered:
+                    mark(line, palette.color(QPalette::ToolTipBase));
+                    break;
+                case LineMark::KeepsItsName:
+                    mark(line, palette.color(QPalette::AlternateBase));
+                    break;
+                case LineMark::Plain:
+                    break;
+            }
+        }
+        if (currentLine >= 0) {
+            mark(currentLine, withAlpha(palette.color(QPalette::Highlight), 64));
+        }
+    }
+    if (marks.isEmpty() && text1_->extraSelections().isEmpty()) {
+        return;  // nothing to mark, nothing marked: the box is left alone
+    }
+    text1_->setExtraSelections(marks);
+}
+
+bool PairedLists::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton && !text1_->textCursor().hasSelection()) {
+            const int line =
+                lineAt(*text1_, text1_->cursorForPosition(release->position().toPoint()).position());
+            const QModelIndex row = file1_->model()->index(line, 0);
+            if (row.isValid()) {
+                file1_->setCurrentIndex(row);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace minamori

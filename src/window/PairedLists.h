@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+
+class QListView;
+
+namespace minamori {
+
+class MultiLineTextEdit;
+
+// File1 and Text1 as one table: they show the same files line for line (line i of Text1 is the
+// provisional name of item i of File1), so they move together. Scrolling either scrolls the other
+// to the same first line; the file selected in File1 is marked on its line of Text1, and a click
+// on a line of Text1 selects its file. Lines are marked as markOf tells, in colours of the
+// palette, without a change of text or geometry. Only the lines in view are marked, so the cost
+// does not grow with the number of files.
+class PairedLists : public QObject {
+    Q_OBJECT
+
+public:
+    enum class LineMark { Plain, Numbered, KeepsItsName };
+    using MarkOf = std::function<LineMark(int line)>;
+
+    PairedLists(QListView* file1, MultiLineTextEdit* text1, MarkOf markOf);
+
+    // Marks the lines in view anew (after the provisional names changed).
+    void refreshMarks();
+
+    // The line of Text1 at a position of its document.
+    static int lineAt(const MultiLineTextEdit& text1, int position);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void followScroll(bool fromFile1);
+
+    QListView* file1_;
+    MultiLineTextEdit* text1_;
+    MarkOf markOf_;
+    bool following_ = false;
+};
+
+}  // namespace minamori

@@ -1,0 +1,149 @@
+// File1 and Text1 read as one table: they scroll together, a file selected in File1 is marked
+// on its line of Text1, a click on a line of Text1 selects its file, and the lines whose name
+// got a counter or that keep their name are marked, without a change of text or geometry.
+
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+
+#include "support/WindowSession.h"
+#include "window/MultiLineTextEdit.h"
+#include "window/PairedLists.h"
+
+using minamori::MultiLineTextEdit;
+using minamori::testing::FormTestBed;
+using minamori::testing::WindowSession;
+
+class WindowPreviewTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void file1AndText1ScrollAndSelectTogether_data();
+    void file1AndText1ScrollAndSelectTogether();
+    void numberedAndKeptLinesAreMarked();
+};
+
+namespace {
+
+// 200 files "【A】資料001.txt" ... and, for every tenth, "資料NNN.txt" beside it: the provisional
+// renaming (head 【A】) numbers those.
+std::unique_ptr<WindowSession> previewOfManyFiles(FormTestBed& bed) {
+    bed.baseDir.createFolder("files");
+    for (int i = 1; i <= 200; ++i) {
+        const QString name = QStringLiteral("資料%1.txt").arg(i, 3, 10, QLatin1Char('0'));
+        bed.baseDir.createFile(("files/" + QString::fromUtf16(u"【A】") + name).toStdString());
+        if (i % 10 == 0) {
+            bed.baseDir.createFile(("files/" + name).toStdString());
+        }
+    }
+    auto session = std::make_unique<WindowSession>(bed);
+    session->openFolderRow(QStringLiteral("files"));
+    minamori::testing::typeText(session->widget<QPlainTextEdit>("Text2"),
+                                QString::fromUtf16(u"【A】"));
+    session->click("Command1");
+    return session;
+}
+
+// The line of the document position that starts each extra selection of the box.
+QList<int> markedLines(const MultiLineTextEdit* text1, const QColor& colour) {
+    QList<int> lines;
+    for (const auto& selection : text1->extraSelections()) {
+        if (selection.format.background().color() == colour) {
+            const QTextBlock block = selection.cursor.block();
+            const int inBlock = selection.cursor.position() - block.position();
+            lines.append(block.firstLineNumber() +
+                         static_cast<int>(block.text().first(inBlock).count(QChar::LineSeparator)));
+        }
+    }
+    return lines;
+}
+
+QColor currentFileColour(const QWidget* text1) {
+    QColor colour = text1->palette().color(QPalette::Highlight);
+    colour.setAlpha(64);
+    return colour;
+}
+
+}  // namespace
+
+void WindowPreviewTest::file1AndText1ScrollAndSelectTogether_data() {
+    QTest::addColumn<QString>("start");  // which list the user moves
+    QTest::addColumn<int>("line");
+    QTest::newRow("File1 scrolled to 120") << QStringLiteral("File1") << 120;
+    QTest::newRow("Text1 scrolled to 57") << QStringLiteral("Text1") << 57;
+    QTest::newRow("File1 scrolled to the end") << QStringLiteral("File1") << 100000;
+}
+
+void WindowPreviewTest::file1AndText1ScrollAndSelectTogether() {
+    QFETCH(QString, start);
+    QFETCH(int, line);
+    FormTestBed bed;
+    auto session = previewOfManyFiles(bed);
+    auto* file1 = session->widget<QListView>("File1");
+    auto* text1 = session->widget<MultiLineTextEdit>("Text1");
+    const QString text = text1->text();
+    QCOMPARE(file1->model()->rowCount(), 220);
+
+    QScrollBar* moved = start == u"File1" ? file1->verticalScrollBar() : text1->verticalScrollBar();
+    // Both laid out.
+    QTRY_VERIFY(file1->verticalScrollBar()->maximum() > 100 &&
+                text1->verticalScrollBar()->maximum() > 100);
+    moved->setValue(line);
+    const int first = file1->verticalScrollBar()->value();
+    QVERIFY(first > 0);
+    QCOMPARE(text1->verticalScrollBar()->value(), first);
+    // The top row of File1 and the top line of Text1 are the same file.
+    QCOMPARE(file1->indexAt(QPoint(2, 2)).row(), first);
+    QCOMPARE(minamori::PairedLists::lineAt(*text1, text1->cursorForPosition(QPoint(2, 2)).position()),
+             first);
+
+    // Selecting a file marks its line; a click on a line selects its file.
+    const QModelIndex row = file1->model()->index(first + 3, 0);
+    file1->setCurrentIndex(row);
+    QCOMPARE(markedLines(text1, currentFileColour(text1)), QList<int>{first + 3});
+    const QRect lineRect = text1->cursorRect([&] {
+        QTextCursor cursor(text1->document());
+        const QTextBlock block = text1->document()->findBlockByLineNumber(first + 5);
+        int position = block.position();
+        for (int skip = first + 5 - block.firstLineNumber(); skip > 0; --skip) {
+            position = block.position() +
+                       static_cast<int>(block.text().indexOf(QChar::LineSeparator,
+                                                             position - block.position())) +
+                       1;
+        }
+        cursor.setPosition(position);
+        return cursor;
+    }());
+    QTest::mouseClick(text1->viewport(), Qt::LeftButton, {}, lineRect.center() + QPoint(4, 0));
+    QCOMPARE(file1->currentIndex().row(), first + 5);
+    QCOMPARE(markedLines(text1, currentFileColour(text1)), QList<int>{first + 5});
+    // Neither the text nor the place of any control changed.
+    QVERIFY(text1->text() == text);
+    QCOMPARE(text1->geometry(), QRect(312, 264, 289, 209));
+}
+
+void WindowPreviewTest::numberedAndKeptLinesAreMarked() {
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
+    bed.baseDir.createFiles({"files/x.txt", "files/【A】x.txt", "files/【A】y.txt", "files/z.txt"});
+    WindowSession session(bed);
+    session.openFolderRow(QStringLiteral("files"));
+    minamori::testing::typeText(session.widget<QPlainTextEdit>("Text2"),
+                                QString::fromUtf16(u"【A】"));
+    session.click("Command1");
+    auto* text1 = session.widget<MultiLineTextEdit>("Text1");
+    QCOMPARE(text1->text(), QStringLiteral("x.txt\nz.txt\nx(1).txt\ny.txt\n"));
+
+    const QPalette& palette = text1->palette();
+    QCOMPARE(markedLines(text1, palette.color(QPalette::ToolTipBase)), QList<int>{2});
+    QCOMPARE(markedLines(text1, palette.color(QPalette::AlternateBase)), (QList<int>{0, 1}));
+
+    // Blanked names leave no mark.
+    session.form.blankProvisionalNames();
+    QTRY_VERIFY(text1->extraSelections().isEmpty());
+}
+
+MINAMORI_WINDOW_TEST_MAIN(WindowPreviewTest)
+#include "WindowPreviewTest.moc"
