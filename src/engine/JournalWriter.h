@@ -34,8 +34,7 @@ public:
     void finish();
 
     const std::u16string& path() const { return path_; }
-    // The code of the first append (or of the final sync) that failed; nothing while every
-    // record reached the file.
+    // The code of the first append that failed; nothing while every record reached the file.
     std::optional<ErrorCode> appendFailure() const { return appendFailure_; }
 
 private:

@@ -215,9 +215,10 @@ struct JournalIgnored {
     friend bool operator==(const JournalIgnored&, const JournalIgnored&) = default;
 };
 
-// The parts of the report of one commit or undo, told in one message.
+// The parts of the report of one commit, undo or start-up recovery, told in one message.
 using ReportPart =
-    std::variant<WorkCancelled, UndoSkipped, RenamesFailed, JournalIncomplete, RecoveryDone>;
+    std::variant<WorkCancelled, UndoSkipped, RenamesFailed, JournalIncomplete, RecoveryDone,
+                 JournalIgnored, RecoveryPostponed, RecoveryFolderReplaced, StepFailed>;
 struct WorkReport {
     std::vector<ReportPart> parts;
 

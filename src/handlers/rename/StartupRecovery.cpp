@@ -24,20 +24,31 @@ RecoveryDone recoveryDone(const RecoveryRun& run) {
 
 void offerRecovery(Form1& form, UserQuestions& questions) {
     JournalSearch search = findUnfinishedJournal(form.platform, form.BaseDir);
-    for (const std::u16string& path : search.ignored) {
-        form.messages.tell(JournalIgnored{path});
+    // Everything the start has to say goes into one message, after the question if one is
+    // asked, so that no box stands behind another.
+    std::vector<ReportPart> parts;
+    for (std::u16string& path : search.ignored) {
+        parts.emplace_back(JournalIgnored{std::move(path)});
     }
+    const auto tellParts = [&form, &parts] {
+        if (std::optional<Notice> notice = reportNotice(std::move(parts))) {
+            form.messages.tell(*notice);
+        }
+    };
     if (!search.unfinished) {
+        tellParts();
         return;
     }
     UnfinishedJournal& unfinished = *search.unfinished;
     const JournalHead& head = unfinished.journal.head;
     switch (unfinished.folderState) {
         case UnfinishedJournal::FolderState::Unreadable:
-            form.messages.tell(RecoveryPostponed{head.folder, unfinished.folderError});
+            parts.emplace_back(RecoveryPostponed{head.folder, unfinished.folderError});
+            tellParts();
             return;
         case UnfinishedJournal::FolderState::Replaced:
-            form.messages.tell(RecoveryFolderReplaced{head.folder});
+            parts.emplace_back(RecoveryFolderReplaced{head.folder});
+            tellParts();
             return;
         case UnfinishedJournal::FolderState::Readable:
             break;
@@ -45,27 +56,23 @@ void offerRecovery(Form1& form, UserQuestions& questions) {
     const UnfinishedWork work{head.kind, head.folder, head.pairs.size(),
                               countPlaces(unfinished.places, PairPlace::New)};
     const RecoveryChoice choice = questions.askRecovery(work);
-    std::optional<Notice> report;
     try {
         const RecoveryRun run =
             recoverUnfinished(form.platform, unfinished, choice, *form.progress);
-        std::vector<ReportPart> parts{recoveryDone(run)};
+        parts.emplace_back(recoveryDone(run));
         if (run.journalIncomplete) {
             parts.emplace_back(JournalIncomplete{unfinished.path, *run.journalIncomplete});
         }
-        report = reportNotice(std::move(parts));
     } catch (const PlatformError& error) {
-        report = stepFailed(FailedStep::AppendRecovery, error);
+        parts.emplace_back(stepFailed(FailedStep::AppendRecovery, error));
     }
     const std::shared_ptr<HeldFolder>& shown = form.File1.heldFolder();
     if (shown != nullptr && unfinished.folder != nullptr &&
         shown->identity() == unfinished.folder->identity()) {
-        afterTheWork(form, withTrailingSlash(form.File1.path()), report);
+        afterTheWork(form, withTrailingSlash(form.File1.path()), reportNotice(std::move(parts)));
         return;
     }
-    if (report) {
-        form.messages.tell(*report);
-    }
+    tellParts();
 }
 
 }  // namespace minamori

@@ -149,5 +149,26 @@ TEST(JournalTrust, TheUsersOwnJournalIsAskedAbout) {
                 std::holds_alternative<RecoveryDone>(bed.messages.told[0]));
 }
 
+// An ignored journal beside one that waits for a folder that cannot be read: one message says
+// both.
+TEST(JournalTrust, EverythingTheStartHasToSayIsOneMessage) {
+    FormTestBed bed;
+    bed.baseDir.createFile("files/thesis.tex", "thesis");
+    writeWithMode(bed.baseDir.pathOf(encodeFileName(kJournalFileName)),
+                  journalHeadText(plantedHead(bed, std::u16string(kOwnHop))), 0666);
+    JournalHead undo = plantedHead(bed, std::u16string(kOwnHop));
+    undo.kind = JournalKind::Undo;
+    undo.folder = bed.path("gone");
+    writeWithMode(bed.baseDir.pathOf(encodeFileName(kUndoJournalFileName)), journalHeadText(undo),
+                  0600);
+    ScriptedQuestions questions;
+    offerRecovery(bed.restart(), questions);
+    EXPECT_TRUE(questions.recoveries.empty());
+    EXPECT_EQ(bed.messages.told,
+              (testing::Notices{
+                  WorkReport{{JournalIgnored{journalPath(bed.base(), JournalKind::Commit)},
+                              RecoveryPostponed{bed.path("gone"), ErrorCode::PathNotFound}}}}));
+}
+
 }  // namespace
 }  // namespace minamori
