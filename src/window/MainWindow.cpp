@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include <string>
+#include <string_view>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -179,6 +180,19 @@ void MainWindow::buildControls() {
     auto* label9 = findChild<QLabel*>(QStringLiteral("Label9"));
     label9->setFont(fonts::labelFont(26.25, QFont::Bold));
     label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Label1 shows the working directory and is never seen (it lies under File1): it is left as
+    // it is. Every other caption is fitted into its box, now and whenever it changes.
+    for (const auto& label : labels) {
+        if (std::string_view(label.name) == "Label1") {
+            continue;
+        }
+        auto* widget = findChild<QLabel*>(QString::fromLatin1(label.name));
+        const auto fit = [widget, designed = widget->font()] {
+            fonts::fitCaption(widget, designed);
+        };
+        fit();
+        label.model.changed.connect(sync_.addView(fit));
+    }
 
     const struct {
         const char* name;

@@ -71,8 +71,8 @@ int PairedLists::lineAt(const MultiLineTextEdit& text1, int position) {
     const QString text = block.text();
     const auto inBlock = static_cast<qsizetype>(position - block.position());
     return block.firstLineNumber() +
-           static_cast<int>(QStringView(text).first(std::min(inBlock, text.size()))
-                                .count(QChar::LineSeparator));
+           static_cast<int>(
+               QStringView(text).first(std::min(inBlock, text.size())).count(QChar::LineSeparator));
 }
 
 void PairedLists::refreshMarks() {
@@ -120,8 +120,8 @@ bool PairedLists::eventFilter(QObject* watched, QEvent* event) {
     if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* release = static_cast<QMouseEvent*>(event);
         if (release->button() == Qt::LeftButton && !text1_->textCursor().hasSelection()) {
-            const int line =
-                lineAt(*text1_, text1_->cursorForPosition(release->position().toPoint()).position());
+            const int line = lineAt(
+                *text1_, text1_->cursorForPosition(release->position().toPoint()).position());
             const QModelIndex row = file1_->model()->index(line, 0);
             if (row.isValid()) {
                 file1_->setCurrentIndex(row);

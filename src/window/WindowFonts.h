@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+class QLabel;
+
 namespace minamori::fonts {
 
 // The Japanese proportional gothic face that the labels with a font of their own ask for.
@@ -19,5 +21,10 @@ QFont standardFont();
 
 // The face at the given size and weight.
 QFont labelFont(double points, QFont::Weight weight);
+
+// Gives a label its designed font, made smaller by quarter points while its caption, wrapped at
+// its width, would reach past the bottom of its fixed box: a face standing in for kLabelFace
+// runs taller than the face the boxes were drawn for. The box itself never changes.
+void fitCaption(QLabel* label, const QFont& designed);
 
 }  // namespace minamori::fonts

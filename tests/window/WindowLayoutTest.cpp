@@ -40,6 +40,7 @@ private Q_SLOTS:
     void focusStartsOnCommand1AndTabFollowsTheTabIndices();
     void tabSkipsText2WhileItIsHidden();
     void everyControlHasAnAccessibleName();
+    void noCaptionIsCut();
 };
 
 namespace {
@@ -240,9 +241,22 @@ void WindowLayoutTest::labelsUseTheirOwnJapaneseFace() {
     QFETCH(bool, bold);
     FormTestBed bed;
     WindowSession session(bed);
-    const QFont font = session.widget<QWidget>(QTest::currentDataTag())->font();
+    auto* widget = session.widget<QWidget>(QTest::currentDataTag());
+    const QFont font = widget->font();
     QCOMPARE(font.family(), QString::fromUtf16(u"ＭＳ Ｐゴシック"));
-    QCOMPARE(font.pointSizeF(), points);
+    // The designed size, or a smaller one where the caption would not fit its box at that
+    // size in the face standing in for it.
+    if (!qFuzzyCompare(font.pointSizeF(), points)) {
+        QVERIFY(font.pointSizeF() < points);
+        auto* label = qobject_cast<QLabel*>(widget);
+        QVERIFY(label != nullptr);
+        QLabel designed(label->text());
+        designed.setWordWrap(label->wordWrap());
+        QFont designedFont = font;
+        designedFont.setPointSizeF(points);
+        designed.setFont(designedFont);
+        QVERIFY(designed.heightForWidth(label->width()) > label->height());
+    }
     QCOMPARE(font.bold(), bold);
     // Where that face is missing, IPAPGothic (metric-compatible, with Japanese glyphs) is used,
     // not the desktop's general fallback.
@@ -358,6 +372,33 @@ void WindowLayoutTest::everyControlHasAnAccessibleName() {
     session.click("Check1");  // history mode: the captions change, and the names with them
     QCOMPARE(nameOf("Text4"), QString::fromUtf16(u"削除内容"));
     QCOMPARE(nameOf("Command3"), QString::fromUtf16(u"変更履歴に追加"));
+}
+
+// Every caption fits into its fixed box, wrapped at its width, in head and in history mode (the
+// test runs at the scales 1, 1.5 and 2 too); the boxes keep their places and sizes. Label1 is
+// never seen (it lies under File1) and holds a path of any length.
+void WindowLayoutTest::noCaptionIsCut() {
+    FormTestBed bed;
+    WindowSession session(bed);
+    const auto expectWhole = [&](const char* mode) {
+        for (QLabel* label : session.window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (label->objectName() == u"Label1") {
+                continue;
+            }
+            const QString where = QStringLiteral("%1 in %2 (%3 pt)")
+                                      .arg(label->objectName(), QLatin1String(mode))
+                                      .arg(label->font().pointSizeF());
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(where));
+            QVERIFY2(
+                QFontInfo(label->font()).family() == QFontInfo(session.window->font()).family(),
+                qPrintable(where));
+        }
+    };
+    expectWhole("head mode");
+    const QRect label2 = session.widget<QLabel>("Label2")->geometry();
+    session.click("Check1");
+    expectWhole("history mode");
+    QCOMPARE(session.widget<QLabel>("Label2")->geometry(), label2);
 }
 
 MINAMORI_WINDOW_TEST_MAIN(WindowLayoutTest)

@@ -96,8 +96,9 @@ void WindowPreviewTest::file1AndText1ScrollAndSelectTogether() {
     QCOMPARE(text1->verticalScrollBar()->value(), first);
     // The top row of File1 and the top line of Text1 are the same file.
     QCOMPARE(file1->indexAt(QPoint(2, 2)).row(), first);
-    QCOMPARE(minamori::PairedLists::lineAt(*text1, text1->cursorForPosition(QPoint(2, 2)).position()),
-             first);
+    QCOMPARE(
+        minamori::PairedLists::lineAt(*text1, text1->cursorForPosition(QPoint(2, 2)).position()),
+        first);
 
     // Selecting a file marks its line; a click on a line selects its file.
     const QModelIndex row = file1->model()->index(first + 3, 0);
