@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot.png: starts Minamori under a virtual X server (Xvfb, no window manager,
 # so the window has no title bar) in a fresh sample working directory, presses the provisional
-# renaming button and captures the window. Installs what it needs first.
+# renaming button, selects a file of the file list (its provisional name is marked beside it)
+# and captures the window. Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,9 @@ if [ "${1:-}" = --inside ]; then
     window=$(timeout 30 xdotool search --sync --onlyvisible --name 'ミナモリ' | head -n 1)
     # Command1 (" 削除リストに従い 名前を仮変更する") stands at 8,32 and is 113 x 41 pixels.
     xdotool mousemove --window "$window" 64 52 click 1
+    # A file of File1 (at 8,264), the third row: its line in Text1 is marked beside it.
+    sleep 0.5
+    xdotool mousemove --window "$window" 60 306 click 1
     # The window repaints on its own event loop; give it a moment before the capture.
     sleep 1
     import -window "$window" "$output"

@@ -7,7 +7,9 @@
 // back to the text the model gave; the place is the first line, the middle line or the last.
 //
 // BM_Text1Fill: the model given the provisional names (as a handler gives them) until the box
-// is drawn again; two lists of names take turns, so that each fill changes the text.
+// is drawn again; two lists of names take turns, so that each fill changes the text. The box is
+// paired with a file list of as many rows, as the window pairs Text1 with File1, and marks its
+// lines in view (every seventh numbered, every eleventh keeping its name).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +18,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListView>
+#include <QStringListModel>
 #include <QTextBlock>
 #include <benchmark/benchmark.h>
 
@@ -24,6 +28,7 @@
 #include "support/RecordingMessages.h"
 #include "window/ModelSync.h"
 #include "window/MultiLineTextEdit.h"
+#include "window/PairedLists.h"
 #include "window/TextBoxBinding.h"
 #include "window/WidgetText.h"
 #include "window/WindowFonts.h"
@@ -42,6 +47,22 @@ public:
         box_.resize(289, 209);  // Text1's size in the window
         box_.show();
         bindMultiLineText(sync_, model_, &box_);
+        QStringList rows;
+        rows.reserve(static_cast<qsizetype>(lines));
+        for (std::size_t i = 0; i < lines; ++i) {
+            rows.append(QStringLiteral("file"));
+        }
+        files_.setStringList(rows);
+        fileList_.setModel(&files_);
+        fileList_.setUniformItemSizes(true);
+        fileList_.resize(289, 186);  // File1's size
+        fileList_.show();
+        paired_ = new PairedLists(&fileList_, &box_, [](int line) {
+            return line % 7 == 0    ? PairedLists::LineMark::Numbered
+                   : line % 11 == 0 ? PairedLists::LineMark::KeepsItsName
+                                    : PairedLists::LineMark::Plain;
+        });
+        model_.changed.connect(sync_.addView([this] { paired_->refreshMarks(); }));
         fill(namesText(lines, u""));
     }
 
@@ -93,6 +114,9 @@ private:
     ModelSync sync_;
     TextBox model_;
     MultiLineTextEdit box_;
+    QStringListModel files_;
+    QListView fileList_;
+    PairedLists* paired_ = nullptr;  // owned by the box
 };
 
 void BM_Text1Keystroke(benchmark::State& state) {

@@ -9,9 +9,22 @@
 namespace minamori {
 namespace {
 
-QMessageBox* makeBox(std::u16string_view text, QWidget* owner) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromUtf16(captions::kWindow),
-                                toQString(text), QMessageBox::Ok, owner);
+// A recovery that finished without a failure, and nothing else to tell: told as information,
+// not as a warning. Everything else may need the user's attention.
+bool isGoodNews(const Notice& notice) {
+    const auto clean = [](const RecoveryDone& done) {
+        return done.failed.empty() && !done.cancelled;
+    };
+    if (const auto* done = std::get_if<RecoveryDone>(&notice)) {
+        return clean(*done);
+    }
+    return false;
+}
+
+QMessageBox* makeBox(std::u16string_view text, QWidget* owner,
+                     QMessageBox::Icon icon = QMessageBox::Warning) {
+    auto* box = new QMessageBox(icon, QString::fromUtf16(captions::kWindow), toQString(text),
+                                QMessageBox::Ok, owner);
     box->setTextFormat(Qt::PlainText);  // paths may hold "<" or "&"
     return box;
 }
@@ -24,7 +37,7 @@ void MessageBoxes::tell(const Notice& notice) {
         heldBack_.push_back(std::move(text));
         return;
     }
-    open(text);
+    open(text, isGoodNews(notice) ? QMessageBox::Information : QMessageBox::Warning);
 }
 
 void MessageBoxes::setOwner(QWidget* owner) {
@@ -56,8 +69,8 @@ void MessageBoxes::writeHeldBack(std::FILE* out) {
     }
 }
 
-void MessageBoxes::open(std::u16string_view text) {
-    QMessageBox* box = makeBox(text, owner_);
+void MessageBoxes::open(std::u16string_view text, QMessageBox::Icon icon) {
+    QMessageBox* box = makeBox(text, owner_, icon);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->show();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -32,7 +33,7 @@ public:
     const std::vector<std::u16string>& heldBack() const { return heldBack_; }
 
 private:
-    void open(std::u16string_view text);
+    void open(std::u16string_view text, QMessageBox::Icon icon = QMessageBox::Warning);
 
     QPointer<QWidget> owner_;
     std::vector<std::u16string> heldBack_;

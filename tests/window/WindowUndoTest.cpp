@@ -297,6 +297,10 @@ void WindowUndoTest::startUpAsksAboutAnUnfinishedCommit() {
     QCOMPARE(bed.baseDir.entries("files"), (Files{"a.txt", "b.txt"}));
     QCOMPARE(bed.baseDir.readFile("files/a.txt"), std::string("a"));
     QTRY_COMPARE(messageBoxTexts(session.window.get()).size(), 1);
+    // A recovery that went through is told as information, not as a warning.
+    const auto boxes = session.window->findChildren<QMessageBox*>();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.front()->icon(), QMessageBox::Information);
     const auto journal = minamori::parseJournal(
         bed.baseDir.readFile(minamori::encodeFileName(minamori::kJournalFileName)));
     QVERIFY(journal.has_value());
