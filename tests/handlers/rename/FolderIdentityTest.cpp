@@ -260,8 +260,8 @@ TEST(FolderIdentity, BaseDirReachedThroughALinkOrABindMountKeepsTheProgramsOwnFi
             fs::create_directory_symlink(bed.baseDir.path(), alias);
         } else {
             fs::create_directory(alias);
-            if (::mount(bed.baseDir.path().c_str(), alias.c_str(), nullptr, MS_BIND, nullptr) !=
-                0) {
+            // A bind mount ignores the type, but the system call still reads it (valgrind).
+            if (::mount(bed.baseDir.path().c_str(), alias.c_str(), "none", MS_BIND, nullptr) != 0) {
                 std::cout << "bind mount not possible here (needs root): row skipped\n";
                 continue;
             }
