@@ -52,7 +52,8 @@ PairedLists::PairedLists(QListView* file1, MultiLineTextEdit* text1, MarkOf mark
             &PairedLists::refreshMarks);
     connect(file1_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             [this] { followScroll(false); });
-    text1_->viewport()->installEventFilter(this);
+    text1Viewport_ = text1_->viewport();
+    text1Viewport_->installEventFilter(this);
 }
 
 void PairedLists::followScroll(bool fromFile1) {
@@ -117,7 +118,9 @@ void PairedLists::refreshMarks() {
 }
 
 bool PairedLists::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    // The viewport is compared as it was when the filter was installed: its events still come
+    // while Text1 is being destroyed, when Text1 may no longer be asked for anything.
+    if (event->type() == QEvent::MouseButtonRelease && watched == text1Viewport_) {
         const auto* release = static_cast<QMouseEvent*>(event);
         if (release->button() == Qt::LeftButton && !text1_->textCursor().hasSelection()) {
             const int line = lineAt(

@@ -39,6 +39,7 @@ private:
 
     QListView* file1_;
     MultiLineTextEdit* text1_;
+    QObject* text1Viewport_ = nullptr;  // Text1's viewport, whose clicks select a file
     MarkOf markOf_;
     bool following_ = false;
 };
