@@ -86,13 +86,13 @@ std::string privateSocketPath(const std::string& besideLock, const LockPlaces& p
         isPrivateFolder(folderOf(besideLock), user, Links::Follow)) {
         return besideLock;
     }
-    const std::string inRuntime = places.runtimeFolder + "/minamori-" + uid + ".socket";
+    std::string inRuntime = places.runtimeFolder + "/minamori-" + uid + ".socket";
     if (fitsSocketAddress(inRuntime) &&
         isPrivateFolder(places.runtimeFolder, user, Links::Follow)) {
         return inRuntime;
     }
     const std::string ownFolder = places.sharedTemp + "/minamori-" + uid;
-    const std::string inOwnFolder = ownFolder + "/instance.socket";
+    std::string inOwnFolder = ownFolder + "/instance.socket";
     if (!fitsSocketAddress(inOwnFolder)) {
         return {};
     }

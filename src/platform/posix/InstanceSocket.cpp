@@ -18,7 +18,7 @@ namespace {
 constexpr int kQueueLength = 8;
 
 // A message longer than this names no folder (a path is at most PATH_MAX bytes).
-constexpr std::size_t kMaxMessage = 64 * 1024;
+constexpr std::size_t kMaxMessage = std::size_t{64} * 1024;
 
 // How long a request's message may take to arrive once its connection is accepted: the caller
 // writes it at once after connecting.
