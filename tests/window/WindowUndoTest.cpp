@@ -51,6 +51,7 @@ public:
     explicit BoxAnswer(QString caption = {}) : caption_(std::move(caption)) { connect(); }
 
     QStringList texts;
+    std::function<void()> whenAsked;  // run before each answer
 
 private:
     void connect() {
@@ -61,6 +62,9 @@ private:
                 return;
             }
             texts.append(box->text());
+            if (whenAsked) {
+                whenAsked();
+            }
             if (caption_.isEmpty()) {
                 QTest::keyClick(box, Qt::Key_Return);
                 return;
@@ -290,9 +294,15 @@ void WindowUndoTest::startUpAsksAboutAnUnfinishedCommit() {
                            minamori::journalHeadText(head));
 
     BoxAnswer rollback(QString::fromUtf16(u"元の名前に戻す"));
+    std::u16string shownWhileAsked;
+    minamori::testing::FormTestBed* const beds = &bed;
+    rollback.whenAsked = [&shownWhileAsked, beds] { shownWhileAsked = beds->form().File1.path(); };
     WindowSession session(bed);
 
     QCOMPARE(rollback.texts.size(), 1);
+    // The window showed the folder concerned while it asked, and still shows it.
+    QVERIFY(shownWhileAsked == bed.baseDir.path16Of("files"));
+    QVERIFY(session.form.File1.path() == bed.baseDir.path16Of("files"));
     QVERIFY(rollback.texts[0].contains(QStringLiteral("2 個のうち 1 個")));
     QCOMPARE(bed.baseDir.entries("files"), (Files{"a.txt", "b.txt"}));
     QCOMPARE(bed.baseDir.readFile("files/a.txt"), std::string("a"));

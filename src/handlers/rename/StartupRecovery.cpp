@@ -1,6 +1,7 @@
 #include "handlers/rename/StartupRecovery.h"
 
 #include "engine/RenameEngine.h"
+#include "handlers/browsing/FolderFromOutside.h"
 #include "handlers/rename/WorkReports.h"
 #include "platform/Path.h"
 #include "texts/Notice.h"
@@ -55,6 +56,16 @@ void offerRecovery(Form1& form, UserQuestions& questions) {
     }
     const UnfinishedWork work{head.kind, head.folder, head.pairs.size(),
                               countPlaces(unfinished.places, PairPlace::New)};
+    // The window shows the folder concerned while it asks, so that the user sees its files.
+    const std::shared_ptr<HeldFolder>& before = form.File1.heldFolder();
+    if (unfinished.folder != nullptr &&
+        (before == nullptr || before->identity() != unfinished.folder->identity())) {
+        try {
+            openFolderFromOutside(form, head.folder);
+        } catch (const PlatformError&) {
+            // Asked all the same, over the folder shown.
+        }
+    }
     const RecoveryChoice choice = questions.askRecovery(work);
     try {
         const RecoveryRun run =
