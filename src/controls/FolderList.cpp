@@ -1,6 +1,7 @@
 #include "controls/FolderList.h"
 
 #include <utility>
+#include <variant>
 
 #include "controls/NameOrder.h"
 #include "platform/Path.h"
@@ -22,11 +23,7 @@ void FolderList::initialize(const std::u16string& path) {
 void FolderList::setPath(const std::u16string& path) {
     // One reading of the mount table serves all that this does (VolumeSnapshot.h).
     const VolumeSnapshot::Action oneMountTableRead(volumes_);
-    if (!isAbsolutePath(path)) {
-        throw PlatformError(ErrorCode::PathNotFound, path, "not an absolute path");
-    }
-    std::u16string folder = normalizeFolderPath(path);
-    platform_.checkFolder(folder);
+    std::u16string folder = destinationOf(path, path_, lastShownOnDrive_);
     if (folder == path_) {
         return;
     }
@@ -37,16 +34,34 @@ void FolderList::setPath(const std::u16string& path) {
 void FolderList::setPath(const Volume& driveAlone) {
     // One reading of the mount table serves all that this does (VolumeSnapshot.h).
     const VolumeSnapshot::Action oneMountTableRead(volumes_);
-    const std::vector<Volume> volumes = volumes_.volumes();
-    const Volume* holder = volumeHolding(volumes, path_);
-    if (holder != nullptr && holder->mountPoint == driveAlone.mountPoint) {
-        return;  // the folder shown is the drive's current folder
+    std::u16string folder = destinationOf(driveAlone, path_, lastShownOnDrive_);
+    if (folder == path_) {
+        return;
     }
-    auto remembered = lastShownOnDrive_.find(driveAlone.mountPoint);
-    if (remembered != lastShownOnDrive_.end()) {
+    show(std::move(folder));
+    changed.emit();
+}
+
+std::u16string FolderList::destinationOf(const Setting& setting, const std::u16string& from,
+                                         const LastShown& lastShown) {
+    if (const auto* path = std::get_if<std::u16string>(&setting)) {
+        if (!isAbsolutePath(*path)) {
+            throw PlatformError(ErrorCode::PathNotFound, *path, "not an absolute path");
+        }
+        std::u16string folder = normalizeFolderPath(*path);
+        platform_.checkFolder(folder);
+        return folder;
+    }
+    const Volume& driveAlone = std::get<Volume>(setting);
+    const std::vector<Volume> volumes = volumes_.volumes();
+    const Volume* holder = volumeHolding(volumes, from);
+    if (holder != nullptr && holder->mountPoint == driveAlone.mountPoint) {
+        return from;  // the folder shown is the drive's current folder
+    }
+    const auto remembered = lastShown.find(driveAlone.mountPoint);
+    if (remembered != lastShown.end()) {
         try {
-            setPath(remembered->second);
-            return;
+            return destinationOf(remembered->second, from, lastShown);
         } catch (const PlatformError& error) {
             if (error.code() != ErrorCode::PathNotFound) {
                 throw;
@@ -55,10 +70,41 @@ void FolderList::setPath(const Volume& driveAlone) {
         }
     }
     try {
-        setPath(driveAlone.mountPoint);
+        return destinationOf(driveAlone.mountPoint, from, lastShown);
     } catch (const PlatformError& error) {
         // A drive whose root cannot be read at all is not ready.
         throw PlatformError(ErrorCode::DeviceUnavailable, driveAlone.mountPoint, error.reason());
+    }
+}
+
+FolderList::Passage FolderList::foresee(const std::vector<Setting>& settings) {
+    // One reading of the mount table serves all that this does (VolumeSnapshot.h).
+    const VolumeSnapshot::Action oneMountTableRead(volumes_);
+    Passage passage{.end = path_, .stops = {}, .fails = false};
+    LastShown lastShown = lastShownOnDrive_;
+    for (const Setting& setting : settings) {
+        std::u16string folder;
+        try {
+            folder = destinationOf(setting, passage.end, lastShown);
+        } catch (const PlatformError&) {
+            passage.fails = true;
+            continue;
+        }
+        if (folder == passage.end) {
+            continue;
+        }
+        remember(lastShown, folder);
+        passage.stops.push_back(folder);
+        passage.end = std::move(folder);
+    }
+    return passage;
+}
+
+void FolderList::passThrough(const Passage& passage) {
+    // One reading of the mount table serves all that this does (VolumeSnapshot.h).
+    const VolumeSnapshot::Action oneMountTableRead(volumes_);
+    for (const std::u16string& stop : passage.stops) {
+        remember(lastShownOnDrive_, stop);
     }
 }
 
@@ -67,12 +113,12 @@ std::u16string FolderList::lastShownOn(const std::u16string& mountPoint) const {
     return remembered == lastShownOnDrive_.end() ? std::u16string() : remembered->second;
 }
 
-void FolderList::rememberShown(const std::u16string& folder) {
+void FolderList::remember(LastShown& lastShown, const std::u16string& folder) {
     // One reading of the mount table serves all that this does (VolumeSnapshot.h).
     const VolumeSnapshot::Action oneMountTableRead(volumes_);
     const std::vector<Volume> volumes = volumes_.volumes();
     if (const Volume* volume = volumeHolding(volumes, folder)) {
-        lastShownOnDrive_[volume->mountPoint] = folder;
+        lastShown[volume->mountPoint] = folder;
     }
 }
 
@@ -98,7 +144,7 @@ void FolderList::readSubfolders() {
 void FolderList::show(std::u16string path) {
     path_ = std::move(path);
     readSubfolders();
-    rememberShown(path_);
+    remember(lastShownOnDrive_, path_);
 }
 
 }  // namespace minamori

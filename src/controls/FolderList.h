@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "controls/Signal.h"
@@ -17,6 +18,17 @@ namespace minamori {
 // shown on that drive in this run, else its mount point).
 class FolderList {
 public:
+    // One setting of the path: an absolute folder, or a drive alone.
+    using Setting = std::variant<std::u16string, Volume>;
+
+    // What a run of settings would do, one after the other, each going on from where the one
+    // before left the folder list (a failing setting leaves it where it was).
+    struct Passage {
+        std::u16string end;                 // the folder shown at the end
+        std::vector<std::u16string> stops;  // the folders shown in turn, on each real change
+        bool fails = false;                 // a setting would fail
+    };
+
     // Reads the volumes through snapshot, so that one user action reads them once.
     FolderList(Platform& platform, VolumeSnapshot& snapshot)
         : platform_(platform), volumes_(snapshot) {}
@@ -47,17 +59,32 @@ public:
     // file list's order (NameOrder.h); "" names never occur.
     const std::vector<std::u16string>& subfolders() const { return subfolders_; }
 
+    // Where the settings would take the folder list from the folder it shows, found from checks
+    // of the folders alone, as setPath checks them: nothing is read, shown or raised, and the
+    // folder list stays as it is. A drive alone goes to its current folder as the stops before
+    // it leave that, so the answer is the one running the settings would give when nothing
+    // else moves the folder list meanwhile (a handler of changed, the disk).
+    Passage foresee(const std::vector<Setting>& settings);
+    // Keeps what showing the passage's stops would keep (each as the folder last shown on its
+    // drive) without showing or reading them: for a caller that brings the folder list back
+    // to the folder it shows, so that the stops between are only passed through.
+    void passThrough(const Passage& passage);
+
     // The folder last shown on the drive of this mount point in this run ("" when none): the
     // drive's current folder for setPath(const Volume&).
     std::u16string lastShownOn(const std::u16string& mountPoint) const;
-    // Remembers folder as the one last shown on its drive, as showing it does, without showing
-    // or reading it: for a caller that knows the folder list would only have passed through.
-    void rememberShown(const std::u16string& folder);
 
     Signal<> changed;
     Signal<> reread;  // the same folder, its subfolders read again
 
 private:
+    using LastShown = std::map<std::u16string, std::u16string>;  // by mount point
+
+    // The normalized folder that setting takes the folder list to from `from`, with lastShown
+    // as the folders last shown on each drive; `from` itself when it stays. Throws as setPath.
+    std::u16string destinationOf(const Setting& setting, const std::u16string& from,
+                                 const LastShown& lastShown);
+    void remember(LastShown& lastShown, const std::u16string& folder);
     void show(std::u16string path);
     void readSubfolders();
 
@@ -66,7 +93,7 @@ private:
     VolumeSnapshot& volumes_;
     std::u16string path_;
     std::vector<std::u16string> subfolders_;
-    std::map<std::u16string, std::u16string> lastShownOnDrive_;  // by mount point
+    LastShown lastShownOnDrive_;
 };
 
 }  // namespace minamori

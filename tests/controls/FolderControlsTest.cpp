@@ -1,10 +1,14 @@
+#include <functional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "controls/DriveList.h"
 #include "controls/FileList.h"
 #include "controls/FolderList.h"
+#include "platform/FileNameCodec.h"
 #include "platform/PlatformError.h"
 #include "support/FaultPlatform.h"
 #include "support/MemoryPlatform.h"
@@ -167,6 +171,122 @@ TEST_F(FolderControlsTest, DriveAloneThatCannotBeReadIsNotReady) {
               }),
               ErrorCode::DeviceUnavailable);
     EXPECT_EQ(folders.path(), u"/home/a");
+}
+
+// The folder list foresees a run of settings from checks alone, and its answer is what making
+// them does: where it ends, the folders shown on the way, whether one fails, and (passed
+// through) the folder last shown on each drive.
+TEST_F(FolderControlsTest, ForeseesWhatARunOfSettingsDoes) {
+    using Setting = FolderList::Setting;
+    using Names = std::vector<std::u16string>;
+    const Volume system{u"/", u""};
+    const Volume usb{u"/media/usb", u"STICK"};
+    const Volume cd{u"/media/cd", u""};
+    const std::function<void()> nothing = [] {};
+    const struct {
+        const char* label;
+        Names shownBefore;  // from /home/a, and back to it
+        std::function<void()> meanwhile;
+        std::vector<Setting> settings;
+        std::u16string end;
+        Names stops;
+        bool fails;
+    } kCases[] = {
+        {"away and back",
+         {},
+         nothing,
+         {u"/home/b", u"/home/a/"},
+         u"/home/a",
+         {u"/home/b", u"/home/a"},
+         false},
+        {"the folder shown", {}, nothing, {u"/home/a"}, u"/home/a", {}, false},
+        {"the drive shown, alone", {}, nothing, {system}, u"/home/a", {}, false},
+        {"a drive alone, a folder shown there before",
+         {u"/media/usb/docs"},
+         nothing,
+         {usb},
+         u"/media/usb/docs",
+         {u"/media/usb/docs"},
+         false},
+        {"a drive alone after a stop on it in the same run",
+         {},
+         nothing,
+         {u"/media/usb/docs", u"/", usb},
+         u"/media/usb/docs",
+         {u"/media/usb/docs", u"/", u"/media/usb/docs"},
+         false},
+        {"a root, then the drive left alone",
+         {},
+         nothing,
+         {u"/media/usb", system},
+         u"/home/a",
+         {u"/media/usb", u"/home/a"},
+         false},
+        {"a missing folder, then one that is there",
+         {},
+         nothing,
+         {u"/home/gone", u"/home/b"},
+         u"/home/b",
+         {u"/home/b"},
+         true},
+        {"a relative path", {}, nothing, {u"home/b"}, u"/home/a", {}, true},
+        {"a drive that is not ready", {}, nothing, {cd, u"/"}, u"/", {u"/"}, true},
+        // Last: the folder stays removed for the rows after it.
+        {"a drive alone, the folder shown there removed since",
+         {u"/media/usb/docs"},
+         [this] { machine.removeFolder(u"/media/usb/docs"); },
+         {usb},
+         u"/media/usb",
+         {u"/media/usb"},
+         false},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        FolderList foreseeing(tree);
+        FolderList running(tree);
+        for (FolderList* folders : {&foreseeing, &running}) {
+            folders->initialize(u"/home/a");
+            for (const auto& folder : row.shownBefore) {
+                folders->setPath(folder);
+            }
+            folders->setPath(u"/home/a");
+        }
+        row.meanwhile();
+        int changes = 0;
+        foreseeing.changed.connect([&] { ++changes; });
+        const int readsBefore = tree.countOf(Operation::ListSubfolders);
+
+        const FolderList::Passage passage = foreseeing.foresee(row.settings);
+
+        EXPECT_EQ(passage.end, row.end);
+        EXPECT_EQ(passage.stops, row.stops);
+        EXPECT_EQ(passage.fails, row.fails);
+        EXPECT_EQ(tree.countOf(Operation::ListSubfolders), readsBefore);  // nothing read
+        EXPECT_EQ(foreseeing.path(), u"/home/a");
+        EXPECT_EQ(changes, 0);
+
+        // Made one after the other, the settings do what was foreseen.
+        Names shown;
+        running.changed.connect([&] { shown.push_back(running.path()); });
+        bool failed = false;
+        for (const Setting& setting : row.settings) {
+            try {
+                std::visit([&](const auto& target) { running.setPath(target); }, setting);
+            } catch (const PlatformError&) {
+                failed = true;
+            }
+        }
+        EXPECT_EQ(running.path(), passage.end);
+        EXPECT_EQ(shown, passage.stops);
+        EXPECT_EQ(failed, passage.fails);
+        foreseeing.passThrough(passage);
+        for (const Volume& drive : {system, usb, cd}) {
+            EXPECT_EQ(foreseeing.lastShownOn(drive.mountPoint),
+                      running.lastShownOn(drive.mountPoint))
+                << toUtf8(drive.mountPoint);
+        }
+        EXPECT_EQ(foreseeing.path(), u"/home/a");  // passed through, not shown
+    }
 }
 
 TEST_F(FolderControlsTest, DriveFromPathTakesTheLongestWholeComponentPrefix) {

@@ -1,6 +1,6 @@
 #include "handlers/rename/FolderViewRefresh.h"
 
-#include <optional>
+#include <variant>
 #include <vector>
 
 #include "engine/WorkProgress.h"
@@ -15,22 +15,24 @@ namespace {
 
 // A folder path without its last character: for the root of a drive that is the drive alone,
 // which leaves the folder list where it is while it shows a folder on that drive.
-void setFolderOrDriveAlone(Form1& form, const std::vector<Volume>& volumes,
-                           const std::u16string& folder) {
+FolderList::Setting folderOrDriveAlone(const std::vector<Volume>& volumes,
+                                       const std::u16string& folder) {
     const Volume* volume = volumeHolding(volumes, folder);
     if (volume != nullptr && volume->mountPoint == folder) {
-        form.Dir1.setPath(*volume);
-        return;
+        return *volume;
     }
-    form.Dir1.setPath(folder);
+    return folder;
 }
 
-void setDriveRoot(Form1& form, const std::vector<Volume>& volumes, const std::u16string& folder) {
-    const Volume* volume = volumeHolding(volumes, folder);
-    if (volume == nullptr) {
-        throw PlatformError(ErrorCode::PathNotFound, folder, "no drive holds the folder");
-    }
-    form.Dir1.setPath(volume->mountPoint);
+// The three settings of the refresh: BaseDir, the root of the folder's drive, the folder. A
+// folder on no drive has no root to go to: the empty path stands for it, which every setting
+// refuses.
+std::vector<FolderList::Setting> refreshSettings(Form1& form, const std::vector<Volume>& volumes,
+                                                 const std::u16string& folder) {
+    const Volume* drive = volumeHolding(volumes, folder);
+    return {folderOrDriveAlone(volumes, normalizeFolderPath(form.BaseDir)),
+            drive == nullptr ? std::u16string() : drive->mountPoint,
+            folderOrDriveAlone(volumes, folder)};
 }
 
 // Reads the file list again; a folder that cannot be read any more (its drive went unready
@@ -44,33 +46,6 @@ void rereadOrSettle(Form1& form) {
     }
 }
 
-// The three settings one after the other, each real move running the folder handler.
-void refreshInThreeSettings(Form1& form, const std::u16string& folder) {
-    bool folderListMoved = false;
-    bool settingFailed = false;
-    const auto attempt = [&](auto&& setting) {
-        const std::u16string before = form.Dir1.path();
-        try {
-            setting();
-        } catch (const PlatformError&) {
-            settingFailed = true;
-            return;
-        }
-        folderListMoved = folderListMoved || form.Dir1.path() != before;
-    };
-
-    std::vector<Volume> volumes;
-    attempt([&] { volumes = form.mountedVolumes.volumes(); });
-    attempt([&] { setFolderOrDriveAlone(form, volumes, normalizeFolderPath(form.BaseDir)); });
-    attempt([&] { setDriveRoot(form, volumes, folder); });
-    attempt([&] { setFolderOrDriveAlone(form, volumes, folder); });
-    // Each move of the folder list ran the folder handler, which read the file list anew.
-    if (folderListMoved && !settingFailed) {
-        return;
-    }
-    rereadOrSettle(form);
-}
-
 bool canBeOpened(Form1& form, const std::u16string& folder) {
     try {
         form.platform.checkFolder(folder);
@@ -80,86 +55,17 @@ bool canBeOpened(Form1& form, const std::u16string& folder) {
     }
 }
 
-// What the three settings come to, foreseen from checks of the folders alone.
-struct ForeseenSettings {
-    // Where the first setting (BaseDir) takes the folder list away to, if it does.
-    std::optional<std::u16string> firstStop;
-    bool folderListMoves = false;
-    bool aSettingFails = false;
-};
-
-// Where setting BaseDir's drive alone takes the folder list, shown on another drive: the folder
-// last shown on that drive, or its root when that folder is gone; nothing when it fails.
-std::optional<std::u16string> currentFolderOfDrive(Form1& form, const Volume& drive) {
-    const std::u16string remembered = form.Dir1.lastShownOn(drive.mountPoint);
-    if (!remembered.empty()) {
-        try {
-            form.platform.checkFolder(remembered);
-            return remembered;
-        } catch (const PlatformError& error) {
-            if (error.code() != ErrorCode::PathNotFound) {
-                return std::nullopt;
-            }
-        }
-    }
-    if (!canBeOpened(form, drive.mountPoint)) {
-        return std::nullopt;
-    }
-    return drive.mountPoint;
-}
-
-// The three settings, foreseen while the lists show the folder on its drive; nothing where
-// only running them tells what they do.
-std::optional<ForeseenSettings> foreseeSettings(Form1& form, const std::u16string& folder) {
-    std::vector<Volume> volumes;
-    try {
-        volumes = form.mountedVolumes.volumes();
-    } catch (const PlatformError&) {
-        return std::nullopt;
-    }
-    const std::u16string baseDir = normalizeFolderPath(form.BaseDir);
+// The three lists show the folder, on its drive, and BaseDir lies on a drive: every stop of
+// the settings then runs the folder handler on lists that the next stop moves on from, so
+// that only where the folder list ends and what it keeps of the stops can be seen afterwards.
+bool listsShowFolder(Form1& form, const std::vector<Volume>& volumes,
+                     const std::u16string& folder) {
     const Volume* drive = volumeHolding(volumes, folder);
-    const Volume* baseDrive = volumeHolding(volumes, baseDir);
-    if (drive == nullptr || baseDrive == nullptr || form.Dir1.path() != folder ||
-        form.File1.path() != folder || form.Drive1.drive() != *drive ||
-        form.Drive1.drives() != volumes || !canBeOpened(form, folder)) {
-        return std::nullopt;
-    }
-    ForeseenSettings foreseen;
-    if (baseDrive->mountPoint == baseDir) {
-        // The drive alone: it leaves the folder list on a folder of its own drive.
-        if (baseDrive->mountPoint != drive->mountPoint) {
-            foreseen.firstStop = currentFolderOfDrive(form, *baseDrive);
-            foreseen.aSettingFails = !foreseen.firstStop;
-        }
-    } else if (baseDir != folder) {
-        if (canBeOpened(form, baseDir)) {
-            foreseen.firstStop = baseDir;
-        } else {
-            foreseen.aSettingFails = true;
-        }
-    }
-    if (foreseen.firstStop == folder) {
-        foreseen.firstStop.reset();  // no move
-    }
-    // The root of the folder's drive: a move unless the folder list is there already. At the
-    // root itself its check is the folder's own.
-    bool rootMoves = false;
-    if (foreseen.firstStop || drive->mountPoint != folder) {
-        rootMoves = drive->mountPoint == folder || canBeOpened(form, drive->mountPoint);
-        foreseen.aSettingFails = foreseen.aSettingFails || !rootMoves;
-    }
-    foreseen.folderListMoves = foreseen.firstStop || rootMoves;
-    // Moving away from the folder and back, the folder list comes to rest on the folder, and
-    // the one thing it keeps of the stops between is the folder last shown on each other
-    // drive.
-    if (foreseen.firstStop) {
-        form.Dir1.rememberShown(*foreseen.firstStop);
-    }
-    if (foreseen.folderListMoves) {
-        form.Dir1.rememberShown(folder);
-    }
-    return foreseen;
+    return drive != nullptr &&
+           volumeHolding(volumes, normalizeFolderPath(form.BaseDir)) != nullptr &&
+           form.Dir1.path() == folder && form.File1.path() == folder &&
+           form.Drive1.drive() == *drive && form.Drive1.drives() == volumes &&
+           canBeOpened(form, folder);
 }
 
 }  // namespace
@@ -179,17 +85,49 @@ void refreshFolderView(Form1& form, const std::u16string& folderPath) {
     const VolumeSnapshot::Action oneMountTableRead(form.mountedVolumes);
     const std::u16string folder = normalizeFolderPath(folderPath);
 
-    const std::optional<ForeseenSettings> foreseen = foreseeSettings(form, folder);
-    if (!foreseen) {
-        refreshInThreeSettings(form, folder);
-        return;
+    bool settingFailed = false;
+    std::vector<Volume> volumes;
+    try {
+        volumes = form.mountedVolumes.volumes();
+    } catch (const PlatformError&) {
+        settingFailed = true;
     }
-    // The stops between would each read a folder whose reading the next stop replaces: only
-    // the folder itself is read, once, as the last setting reads it.
-    if (foreseen->folderListMoves) {
-        if (reopenShownFolder(form) || !foreseen->aSettingFails) {
+    const std::vector<FolderList::Setting> settings = refreshSettings(form, volumes, folder);
+
+    // Where the lists show the folder and the settings bring the folder list back to it, the
+    // stops between would each read a folder whose reading the next stop replaces: the folder
+    // list only passes through them, and the folder itself is read once, as the last setting
+    // reads it.
+    if (!settingFailed && listsShowFolder(form, volumes, folder)) {
+        const FolderList::Passage passage = form.Dir1.foresee(settings);
+        if (passage.end == folder) {
+            if (!passage.stops.empty()) {
+                form.Dir1.passThrough(passage);
+                if (reopenShownFolder(form) || !passage.fails) {
+                    return;
+                }
+            }
+            rereadOrSettle(form);
             return;
         }
+    }
+
+    // Otherwise the settings are made one after the other, each real move running the folder
+    // handler.
+    bool folderListMoved = false;
+    for (const FolderList::Setting& setting : settings) {
+        const std::u16string before = form.Dir1.path();
+        try {
+            std::visit([&form](const auto& target) { form.Dir1.setPath(target); }, setting);
+        } catch (const PlatformError&) {
+            settingFailed = true;
+            continue;
+        }
+        folderListMoved = folderListMoved || form.Dir1.path() != before;
+    }
+    // Each move of the folder list ran the folder handler, which read the file list anew.
+    if (folderListMoved && !settingFailed) {
+        return;
     }
     rereadOrSettle(form);
 }

@@ -12,10 +12,10 @@ namespace minamori {
 // alone), and each real change runs the folder handler. Where none of these changes the
 // folder list (the folder and BaseDir are the same drive root) or one of them fails, the file
 // list is read again directly. Nothing escapes: a read that still fails is told to the user.
-// Where the lists show the folder, the settings are foreseen from checks of the folders and
-// not run: the folder is read once, for both lists, as the last setting would read it, the
-// folders between are not read, and the one trace they would leave (the folder last shown on
-// BaseDir's drive) is kept. The mount table is read once.
+// Where the lists show the folder and the folder list foresees that the settings bring it
+// back there (FolderList::foresee), it only passes through the stops between, keeping what
+// they would leave in it, and the folder is read once, for both lists, as the last setting
+// would read it. The mount table is read once.
 // folderPath is the commit's folder path, ending in "/".
 void refreshFolderView(Form1& form, const std::u16string& folderPath);
 
