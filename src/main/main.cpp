@@ -27,7 +27,10 @@ int main(int argc, char* argv[]) {
     if (argc > 1) {
         request.pathToOpen = minamori::decodeFileName(argv[1]);
     }
-    switch (minamori::wiring::startUp(form, request)) {
+    // The window is shown before the remembered folder is read: a slow or huge folder shows
+    // its progress instead of no window for seconds.
+    minamori::PendingStartup pending;
+    switch (minamori::wiring::startBeforeWindow(form, request, pending)) {
         case minamori::StartupOutcome::AnotherInstance:
             return 0;
         case minamori::StartupOutcome::CannotStart:
@@ -49,6 +52,11 @@ int main(int argc, char* argv[]) {
                              window.closeForTermination();
                          });
         window.show();
+        if (!window.openRememberedFolderAtStart(pending)) {
+            window.abandonStart();
+            messages.showHeldBack();
+            return 1;
+        }
         window.offerRecoveryAtStart();
         status = QApplication::exec();
     }

@@ -399,6 +399,23 @@ void MainWindow::undoLastCommitOfFolder() {
     sync_.runUserAction([this] { wiring::undoLastCommit(form_, questions_); });
 }
 
+bool MainWindow::openRememberedFolderAtStart(PendingStartup& pending) {
+    // What the start-up tells is held back until it has finished.
+    messages_.setOwner(nullptr);
+    StartupOutcome outcome = StartupOutcome::CannotStart;
+    sync_.runUserAction([&] { outcome = wiring::openRememberedFolder(form_, pending); });
+    if (outcome != StartupOutcome::ShowWindow) {
+        return false;
+    }
+    messages_.setOwner(this);
+    return true;
+}
+
+void MainWindow::abandonStart() {
+    shutDown_ = true;  // nothing was started that a shutdown would have to save
+    hide();
+}
+
 void MainWindow::offerRecoveryAtStart() {
     sync_.runUserAction([this] { wiring::offerRecovery(form_, questions_); });
 }

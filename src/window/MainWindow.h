@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "form/Form1.h"
+#include "handlers/lifecycle/Lifecycle.h"
 #include "window/JournalDialogs.h"
 #include "window/MessageBoxes.h"
 #include "window/ModelSync.h"
@@ -33,6 +34,14 @@ public:
     // nothing runs twice; if the user goes on working, the next close runs it again. While a
     // commit, an undo or a recovery runs, the work stops first, as for a close.
     void commitSessionData();
+
+    // Once the window is shown at start-up: the second part of the start-up, which reads the
+    // remembered folder under the window's progress (a slow or huge folder shows how far it
+    // got). False when the start cannot go on; the user is told once the window is gone
+    // (abandonStart), as for a start that fails before the window.
+    bool openRememberedFolderAtStart(PendingStartup& pending);
+    // The start failed after the window was shown: it goes without the shutdown sequence.
+    void abandonStart();
 
     // Once the window is shown at start-up: asks about a commit or undo that did not finish.
     void offerRecoveryAtStart();

@@ -43,6 +43,15 @@ StartupOutcome startUp(Form1& form, const StartupRequest& request) {
     return runStartup(form, request);
 }
 
+StartupOutcome startBeforeWindow(Form1& form, const StartupRequest& request,
+                                 PendingStartup& pending) {
+    return minamori::startBeforeWindow(form, request, pending);
+}
+
+StartupOutcome openRememberedFolder(Form1& form, PendingStartup& pending) {
+    return minamori::openRememberedFolder(form, pending);
+}
+
 void shutDown(Form1& form) {
     runShutdown(form);
 }

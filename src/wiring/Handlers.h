@@ -18,6 +18,10 @@ void connectHandlers(Form1& form);
 namespace wiring {
 
 StartupOutcome startUp(Form1& form, const StartupRequest& request = {});
+// The start-up in its two parts, for a window shown between them (Lifecycle.h).
+StartupOutcome startBeforeWindow(Form1& form, const StartupRequest& request,
+                                 PendingStartup& pending);
+StartupOutcome openRememberedFolder(Form1& form, PendingStartup& pending);
 void shutDown(Form1& form);
 void readFolderAgain(Form1& form);  // F5
 std::optional<std::size_t> undoableFileCount(Form1& form);

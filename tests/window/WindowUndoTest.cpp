@@ -36,6 +36,7 @@ private Q_SLOTS:
     void cancelStopsAfterTheRenameInProgress();
     void startUpAsksAboutAnUnfinishedCommit();
     void provisionalRenamingShowsProgressAndCanBeCancelled();
+    void aSlowRememberedFolderIsReadWithTheWindowShown();
 };
 
 namespace {
@@ -350,6 +351,44 @@ void WindowUndoTest::provisionalRenamingShowsProgressAndCanBeCancelled() {
     session->click("Command2");  // nothing to commit
     QCOMPARE(bed.baseDir.entries("files").front(), std::string("x10.txt"));
     QVERIFY(messageBoxTexts(session->window.get()).isEmpty());
+}
+
+// Started as main starts the program: the window is shown first, then the remembered folder is
+// read under its progress. A slow folder (each look at the clock moves it on by a second) shows
+// the progress dialog over the window, and the window then shows the folder.
+void WindowUndoTest::aSlowRememberedFolderIsReadWithTheWindowShown() {
+    FormTestBed bed;
+    bed.tmp.createFolder("slow");  // an ASCII path: the settings file holds CP932
+    bed.tmp.createFiles({"slow/a.txt", "slow/b.txt"});
+    bed.baseDir.createFile("tel-oru.ini", bed.tmp.pathOf("slow") + "\r\n");
+    bed.addMount("/dev/root", "/");
+    bed.platform.slowFolders.insert(bed.path("slow"));
+    minamori::MessageBoxes messages;
+    minamori::Form1& form = bed.newForm(&messages);
+    minamori::PendingStartup pending;
+    QCOMPARE(minamori::startBeforeWindow(form, {}, pending), minamori::StartupOutcome::ShowWindow);
+    QVERIFY(form.File1.path() != bed.path("slow"));  // not read yet
+
+    minamori::MainWindow window(form, messages);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto now = minamori::WindowProgress::Clock::time_point();
+    bool windowShownDuringRead = false;
+    window.progress().useClock([&] {
+        windowShownDuringRead = windowShownDuringRead || window.isVisible();
+        now += std::chrono::seconds(1);
+        return now;
+    });
+    QVERIFY(window.openRememberedFolderAtStart(pending));
+
+    QVERIFY(windowShownDuringRead);
+    QCOMPARE(window.progress().dialogsShown(), 1);
+    QVERIFY(form.File1.path() == bed.path("slow"));
+    QCOMPARE(rowTexts(window.findChild<QListView*>(QStringLiteral("File1"))),
+             (QStringList{"a.txt", "b.txt"}));
+    QCOMPARE(form.ListNumber, 1);
+    QVERIFY(messages.heldBack().empty());
+    form.resetProgress();
 }
 
 MINAMORI_WINDOW_TEST_MAIN(WindowUndoTest)

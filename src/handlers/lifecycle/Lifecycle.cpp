@@ -168,7 +168,8 @@ bool runStep(Startup& startup, FailedStep whatFailed, const std::function<void()
 
 }  // namespace
 
-StartupOutcome runStartup(Form1& form, const StartupRequest& request) {
+StartupOutcome startBeforeWindow(Form1& form, const StartupRequest& request,
+                                 PendingStartup& pending) {
     try {
         form.BaseDir = withTrailingSlash(form.platform.workingDirectory());
     } catch (const PlatformError& error) {
@@ -192,21 +193,9 @@ StartupOutcome runStartup(Form1& form, const StartupRequest& request) {
         startup.rememberedPath = folderToOpen;
         startup.rememberedPathReplaced = false;  // BaseDir may still take its place
     }
-    // The drive and folder handlers run nested in these two steps and point the file list at
-    // the remembered folder.
-    if (!runStep(startup, FailedStep::StartChooseDrive,
-                 [&] { form.Drive1.setDriveFromPath(startup.rememberedPath); })) {
-        return StartupOutcome::CannotStart;
-    }
-    if (!runStep(startup, FailedStep::StartOpenFolder,
-                 [&] { form.Dir1.setPath(startup.rememberedPath); })) {
-        return StartupOutcome::CannotStart;
-    }
-    if (!runStep(startup, FailedStep::StartReadWorkingFolder,
-                 [&] { form.Label1.setCaption(form.platform.workingDirectory()); })) {
-        return StartupOutcome::CannotStart;
-    }
 
+    // Asked before the remembered folder is read: a second instance ends at once, before it
+    // reads a folder that may take long, and shows no window.
     bool anotherInstance = false;
     if (!runStep(startup, FailedStep::StartCheckOtherInstance,
                  [&] { anotherInstance = form.platform.anotherInstanceRunning(); })) {
@@ -235,11 +224,45 @@ StartupOutcome runStartup(Form1& form, const StartupRequest& request) {
     form.platform.removeStaleWriteFiles(normalizeFolderPath(form.BaseDir), ownFileNames());
     removeStaleJournalWrites(form.platform, form.BaseDir);
 
+    pending.rememberedPath = std::move(startup.rememberedPath);
+    pending.rememberedPathReplaced = startup.rememberedPathReplaced;
+    pending.settingsFileWritten = startup.settingsFileWritten;
+    return StartupOutcome::ShowWindow;
+}
+
+StartupOutcome openRememberedFolder(Form1& form, PendingStartup& pending) {
+    Startup startup{.form = form,
+                    .rememberedPath = std::move(pending.rememberedPath),
+                    .rememberedPathReplaced = pending.rememberedPathReplaced,
+                    .settingsFileWritten = pending.settingsFileWritten};
+    // The drive and folder handlers run nested in these two steps and point the file list at
+    // the remembered folder (a long read shows its progress once the window is there).
+    if (!runStep(startup, FailedStep::StartChooseDrive,
+                 [&] { form.Drive1.setDriveFromPath(startup.rememberedPath); })) {
+        return StartupOutcome::CannotStart;
+    }
+    if (!runStep(startup, FailedStep::StartOpenFolder,
+                 [&] { form.Dir1.setPath(startup.rememberedPath); })) {
+        return StartupOutcome::CannotStart;
+    }
+    if (!runStep(startup, FailedStep::StartReadWorkingFolder,
+                 [&] { form.Label1.setCaption(form.platform.workingDirectory()); })) {
+        return StartupOutcome::CannotStart;
+    }
     form.ListNumber = 1;
     if (!runStep(startup, FailedStep::StartLoadList, [&] { LoadList(form); })) {
         return StartupOutcome::CannotStart;
     }
     return StartupOutcome::ShowWindow;
+}
+
+StartupOutcome runStartup(Form1& form, const StartupRequest& request) {
+    PendingStartup pending;
+    const StartupOutcome outcome = startBeforeWindow(form, request, pending);
+    if (outcome != StartupOutcome::ShowWindow) {
+        return outcome;
+    }
+    return openRememberedFolder(form, pending);
 }
 
 void runShutdown(Form1& form) {
