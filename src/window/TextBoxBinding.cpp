@@ -5,7 +5,7 @@
 
 #include <QSignalBlocker>
 
-#include "window/ModelPositions.h"
+#include "controls/ModelPositions.h"
 #include "window/WidgetText.h"
 
 namespace minamori {

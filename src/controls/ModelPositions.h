@@ -6,9 +6,9 @@
 
 namespace minamori {
 
-// Where the positions of a multi-line box's text (lines ended by "\n", as
-// MultiLineTextEdit::text has it) lie in its model's text, which holds the same lines ended by
-// CR LF and no other CR or LF (multiLineFromWidget of the box's text).
+// Where the positions of a multi-line box's text (lines ended by "\n", as the window's widget
+// has it) lie in its model's text, which holds the same lines ended by CR LF and no other CR or
+// LF.
 //
 // A position is found from the nearest of a few pairs of positions known to match (the two
 // ends of the text and the two ends of the last change) by counting the line ends between, a

@@ -1,4 +1,4 @@
-#include "window/ModelPositions.h"
+#include "controls/ModelPositions.h"
 
 #include <algorithm>
 
