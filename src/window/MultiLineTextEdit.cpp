@@ -150,18 +150,19 @@ MultiLineTextEdit::MultiLineTextEdit(Shape shape, QWidget* parent)
 
 namespace {
 
-// Packs the lines of form (ended by "\n") in place: each line end becomes a line separator
+// Packs the lines of widgetText (ended by "\n") in place: each line end becomes a line separator
 // where the line joins the block before it, and stays a block end elsewhere; lineCounts gets
-// the number of lines of each block. False, with form and lineCounts half done, when a line
+// the number of lines of each block. False, with widgetText and lineCounts half done, when a line
 // is too long for a block.
-bool packInPlace(QString& form, MultiLineTextEdit::Shape shape, std::vector<int>& lineCounts) {
-    const qsizetype size = form.size();
+bool packInPlace(QString& widgetText, MultiLineTextEdit::Shape shape,
+                 std::vector<int>& lineCounts) {
+    const qsizetype size = widgetText.size();
     qsizetype lineEnd = -1;  // the line end before the line at start
     qsizetype start = 0;
     int linesInBlock = 0;
     qsizetype blockLength = 0;
     for (;;) {
-        qsizetype end = form.indexOf(u'\n', start);
+        qsizetype end = widgetText.indexOf(u'\n', start);
         if (end < 0) {
             end = size;
         }
@@ -171,7 +172,7 @@ bool packInPlace(QString& form, MultiLineTextEdit::Shape shape, std::vector<int>
         }
         if (lineEnd >= 0 && linesInBlock < shape.linesPerBlock &&
             blockLength + 1 + length <= shape.maxBlockLength) {
-            form[lineEnd] = QChar::LineSeparator;
+            widgetText[lineEnd] = QChar::LineSeparator;
             ++linesInBlock;
             blockLength += 1 + length;
         } else {
@@ -190,22 +191,22 @@ bool packInPlace(QString& form, MultiLineTextEdit::Shape shape, std::vector<int>
     }
 }
 
-// The lines of form in blocks as the shape has them, lines too long for a block cut into
+// The lines of widgetText in blocks as the shape has them, lines too long for a block cut into
 // several; continuations gets the numbers of the blocks that go on the line of the block
 // before them.
-QString shapeIntoBlocks(const QString& form, MultiLineTextEdit::Shape shape,
+QString shapeIntoBlocks(const QString& widgetText, MultiLineTextEdit::Shape shape,
                         std::vector<int>& continuations) {
     const qsizetype maxLength = shape.maxBlockLength;
     QString shaped;
-    shaped.reserve(form.size() + form.size() / maxLength + 1);
+    shaped.reserve(widgetText.size() + widgetText.size() / maxLength + 1);
     int block = 0;
     int linesInBlock = 0;
     qsizetype blockLength = 0;
-    const QChar* text = form.constData();
+    const QChar* text = widgetText.constData();
     for (qsizetype start = 0;;) {
-        qsizetype end = form.indexOf(u'\n', start);
+        qsizetype end = widgetText.indexOf(u'\n', start);
         if (end < 0) {
-            end = form.size();
+            end = widgetText.size();
         }
         const qsizetype length = end - start;
         const bool joins = start > 0 && linesInBlock < shape.linesPerBlock &&
@@ -222,7 +223,7 @@ QString shapeIntoBlocks(const QString& form, MultiLineTextEdit::Shape shape,
             }
             qsizetype from = start;
             while (end - from > maxLength) {
-                const qsizetype cut = cutPosition(form, from, from + maxLength);
+                const qsizetype cut = cutPosition(widgetText, from, from + maxLength);
                 shaped.append(text + from, cut - from);
                 shaped += u'\n';
                 continuations.push_back(++block);
@@ -233,24 +234,24 @@ QString shapeIntoBlocks(const QString& form, MultiLineTextEdit::Shape shape,
             // Nothing joins the last piece of a cut line.
             linesInBlock = from == start ? 1 : shape.linesPerBlock;
         }
-        if (end == form.size()) {
+        if (end == widgetText.size()) {
             return shaped;
         }
         start = end + 1;
     }
 }
 
-// form with every block end written as "\n" (a CR LF as one).
-QString withLineFeedsOnly(const QString& form) {
-    QString lines(form.size(), Qt::Uninitialized);
+// widgetText with every block end written as "\n" (a CR LF as one).
+QString withLineFeedsOnly(const QString& widgetText) {
+    QString lines(widgetText.size(), Qt::Uninitialized);
     QChar* out = lines.data();
     qsizetype length = 0;
-    for (qsizetype i = 0; i < form.size(); ++i) {
-        if (!endsBlock(form[i])) {
-            out[length++] = form[i];
+    for (qsizetype i = 0; i < widgetText.size(); ++i) {
+        if (!endsBlock(widgetText[i])) {
+            out[length++] = widgetText[i];
             continue;
         }
-        if (form[i] == u'\r' && i + 1 < form.size() && form[i + 1] == u'\n') {
+        if (widgetText[i] == u'\r' && i + 1 < widgetText.size() && widgetText[i + 1] == u'\n') {
             ++i;
         }
         out[length++] = u'\n';
@@ -259,9 +260,9 @@ QString withLineFeedsOnly(const QString& form) {
     return lines;
 }
 
-bool holdsOtherBlockEnds(const QString& form) {
+bool holdsOtherBlockEnds(const QString& widgetText) {
     for (const char16_t end : {u'\r', u'\u2029', u'\uFDD0', u'\uFDD1'}) {
-        if (form.contains(QChar(end))) {
+        if (widgetText.contains(QChar(end))) {
             return true;
         }
     }
@@ -290,10 +291,11 @@ QString withPlainLineEnds(QString raw, const std::vector<int>& softBreaks) {
 
 }  // namespace
 
-void MultiLineTextEdit::showText(const QString& form) {
+void MultiLineTextEdit::showText(const QString& widgetText) {
     std::vector<int> continuations;  // the numbers of the blocks that go on a line
     std::vector<int> lineCounts;     // of each block, where every line fits into one
-    const QString lines = holdsOtherBlockEnds(form) ? withLineFeedsOnly(form) : form;
+    const QString lines =
+        holdsOtherBlockEnds(widgetText) ? withLineFeedsOnly(widgetText) : widgetText;
     QString shaped = lines;
     if (!packInPlace(shaped, shape_, lineCounts)) {
         lineCounts.clear();

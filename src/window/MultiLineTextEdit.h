@@ -53,9 +53,9 @@ public:
     explicit MultiLineTextEdit(Shape shape, QWidget* parent = nullptr);
 
     // Replaces the text, clearing the undo history and putting the cursor at the start, as
-    // setPlainText does. The lines of form are separated by "\n" (a CR, U+2029, U+FDD0 or
+    // setPlainText does. The lines of widgetText are separated by "\n" (a CR, U+2029, U+FDD0 or
     // U+FDD1 ends a line as well: the document takes each of them for a block end).
-    void showText(const QString& form);
+    void showText(const QString& widgetText);
 
     // The text, lines separated by "\n": the line separators and block ends as "\n", soft
     // breaks left out.

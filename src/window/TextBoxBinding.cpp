@@ -11,16 +11,16 @@
 namespace minamori {
 namespace {
 
-// What the widget was last given by the model (in the widget's form), and how the model's text
-// stands to the widget's. The model's own text is kept only where its widget form does not
+// What the widget was last given by the model (in the widget's line-end form), and how the model's
+// text stands to the widget's. The model's own text is kept only where its widget text does not
 // give it back exactly (a lone CR, say): a list of megabytes is then not held once more.
 struct MultiLineState {
-    QString shownForm;  // while the user has not changed the widget, it shows this
+    QString shownWidgetText;  // while the user has not changed the widget, it shows this
     bool shownRoundTrips = true;
     std::u16string shown;          // the model's text, unless shownRoundTrips
-    bool userTextCurrent = false;  // the widget no longer shows shownForm
+    bool userTextCurrent = false;  // the widget no longer shows shownWidgetText
 
-    // How much of the widget's text is known to agree with shownForm: its first samePrefix
+    // How much of the widget's text is known to agree with shownWidgetText: its first samePrefix
     // characters and its last sameSuffix.
     qsizetype samePrefix = 0;
     qsizetype sameSuffix = 0;
@@ -37,31 +37,31 @@ struct MultiLineState {
     unsigned modelChangesShown = ~0U;
 
     std::u16string shownText() const {
-        return shownRoundTrips ? multiLineFromWidget(shownForm) : shown;
+        return shownRoundTrips ? multiLineFromWidget(shownWidgetText) : shown;
     }
 
     void agreeWholly() {
-        samePrefix = shownForm.size();
-        sameSuffix = shownForm.size();
+        samePrefix = shownWidgetText.size();
+        sameSuffix = shownWidgetText.size();
     }
 };
 
-// The first position from `from` up to `to` where form differs from model's text at modelIndex
-// onwards (a line end of form against CR LF there), or `to` where none does.
-qsizetype firstDifference(const QString& form, qsizetype from, qsizetype to,
+// The first position from `from` up to `to` where widgetText differs from model's text at
+// modelIndex onwards (a line end of widgetText against CR LF there), or `to` where none does.
+qsizetype firstDifference(const QString& widgetText, qsizetype from, qsizetype to,
                           const std::u16string& model, std::size_t modelIndex) {
     const QStringView text(model);
     while (from < to) {
-        qsizetype lineEnd = form.indexOf(u'\n', from);
+        qsizetype lineEnd = widgetText.indexOf(u'\n', from);
         if (lineEnd < 0 || lineEnd > to) {
             lineEnd = to;
         }
         const qsizetype length = lineEnd - from;
         const auto index = static_cast<qsizetype>(modelIndex);
         if (index + length > text.size() ||
-            QStringView(form).sliced(from, length) != text.sliced(index, length)) {
+            QStringView(widgetText).sliced(from, length) != text.sliced(index, length)) {
             for (qsizetype i = 0; i < length; ++i) {
-                if (index + i >= text.size() || form[from + i] != text[index + i]) {
+                if (index + i >= text.size() || widgetText[from + i] != text[index + i]) {
                     return from + i;
                 }
             }
@@ -100,8 +100,8 @@ void takeEdit(MultiLineState& state, TextBox& model, const MultiLineTextEdit& wi
     state.sameSuffix = std::min(state.sameSuffix, fits ? edit.kept : 0);
 
     if (!fits || !state.modelIsWidgetText || state.modelChanges != state.modelChangesShown) {
-        const QString form = widget.text();
-        if (form == state.shownForm) {
+        const QString widgetText = widget.text();
+        if (widgetText == state.shownWidgetText) {
             // Back to what the model gave: the model gets its own text back, exactly.
             state.userTextCurrent = false;
             state.agreeWholly();
@@ -109,10 +109,10 @@ void takeEdit(MultiLineState& state, TextBox& model, const MultiLineTextEdit& wi
             state.modelIsWidgetText = state.shownRoundTrips;
         } else {
             state.userTextCurrent = true;
-            model.setText(multiLineFromWidget(form));
+            model.setText(multiLineFromWidget(widgetText));
             state.modelIsWidgetText = true;
         }
-        state.positions.reset(static_cast<std::size_t>(form.size()), model.text().size());
+        state.positions.reset(static_cast<std::size_t>(widgetText.size()), model.text().size());
         state.modelChangesShown = state.modelChanges;
         return;
     }
@@ -128,13 +128,13 @@ void takeEdit(MultiLineState& state, TextBox& model, const MultiLineTextEdit& wi
                              added.size());
     state.modelChangesShown = state.modelChanges;
 
-    // Whether the widget shows shownForm again: the part not known to agree compared, in the
+    // Whether the widget shows shownWidgetText again: the part not known to agree compared, in the
     // model's text that now holds the widget's.
-    bool same = newLength == state.shownForm.size();
+    bool same = newLength == state.shownWidgetText.size();
     if (same && state.samePrefix + state.sameSuffix < newLength) {
         const qsizetype to = newLength - state.sameSuffix;
         const qsizetype difference = firstDifference(
-            state.shownForm, state.samePrefix, to, model.text(),
+            state.shownWidgetText, state.samePrefix, to, model.text(),
             state.positions.modelIndex(model.text(), static_cast<std::size_t>(state.samePrefix)));
         state.samePrefix = difference;
         same = difference == to;
@@ -163,23 +163,23 @@ void bindMultiLineText(ModelSync& sync, TextBox& model, MultiLineTextEdit* widge
             return;  // the widget already shows what the user made
         }
         bool roundTrips = true;
-        QString form = multiLineWidgetForm(model.text(), &roundTrips);
-        const bool shownAlready =
-            state->userTextCurrent ? widget->text() == form : form == state->shownForm;
+        QString widgetText = multiLineWidgetText(model.text(), &roundTrips);
+        const bool shownAlready = state->userTextCurrent ? widget->text() == widgetText
+                                                         : widgetText == state->shownWidgetText;
         state->userTextCurrent = false;
         state->shownRoundTrips = roundTrips;
         state->shown = roundTrips ? std::u16string() : model.text();
-        state->shownForm = std::move(form);
+        state->shownWidgetText = std::move(widgetText);
         state->agreeWholly();
         state->modelIsWidgetText = roundTrips;
-        state->positions.reset(static_cast<std::size_t>(state->shownForm.size()),
+        state->positions.reset(static_cast<std::size_t>(state->shownWidgetText.size()),
                                model.text().size());
         state->modelChangesShown = state->modelChanges;
         if (shownAlready) {
             return;
         }
         const QSignalBlocker blocker(widget);
-        widget->showText(state->shownForm);
+        widget->showText(state->shownWidgetText);
     }));
     QObject::connect(widget, &MultiLineTextEdit::edited, widget, [&sync, &model, widget, state] {
         sync.runUserAction([&] { takeEdit(*state, model, *widget); });

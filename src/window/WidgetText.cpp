@@ -24,11 +24,11 @@ QString listedNameText(std::u16string_view name) {
     return text;
 }
 
-QString multiLineWidgetForm(std::u16string_view modelText, bool* roundTrips) {
+QString multiLineWidgetText(std::u16string_view modelText, bool* roundTrips) {
     // One pass, a character at a time: every character but the few line breaks takes one
     // test, so that a text of megabytes takes about as long as copying it.
-    QString form(static_cast<qsizetype>(modelText.size()), Qt::Uninitialized);
-    auto* out = reinterpret_cast<char16_t*>(form.data());
+    QString widgetText(static_cast<qsizetype>(modelText.size()), Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(widgetText.data());
     const char16_t* in = modelText.data();
     const std::size_t size = modelText.size();
     std::size_t length = 0;
@@ -48,11 +48,11 @@ QString multiLineWidgetForm(std::u16string_view modelText, bool* roundTrips) {
         }
         exact = false;  // a lone CR or LF, or another line break
     }
-    form.truncate(static_cast<qsizetype>(length));
+    widgetText.truncate(static_cast<qsizetype>(length));
     if (roundTrips != nullptr) {
         *roundTrips = exact;
     }
-    return form;
+    return widgetText;
 }
 
 std::u16string multiLineFromWidget(const QString& widgetText) {

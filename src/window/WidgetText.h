@@ -19,9 +19,9 @@ QString listedNameText(std::u16string_view name);
 // A multi-line text as a multi-line box shows it (MultiLineTextEdit::showText): every line
 // break ("\r\n", a lone "\r", a lone "\n", U+2028, U+2029, and U+FDD0 and U+FDD1, which a
 // text box takes for block ends) becomes "\n". roundTrips, when given, tells whether
-// multiLineFromWidget gives modelText back from the form exactly: whether every line ends
+// multiLineFromWidget gives modelText back from the widget text exactly: whether every line ends
 // with CR LF and the text holds none of the other line breaks.
-QString multiLineWidgetForm(std::u16string_view modelText, bool* roundTrips = nullptr);
+QString multiLineWidgetText(std::u16string_view modelText, bool* roundTrips = nullptr);
 
 // What a multi-line box holds (MultiLineTextEdit::text, lines ended by "\n"; U+2028 and U+2029
 // count as line ends too), as the core's text: every line break becomes CR LF.

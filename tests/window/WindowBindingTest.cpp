@@ -28,7 +28,7 @@ class WindowBindingTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void widgetFormEndsEveryLineWithALineFeed();
+    void widgetTextEndsEveryLineWithALineFeed();
     void multiLineTextComesBackExactly_data();
     void multiLineTextComesBackExactly();
     void typedLinesReachTheModelWithCrLf();
@@ -51,12 +51,12 @@ QString widgetText(const QPlainTextEdit* box) {
 
 }  // namespace
 
-// The widget form of a model text: every line break as "\n", and whether the widget's text
+// The widget text of a model text: every line break as "\n", and whether the widget's text
 // gives the model's back exactly.
-void WindowBindingTest::widgetFormEndsEveryLineWithALineFeed() {
+void WindowBindingTest::widgetTextEndsEveryLineWithALineFeed() {
     const struct {
         std::u16string_view model;
-        std::u16string_view form;
+        std::u16string_view widgetText;
         bool roundTrips;
     } kCases[] = {
         {u"", u"", true},
@@ -73,12 +73,12 @@ void WindowBindingTest::widgetFormEndsEveryLineWithALineFeed() {
     };
     for (const auto& c : kCases) {
         bool roundTrips = !c.roundTrips;
-        const QString form = minamori::multiLineWidgetForm(c.model, &roundTrips);
+        const QString shown = minamori::multiLineWidgetText(c.model, &roundTrips);
         const QString name = minamori::toQString(c.model);
-        QVERIFY2(form == minamori::toQString(c.form), qPrintable(name));
+        QVERIFY2(shown == minamori::toQString(c.widgetText), qPrintable(name));
         QVERIFY2(roundTrips == c.roundTrips, qPrintable(name));
         if (roundTrips) {
-            QVERIFY2(minamori::multiLineFromWidget(form) == c.model, qPrintable(name));
+            QVERIFY2(minamori::multiLineFromWidget(shown) == c.model, qPrintable(name));
         }
     }
 }
@@ -107,7 +107,7 @@ void WindowBindingTest::multiLineTextComesBackExactly() {
     session.form.Text2.setText(text);
     session.form.PatternSnapshot = text;
     auto* text2 = session.widget<QPlainTextEdit>("Text2");
-    QCOMPARE(widgetText(text2), minamori::multiLineWidgetForm(text));
+    QCOMPARE(widgetText(text2), minamori::multiLineWidgetText(text));
 
     text2->setFocus();
     text2->moveCursor(QTextCursor::End);

@@ -202,7 +202,7 @@ struct BoxPair {
         reference->show();
         reference->lower();
         session.form.Text1.setText(text);
-        reference->setPlainText(minamori::multiLineWidgetForm(text));
+        reference->setPlainText(minamori::multiLineWidgetText(text));
     }
 
     // The step on each box in turn, the box holding the focus as it would for the user, and
@@ -542,7 +542,7 @@ void WindowTextBoxTest::scrollRangeStaysRightAfterAFontOrSizeChange() {
         fresh.setLineWrapMode(QPlainTextEdit::NoWrap);
         fresh.setVerticalScrollBarPolicy(text1->verticalScrollBarPolicy());
         fresh.setHorizontalScrollBarPolicy(text1->horizontalScrollBarPolicy());
-        fresh.setPlainText(minamori::multiLineWidgetForm(text));
+        fresh.setPlainText(minamori::multiLineWidgetText(text));
         fresh.show();
         QCOMPARE(text1->document()->lineCount(), 3001);
         QVERIFY2(text1->verticalScrollBar()->maximum() == fresh.verticalScrollBar()->maximum(),
@@ -666,7 +666,7 @@ void WindowTextBoxTest::longListLineLoadsIntoBoundedBlocksAndRoundTrips() {
     auto* text2 = session.widget<MultiLineTextEdit>("Text2");
 
     QVERIFY(session.form.Text2.text() == list.pattern);
-    QCOMPARE(text2->text(), minamori::multiLineWidgetForm(list.pattern));
+    QCOMPARE(text2->text(), minamori::multiLineWidgetText(list.pattern));
     QVERIFY(longestBlock(text2) <= 2000);
     QVERIFY(text2->blockCount() >= 24);
     QVERIFY(!session.form.listIsEdited());
@@ -689,7 +689,7 @@ void WindowTextBoxTest::longListLineLoadsIntoBoundedBlocksAndRoundTrips() {
     session.click("Command5");
     QCOMPARE(bed.baseDir.readFile("sakujo01.txt"), saved);
     QVERIFY(session.form.Text2.text() == list.pattern);
-    QCOMPARE(text2->text(), minamori::multiLineWidgetForm(list.pattern));
+    QCOMPARE(text2->text(), minamori::multiLineWidgetText(list.pattern));
 }
 
 // Editing a line that the box holds in several blocks acts on the line's characters as in a
@@ -769,7 +769,7 @@ void WindowTextBoxTest::editingALongLineActsOnItsCharacters() {
         QVERIFY2(model == edit.after, edit.name);
         QTest::keyClick(text2, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY2(model == text, edit.name);
-        QCOMPARE(text2->text(), minamori::multiLineWidgetForm(text));
+        QCOMPARE(text2->text(), minamori::multiLineWidgetText(text));
     }
 
     // Deleted from the start of the text into a later block of a line cut into blocks, the
@@ -785,7 +785,7 @@ void WindowTextBoxTest::editingALongLineActsOnItsCharacters() {
         text2->setTextCursor(selection);
         QTest::keyClick(text2, Qt::Key_Backspace);
         QVERIFY(model == line.substr(cut + 5) + u"\r\nnext\r\n");
-        QCOMPARE(text2->text(), minamori::multiLineWidgetForm(model));
+        QCOMPARE(text2->text(), minamori::multiLineWidgetText(model));
         QTest::keyClick(text2, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(model == before + text);
         text2Holding(session, text);
@@ -841,7 +841,7 @@ void WindowTextBoxTest::aLongLineIsNeverCutInsideACharacter() {
             QVERIFY2(!blockText.front().isLowSurrogate() && !blockText.front().isMark(), line.name);
             QVERIFY2(blockText.size() <= 2000, line.name);
         }
-        QVERIFY2(text2->text() == minamori::multiLineWidgetForm(text), line.name);
+        QVERIFY2(text2->text() == minamori::multiLineWidgetText(text), line.name);
     }
 }
 
@@ -852,7 +852,7 @@ namespace {
 // CR LF between lines.
 std::u16string wholeConversion(const MultiLineTextEdit* box, const std::u16string& given) {
     const QString text = box->text();
-    return text == minamori::multiLineWidgetForm(given) ? given
+    return text == minamori::multiLineWidgetText(given) ? given
                                                         : minamori::multiLineFromWidget(text);
 }
 
@@ -1016,7 +1016,7 @@ void WindowTextBoxTest::randomEditsReachTheModelAsTheWholeTextWould() {
     auto* edited = session.widget<MultiLineTextEdit>(text1 ? "Text1" : "Text2");
     edited->setReadOnly(false);  // Text1 takes no typing: its packed editing, made editable
     edited->setFocus();
-    QVERIFY(edited->text() == minamori::multiLineWidgetForm(given));
+    QVERIFY(edited->text() == minamori::multiLineWidgetText(given));
 
     QString before = edited->text();
     qsizetype reported = 0;  // the longest replacement reported for the current edit
