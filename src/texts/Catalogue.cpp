@@ -16,6 +16,9 @@ constexpr char16_t kEarlierWorkHowToResolve[] =
     u"\nそのフォルダーを読めるようにしてから起動し直すと、続きをどうするか尋ねます。"
     u"その処理がもう要らないときは、記録のファイルを削除してください。";
 
+constexpr char16_t kChangeRulesAndRetry[] =
+    u"\n削除リストか削除後入る文字を変えてから、もう一度仮変更してください。";
+
 constexpr char16_t kNoLongerAFile[] =
     u"ファイルではなくなっています（フォルダーなどに置き換えられました）";
 
@@ -142,6 +145,64 @@ std::u16string reasonOf(KeptReason reason) {
     return u"";  // not reached: every reason is listed above
 }
 
+// The parts one after the other (appended, not added: GCC 12 warns wrongly about
+// literal + string in optimised builds).
+std::u16string joined(std::initializer_list<std::u16string_view> parts) {
+    std::u16string text;
+    for (const std::u16string_view part : parts) {
+        text.append(part);
+    }
+    return text;
+}
+
+bool isStartStep(FailedStep step) {
+    switch (step) {
+        case FailedStep::StartReadWorkingFolder:
+        case FailedStep::StartReadSettings:
+        case FailedStep::StartCreateSettings:
+        case FailedStep::StartChooseDrive:
+        case FailedStep::StartOpenFolder:
+        case FailedStep::StartCheckOtherInstance:
+        case FailedStep::StartLoadList:
+        case FailedStep::AppendRecovery:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What the user can set right before trying again, for the causes they can remedy.
+std::u16string_view remedyOf(ErrorCode code) {
+    switch (code) {
+        case ErrorCode::DiskFull:
+            return u"ディスクの空き容量を増やしてから、";
+        case ErrorCode::PermissionDenied:
+            return u"ファイルとフォルダーのアクセス権を確かめてから、";
+        case ErrorCode::DeviceUnavailable:
+            return u"ドライブの準備ができてから、";
+        default:
+            return u"";
+    }
+}
+
+// The line that tells the user what to do next, or nothing where nothing helps.
+std::u16string nextStepOf(const StepFailed& failure) {
+    if (failure.step == FailedStep::RememberShownFolder) {
+        return u"";  // written at shutdown: there is nothing left to try again
+    }
+    const std::u16string_view remedy = remedyOf(failure.code);
+    if (failure.step == FailedStep::ReadFolderAgain) {
+        return joined(
+            {u"\n", remedy, u"フォルダーを開き直してください（F5 またはダブルクリック）。"});
+    }
+    if (remedy.empty()) {
+        return u"";
+    }
+    return joined(
+        {u"\n", remedy,
+         isStartStep(failure.step) ? u"起動し直してください。" : u"もう一度お試しください。"});
+}
+
 std::u16string stepFailedText(const StepFailed& failure) {
     std::u16string text(whatFailed(failure.step));
     if (!failure.path.empty()) {
@@ -151,6 +212,7 @@ std::u16string stepFailedText(const StepFailed& failure) {
     text += u"（";
     text += reasonOf(failure.code);
     text += u"）";
+    text += nextStepOf(failure);
     return text;
 }
 
@@ -183,16 +245,6 @@ std::u16string fileReport(std::u16string_view heading, const std::vector<File>& 
     }
     if (files.size() > listed) {
         text.append(u"\nほか ").append(countOfFiles(files.size() - listed)).append(u" 個");
-    }
-    return text;
-}
-
-// The parts one after the other (appended, not added: GCC 12 warns wrongly about
-// literal + string in optimised builds).
-std::u16string joined(std::initializer_list<std::u16string_view> parts) {
-    std::u16string text;
-    for (const std::u16string_view part : parts) {
-        text.append(part);
     }
     return text;
 }
@@ -296,9 +348,11 @@ std::u16string messageText(const Notice& notice) {
             return stepFailedText(failure);
         }
         std::u16string operator()(const TargetsRefused& refused) const {
-            return fileReport(
+            std::u16string text = fileReport(
                 u"次の新しい名前は使えないため、どのファイルの名前も変更しませんでした:",
                 refused.files, [](const RefusedTarget& file) { return reasonOf(file.reason); });
+            text.append(kChangeRulesAndRetry);
+            return text;
         }
         std::u16string operator()(const RenamesFailed& failed) const {
             return fileReport(u"次のファイルは名前を変更できませんでした:", failed.files,
@@ -330,6 +384,9 @@ std::u16string messageText(const Notice& notice) {
             line(KeptReason::EmptyName, kept.empty);
             line(KeptReason::HiddenName, kept.hidden);
             line(KeptReason::OwnFile, kept.ownFiles);
+            if (kept.empty > 0 || kept.hidden > 0) {
+                text.append(kChangeRulesAndRetry);
+            }
             return text;
         }
         std::u16string operator()(const UnexpectedError& error) const {

@@ -15,31 +15,46 @@ std::u16string failureText(FailedStep step, ErrorCode code) {
     return messageText(StepFailed{step, code, u""});
 }
 
-TEST(Catalogue, EachFailedStepSaysWhatCouldNotBeDone) {
+TEST(Catalogue, EachFailedStepSaysWhatCouldNotBeDoneAndWhatToDoNext) {
+    constexpr std::u16string_view kRetry =
+        u"\nディスクの空き容量を増やしてから、もう一度お試しください。";
+    constexpr std::u16string_view kRestart =
+        u"\nディスクの空き容量を増やしてから、起動し直してください。";
     const struct {
         FailedStep step;
         std::u16string_view text;
+        std::u16string_view next;
     } kCases[] = {
-        {FailedStep::SaveList, u"削除リストを保存できませんでした"},
-        {FailedStep::LoadList, u"削除リストを読み込めませんでした"},
-        {FailedStep::SaveHistory, u"変更履歴を保存できませんでした"},
-        {FailedStep::ReadFolderAgain, u"フォルダーを読み直せません"},
-        {FailedStep::StartReadWorkingFolder, u"作業フォルダーを読み取れないため起動できません"},
-        {FailedStep::StartReadSettings, u"設定ファイルを読み込めないため起動できません"},
-        {FailedStep::StartCreateSettings, u"設定ファイルを作成できないため起動できません"},
-        {FailedStep::StartChooseDrive, u"ドライブを選べないため起動できません"},
-        {FailedStep::StartOpenFolder, u"フォルダーを開けないため起動できません"},
+        {FailedStep::SaveList, u"削除リストを保存できませんでした", kRetry},
+        {FailedStep::LoadList, u"削除リストを読み込めませんでした", kRetry},
+        {FailedStep::SaveHistory, u"変更履歴を保存できませんでした", kRetry},
+        {FailedStep::ReadFolderAgain, u"フォルダーを読み直せません",
+         u"\nディスクの空き容量を増やしてから、フォルダーを開き直してください（F5 "
+         u"またはダブルクリック）。"},
+        {FailedStep::StartReadWorkingFolder, u"作業フォルダーを読み取れないため起動できません",
+         kRestart},
+        {FailedStep::StartReadSettings, u"設定ファイルを読み込めないため起動できません", kRestart},
+        {FailedStep::StartCreateSettings, u"設定ファイルを作成できないため起動できません",
+         kRestart},
+        {FailedStep::StartChooseDrive, u"ドライブを選べないため起動できません", kRestart},
+        {FailedStep::StartOpenFolder, u"フォルダーを開けないため起動できません", kRestart},
         {FailedStep::StartCheckOtherInstance,
-         u"ほかに起動中かどうかを確かめられないため起動できません"},
-        {FailedStep::StartLoadList, u"削除リストを読み込めないため起動できません"},
-        {FailedStep::RememberShownFolder, u"表示中のフォルダーを設定ファイルに保存できません"},
-        {FailedStep::FinishAction, u"処理を最後まで行えませんでした"},
+         u"ほかに起動中かどうかを確かめられないため起動できません", kRestart},
+        {FailedStep::StartLoadList, u"削除リストを読み込めないため起動できません", kRestart},
+        // Written at shutdown: nothing is left to try again.
+        {FailedStep::RememberShownFolder, u"表示中のフォルダーを設定ファイルに保存できません", u""},
+        {FailedStep::FinishAction, u"処理を最後まで行えませんでした", kRetry},
         {FailedStep::WriteJournal,
-         u"変更の記録を書き込めないため、どのファイルの名前も変更しませんでした"},
+         u"変更の記録を書き込めないため、どのファイルの名前も変更しませんでした", kRetry},
+        {FailedStep::OpenUndoFolder,
+         u"本決定のフォルダーを開けないため、どのファイルも元の名前に戻しませんでした", kRetry},
+        {FailedStep::AppendRecovery,
+         u"変更の記録に書き足せないため、前回の続きを処理しませんでした", kRestart},
     };
     for (const auto& c : kCases) {
-        EXPECT_EQ(failureText(c.step, ErrorCode::DiskFull),
-                  std::u16string(c.text) + u"（ディスクの空き容量が足りません）")
+        EXPECT_EQ(
+            failureText(c.step, ErrorCode::DiskFull),
+            std::u16string(c.text) + u"（ディスクの空き容量が足りません）" + std::u16string(c.next))
             << static_cast<int>(c.step);
     }
 }
@@ -48,33 +63,43 @@ TEST(Catalogue, EachErrorCodeHasItsReasonAndAnUnknownOneShowsItsNumber) {
     const struct {
         ErrorCode code;
         std::u16string_view reason;
+        std::u16string_view next;
     } kCases[] = {
-        {ErrorCode::FileNotFound, u"ファイルが見つかりません"},
-        {ErrorCode::FileAlreadyExists, u"同じ名前のファイルがすでにあります"},
-        {ErrorCode::DiskFull, u"ディスクの空き容量が足りません"},
-        {ErrorCode::DeviceUnavailable, u"ドライブの準備ができていません"},
-        {ErrorCode::PermissionDenied, u"アクセスが拒否されました"},
-        {ErrorCode::PathFileAccessError, u"ファイルにアクセスできません"},
-        {ErrorCode::PathNotFound, u"フォルダーが見つかりません"},
-        {ErrorCode::LineTooLong, u"1 行が長すぎます（64 KiB まで）"},
-        {static_cast<ErrorCode>(999), u"エラーが発生しました（コード 999）"},
+        {ErrorCode::FileNotFound, u"ファイルが見つかりません", u""},
+        {ErrorCode::FileAlreadyExists, u"同じ名前のファイルがすでにあります", u""},
+        {ErrorCode::DiskFull, u"ディスクの空き容量が足りません",
+         u"\nディスクの空き容量を増やしてから、もう一度お試しください。"},
+        {ErrorCode::DeviceUnavailable, u"ドライブの準備ができていません",
+         u"\nドライブの準備ができてから、もう一度お試しください。"},
+        {ErrorCode::PermissionDenied, u"アクセスが拒否されました",
+         u"\nファイルとフォルダーのアクセス権を確かめてから、もう一度お試しください。"},
+        {ErrorCode::PathFileAccessError, u"ファイルにアクセスできません", u""},
+        {ErrorCode::PathNotFound, u"フォルダーが見つかりません", u""},
+        {ErrorCode::LineTooLong, u"1 行が長すぎます（64 KiB まで）", u""},
+        {static_cast<ErrorCode>(999), u"エラーが発生しました（コード 999）", u""},
     };
     for (const auto& c : kCases) {
-        EXPECT_EQ(failureText(FailedStep::SaveList, c.code),
-                  u"削除リストを保存できませんでした（" + std::u16string(c.reason) + u"）")
+        EXPECT_EQ(failureText(FailedStep::SaveList, c.code), u"削除リストを保存できませんでした（" +
+                                                                 std::u16string(c.reason) + u"）" +
+                                                                 std::u16string(c.next))
             << static_cast<int>(c.code);
     }
+    // A folder that cannot be read again is opened again, whatever the cause.
+    EXPECT_EQ(failureText(FailedStep::ReadFolderAgain, ErrorCode::PathNotFound),
+              u"フォルダーを読み直せません（フォルダーが見つかりません）"
+              u"\nフォルダーを開き直してください（F5 またはダブルクリック）。");
 }
 
 TEST(Catalogue, FailureNamesWhatFailedThePathAndTheReason) {
     EXPECT_EQ(
         messageText(StepFailed{FailedStep::SaveList, ErrorCode::DiskFull, u"/home/a/sakujo01.txt"}),
         u"削除リストを保存できませんでした: /home/a/sakujo01.txt"
-        u"（ディスクの空き容量が足りません）");
-    EXPECT_EQ(
-        messageText(stepFailed(FailedStep::StartCheckOtherInstance,
-                               PlatformError(ErrorCode::PermissionDenied, u"", "lock"))),
-        u"ほかに起動中かどうかを確かめられないため起動できません（アクセスが拒否されました）");
+        u"（ディスクの空き容量が足りません）"
+        u"\nディスクの空き容量を増やしてから、もう一度お試しください。");
+    EXPECT_EQ(messageText(stepFailed(FailedStep::StartCheckOtherInstance,
+                                     PlatformError(ErrorCode::PermissionDenied, u"", "lock"))),
+              u"ほかに起動中かどうかを確かめられないため起動できません（アクセスが拒否されました）"
+              u"\nファイルとフォルダーのアクセス権を確かめてから、起動し直してください。");
 }
 
 TEST(Catalogue, PathIsShownWithoutBrokenCharacters) {
@@ -115,6 +140,7 @@ TEST(Catalogue, RefusedTargetsAreListedWithTheReasonOfEach) {
         refused.files.push_back({u"a.txt", u"b", c.reason});
         expected += u"\na.txt → b（" + std::u16string(c.text) + u"）";
     }
+    expected += u"\n削除リストか削除後入る文字を変えてから、もう一度仮変更してください。";
     EXPECT_EQ(messageText(refused), expected);
 }
 
@@ -157,8 +183,8 @@ TEST(Catalogue, AReportListsTwentyFilesAndCountsTheRest) {
         refused.files.push_back({u"x", u"", TargetRefusal::Empty});
     }
     const std::u16string twentyOne = messageText(refused);
-    EXPECT_EQ(std::count(twentyOne.begin(), twentyOne.end(), u'\n'), 21);
-    EXPECT_EQ(twentyOne.substr(twentyOne.size() - 6), u"ほか 1 個");
+    EXPECT_EQ(std::count(twentyOne.begin(), twentyOne.end(), u'\n'), 22);
+    EXPECT_NE(twentyOne.find(u"\nほか 1 個\n削除リストか"), std::u16string::npos);
 }
 
 TEST(Catalogue, AReportShowsUnreadableCharactersOfANameAsReplacementCharacters) {
@@ -173,16 +199,27 @@ TEST(Catalogue, AReportShowsUnreadableCharactersOfANameAsReplacementCharacters) 
 }
 
 TEST(Catalogue, KeptNamesAreCountedByReason) {
-    EXPECT_EQ(messageText(NamesKept{.empty = 1}),
-              u"1 個のファイルは今の名前のままにします:\n新しい名前が空になる: 1 個");
+    const std::u16string kChangeRules =
+        u"\n削除リストか削除後入る文字を変えてから、もう一度仮変更してください。";
+    EXPECT_EQ(
+        messageText(NamesKept{.empty = 1}),
+        u"1 個のファイルは今の名前のままにします:\n新しい名前が空になる: 1 個" + kChangeRules);
     EXPECT_EQ(messageText(NamesKept{.hidden = 12}),
               u"12 個のファイルは今の名前のままにします:\n"
-              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 12 個");
+              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 12 個" +
+                  kChangeRules);
     EXPECT_EQ(messageText(NamesKept{.empty = 2, .hidden = 3}),
               u"5 個のファイルは今の名前のままにします:\n新しい名前が空になる: 2 個\n"
-              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 3 個");
+              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 3 個" +
+                  kChangeRules);
     EXPECT_EQ(messageText(NamesKept{.empty = 1, .ownFiles = 2}),
               u"3 個のファイルは今の名前のままにします:\n新しい名前が空になる: 1 個\n"
+              u"このプログラムが作業フォルダーで使うファイル（削除リスト、設定ファイル）の名前が"
+              u"変わる: 2 個" +
+                  kChangeRules);
+    // The program's own files keep their names whatever the rules: nothing to change.
+    EXPECT_EQ(messageText(NamesKept{.ownFiles = 2}),
+              u"2 個のファイルは今の名前のままにします:\n"
               u"このプログラムが作業フォルダーで使うファイル（削除リスト、設定ファイル）の名前が"
               u"変わる: 2 個");
 }
@@ -278,7 +315,8 @@ TEST(Catalogue, TheDisabledUndoSaysWhereTheUndoActs) {
 TEST(Catalogue, AnEscapedExceptionIsToldByItsKind) {
     const PlatformError platformError(ErrorCode::DeviceUnavailable, u"/mnt/cd", "not ready");
     EXPECT_EQ(messageText(noticeOfEscapedException(platformError)),
-              u"処理を最後まで行えませんでした: /mnt/cd（ドライブの準備ができていません）");
+              u"処理を最後まで行えませんでした: /mnt/cd（ドライブの準備ができていません）"
+              u"\nドライブの準備ができてから、もう一度お試しください。");
     EXPECT_EQ(messageText(noticeOfEscapedException(std::logic_error("broken"))),
               u"予期しないエラーが発生しました（broken）");
 }
