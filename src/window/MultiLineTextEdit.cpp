@@ -930,21 +930,8 @@ QMimeData* MultiLineTextEdit::createMimeDataFromSelection() const {
         return QPlainTextEdit::createMimeDataFromSelection();
     }
     const QTextCursor cursor = textCursor();
-    const int start = cursor.selectionStart();
-    const int end = cursor.selectionEnd();
-    QString lines = document()->toRawText().mid(start, end - start);
-    QChar* c = lines.data();
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (c[i] == QChar::ParagraphSeparator &&
-            continuesLine(document()->findBlock(start + static_cast<int>(i) + 1))) {
-            continue;  // a soft break
-        }
-        c[kept++] =
-            c[i] == QChar::ParagraphSeparator || c[i] == QChar::LineSeparator ? QChar(u'\n') : c[i];
-    }
-    lines.truncate(kept);
-    return new LinesMimeData(lines, document()->defaultFont(), cursor.charFormat());
+    return new LinesMimeData(textBetween(cursor.selectionStart(), cursor.selectionEnd()),
+                             document()->defaultFont(), cursor.charFormat());
 }
 
 }  // namespace minamori
