@@ -106,6 +106,26 @@ FolderHandle openFolder(const std::u16string& folder, const std::string& mountTa
     return handle;
 }
 
+// The next entry of an open folder other than "." and ".." (the folder itself and the one
+// above it), nullptr at its end; a failed read throws as a folder failure.
+const dirent* nextEntry(DIR* handle, const std::u16string& folder,
+                        const std::string& mountTablePath) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(handle);
+        if (entry == nullptr) {
+            if (errno != 0) {
+                throw folderFailure(errno, folder, "readdir", mountTablePath);
+            }
+            return nullptr;
+        }
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            return entry;
+        }
+    }
+}
+
 // The kind an entry counts as: links count as what they point at; a dangling link, a
 // device, a pipe and the like count as neither.
 std::optional<EntryKind> kindOf(DIR* folder, const dirent& entry) {
@@ -145,18 +165,9 @@ std::optional<std::vector<std::u16string>> listEntriesInSteps(
         if (stop != nullptr && read % kEntriesPerStep == 0 && (*stop)(names.size())) {
             return std::nullopt;
         }
-        errno = 0;
-        const dirent* entry = ::readdir(handle.get());
+        const dirent* entry = nextEntry(handle.get(), folder, mountTablePath);
         if (entry == nullptr) {
-            if (errno != 0) {
-                throw folderFailure(errno, folder, "readdir", mountTablePath);
-            }
             break;
-        }
-        // "." and ".." are the folder itself and the one above it, not entries of it.
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") {
-            continue;
         }
         const std::optional<EntryKind> kind = kindOf(handle.get(), *entry);
         if (kind == wanted) {
@@ -290,19 +301,7 @@ std::vector<std::u16string> PosixPlatform::listSubfolders(const std::u16string& 
 std::vector<std::u16string> PosixPlatform::listSubfoldersNotLinks(const std::u16string& folder) {
     const FolderHandle handle = openFolder(folder, options_.mountTablePath);
     std::vector<std::u16string> names;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(handle.get());
-        if (entry == nullptr) {
-            if (errno != 0) {
-                throw folderFailure(errno, folder, "readdir", options_.mountTablePath);
-            }
-            return names;
-        }
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
+    while (const dirent* entry = nextEntry(handle.get(), folder, options_.mountTablePath)) {
         bool isFolder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN) {
             // The entry itself, never what a link points at.
@@ -312,28 +311,19 @@ std::vector<std::u16string> PosixPlatform::listSubfoldersNotLinks(const std::u16
                        S_ISDIR(status.st_mode);
         }
         if (isFolder) {
-            names.push_back(decodeFileName(name));
+            names.push_back(decodeFileName(entry->d_name));
         }
     }
+    return names;
 }
 
 std::vector<std::u16string> PosixPlatform::listAllNames(const std::u16string& folder) {
     const FolderHandle handle = openFolder(folder, options_.mountTablePath);
     std::vector<std::u16string> names;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(handle.get());
-        if (entry == nullptr) {
-            if (errno != 0) {
-                throw folderFailure(errno, folder, "readdir", options_.mountTablePath);
-            }
-            return names;
-        }
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.push_back(decodeFileName(name));
-        }
+    while (const dirent* entry = nextEntry(handle.get(), folder, options_.mountTablePath)) {
+        names.push_back(decodeFileName(entry->d_name));
     }
+    return names;
 }
 
 std::string PosixPlatform::readFile(const std::u16string& path) {
