@@ -27,7 +27,7 @@
 #include "support/BenchNames.h"
 #include "support/RecordingMessages.h"
 #include "window/ModelSync.h"
-#include "window/MultiLineTextEdit.h"
+#include "window/PackedLinesEdit.h"
 #include "window/PairedLists.h"
 #include "window/TextBoxBinding.h"
 #include "window/WidgetText.h"
@@ -40,7 +40,7 @@ enum Place { kFirstLine, kMiddleLine, kLastLine };
 
 class BoundBox {
 public:
-    explicit BoundBox(std::size_t lines) : sync_(messages_), box_({32, 2000}) {
+    explicit BoundBox(std::size_t lines) : sync_(messages_), box_(32, 2000) {
         box_.setLineWrapMode(QPlainTextEdit::NoWrap);
         box_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -113,7 +113,7 @@ private:
     testing::RecordingMessages messages_;
     ModelSync sync_;
     TextBox model_;
-    MultiLineTextEdit box_;
+    PackedLinesEdit box_;
     QStringListModel files_;
     QListView fileList_;
     PairedLists* paired_ = nullptr;  // owned by the box

@@ -34,8 +34,9 @@
 #include "window/DriveComboBox.h"
 #include "window/FolderListView.h"
 #include "window/ListBoxWidget.h"
-#include "window/MultiLineTextEdit.h"
+#include "window/PackedLinesEdit.h"
 #include "window/PairedLists.h"
+#include "window/SoftBreakEdit.h"
 #include "window/TextBoxBinding.h"
 #include "window/WidgetText.h"
 #include "window/WindowFonts.h"
@@ -72,29 +73,35 @@ QLabel* makeLabel(QWidget* window, const char* name) {
     return label;
 }
 
-// Lines longer than this are cut into blocks of this length in a multi-line box: laying out a
-// wrapped line without blanks takes time that grows with the square of its length, about 3 ms
-// for one of 2,000 characters, and a keystroke lays out its block again.
+// The longest block of a multi-line box. Text2 cuts a longer line into blocks of this length:
+// laying out a wrapped line without blanks takes time that grows with the square of its length,
+// about 3 ms for one of 2,000 characters, and a keystroke lays out its block again. Text1 packs
+// no more names into a block than fit.
 constexpr int kMaxBlockLength = 2000;
 
 // The provisional names, one line each, packed 32 to a block: Text1 shows 100,000 of them
 // with 3,125 blocks instead of 100,000.
-constexpr MultiLineTextEdit::Shape kPackedLines{32, kMaxBlockLength};
-constexpr MultiLineTextEdit::Shape kLinePerBlock{1, kMaxBlockLength};
+constexpr int kNamesPerBlock = 32;
 
-MultiLineTextEdit* makeMultiLineBox(QWidget* window, const char* name, bool wrap) {
-    auto* box = placed(new MultiLineTextEdit(wrap ? kLinePerBlock : kPackedLines, window), name);
+// Text1 only shows the provisional names: the commit renames by NewNames, so what the user
+// typed there would never be used. Its text can still be selected (by mouse and keys), copied
+// and scrolled, and Tab still stops there.
+PackedLinesEdit* makeText1(QWidget* window) {
+    auto* box = placed(new PackedLinesEdit(kNamesPerBlock, kMaxBlockLength, window), "Text1");
     box->setTabChangesFocus(true);
-    if (!wrap) {
-        // Text1 only shows the provisional names: the commit renames by NewNames, so what the
-        // user typed there would never be used. Its text can still be selected (by mouse and
-        // keys), copied and scrolled, and Tab still stops there.
-        box->setReadOnly(true);
-        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    }
+    box->setReadOnly(true);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
-    box->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return box;
+}
+
+SoftBreakEdit* makeText2(QWidget* window) {
+    auto* box = placed(new SoftBreakEdit(kMaxBlockLength, window), "Text2");
+    box->setTabChangesFocus(true);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     return box;
 }
 
@@ -222,10 +229,10 @@ void MainWindow::buildControls() {
     auto* list1 = placed(new ListBoxWidget(this), "List1");
     bindListBox(sync_, form_.List1, list1);
     showCutNamesAsToolTips(list1);
-    auto* text1 = makeMultiLineBox(this, "Text1", false);
+    auto* text1 = makeText1(this);
     bindMultiLineText(sync_, form_.Text1, text1);
     pairFile1WithText1(file1, text1);
-    auto* text2 = makeMultiLineBox(this, "Text2", true);
+    auto* text2 = makeText2(this);
     bindMultiLineText(sync_, form_.Text2, text2);
     text2->installEventFilter(this);
     bindSingleLineText(sync_, form_.Text3, placed(new QLineEdit(this), "Text3"));
@@ -283,7 +290,7 @@ void MainWindow::nameControls() {
 
 // Line i of Text1 holds the provisional name of file i: marked when the numbering gave it a
 // counter, or when the file keeps its name.
-void MainWindow::pairFile1WithText1(QListView* file1, MultiLineTextEdit* text1) {
+void MainWindow::pairFile1WithText1(QListView* file1, PackedLinesEdit* text1) {
     auto* paired = new PairedLists(file1, text1, [this](int line) {
         const auto file = static_cast<std::size_t>(line);
         if (line < 0 || line >= form_.File1.listCount() || form_.Text1.text().empty() ||

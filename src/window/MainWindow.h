@@ -12,7 +12,7 @@ class QListView;
 
 namespace minamori {
 
-class MultiLineTextEdit;
+class PackedLinesEdit;
 
 // The real window over a Form1 whose start-up sequence has run: every control of the fixed
 // layout as a widget bound to its model, the two lines drawn on the surface, and the shutdown
@@ -72,7 +72,7 @@ private:
     void buildControls();
     void nameControls();
     void buildUndo(QWidget* file1);
-    void pairFile1WithText1(QListView* file1, MultiLineTextEdit* text1);
+    void pairFile1WithText1(QListView* file1, PackedLinesEdit* text1);
     void setTabOrder();
     void letList1TakeFocus(bool uncovered);
     void answerLaterStarts();

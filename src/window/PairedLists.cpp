@@ -7,13 +7,13 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "window/MultiLineTextEdit.h"
+#include "window/PackedLinesEdit.h"
 
 namespace minamori {
 namespace {
 
 // The document position where a line of the box starts; -1 past the last line.
-int startOfLine(const MultiLineTextEdit& text1, int line) {
+int startOfLine(const PackedLinesEdit& text1, int line) {
     const QTextBlock block = text1.document()->findBlockByLineNumber(line);
     if (!block.isValid()) {
         return -1;
@@ -37,7 +37,7 @@ QColor withAlpha(QColor colour, int alpha) {
 
 }  // namespace
 
-PairedLists::PairedLists(QListView* file1, MultiLineTextEdit* text1, MarkOf markOf)
+PairedLists::PairedLists(QListView* file1, PackedLinesEdit* text1, MarkOf markOf)
     : QObject(text1), file1_(file1), text1_(text1), markOf_(std::move(markOf)) {
     // One row of File1 is one step of its scroll bar, as one line is of Text1's.
     file1_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -67,7 +67,7 @@ void PairedLists::followScroll(bool fromFile1) {
     following_ = false;
 }
 
-int PairedLists::lineAt(const MultiLineTextEdit& text1, int position) {
+int PairedLists::lineAt(const PackedLinesEdit& text1, int position) {
     const QTextBlock block = text1.document()->findBlock(position);
     const QString text = block.text();
     const auto inBlock = static_cast<qsizetype>(position - block.position());

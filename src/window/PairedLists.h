@@ -8,7 +8,7 @@ class QListView;
 
 namespace minamori {
 
-class MultiLineTextEdit;
+class PackedLinesEdit;
 
 // File1 and Text1 as one table: they show the same files line for line (line i of Text1 is the
 // provisional name of item i of File1), so they move together. Scrolling either scrolls the other
@@ -23,13 +23,13 @@ public:
     enum class LineMark { Plain, Numbered, KeepsItsName };
     using MarkOf = std::function<LineMark(int line)>;
 
-    PairedLists(QListView* file1, MultiLineTextEdit* text1, MarkOf markOf);
+    PairedLists(QListView* file1, PackedLinesEdit* text1, MarkOf markOf);
 
     // Marks the lines in view anew (after the provisional names changed).
     void refreshMarks();
 
     // The line of Text1 at a position of its document.
-    static int lineAt(const MultiLineTextEdit& text1, int position);
+    static int lineAt(const PackedLinesEdit& text1, int position);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,7 +38,7 @@ private:
     void followScroll(bool fromFile1);
 
     QListView* file1_;
-    MultiLineTextEdit* text1_;
+    PackedLinesEdit* text1_;
     QObject* text1Viewport_ = nullptr;  // Text1's viewport, whose clicks select a file
     MarkOf markOf_;
     bool following_ = false;

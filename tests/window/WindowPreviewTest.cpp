@@ -9,10 +9,10 @@
 #include <QTextBlock>
 
 #include "support/WindowSession.h"
-#include "window/MultiLineTextEdit.h"
+#include "window/PackedLinesEdit.h"
 #include "window/PairedLists.h"
 
-using minamori::MultiLineTextEdit;
+using minamori::PackedLinesEdit;
 using minamori::testing::FormTestBed;
 using minamori::testing::WindowSession;
 
@@ -47,7 +47,7 @@ std::unique_ptr<WindowSession> previewOfManyFiles(FormTestBed& bed) {
 }
 
 // The line of the document position that starts each extra selection of the box.
-QList<int> markedLines(const MultiLineTextEdit* text1, const QColor& colour) {
+QList<int> markedLines(const PackedLinesEdit* text1, const QColor& colour) {
     QList<int> lines;
     for (const auto& selection : text1->extraSelections()) {
         if (selection.format.background().color() == colour) {
@@ -82,7 +82,7 @@ void WindowPreviewTest::file1AndText1ScrollAndSelectTogether() {
     FormTestBed bed;
     auto session = previewOfManyFiles(bed);
     auto* file1 = session->widget<QListView>("File1");
-    auto* text1 = session->widget<MultiLineTextEdit>("Text1");
+    auto* text1 = session->widget<PackedLinesEdit>("Text1");
     const QString text = text1->text();
     QCOMPARE(file1->model()->rowCount(), 220);
 
@@ -134,7 +134,7 @@ void WindowPreviewTest::numberedAndKeptLinesAreMarked() {
     minamori::testing::typeText(session.widget<QPlainTextEdit>("Text2"),
                                 QString::fromUtf16(u"【A】"));
     session.click("Command1");
-    auto* text1 = session.widget<MultiLineTextEdit>("Text1");
+    auto* text1 = session.widget<PackedLinesEdit>("Text1");
     QCOMPARE(text1->text(), QStringLiteral("x.txt\nz.txt\nx(1).txt\ny.txt\n"));
 
     const QPalette& palette = text1->palette();

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void scrollRangeStaysRightAfterAFontOrSizeChange();
     void copyAndTheModelNeverHoldALineSeparator();
     void text1ComesBackExactlyAfterAnEditUndone();
+    void aNameLongerThanABlockStaysOneLineOfItsOwn();
     void longListLineLoadsIntoBoundedBlocksAndRoundTrips();
     void editingALongLineActsOnItsCharacters();
     void aLongLineIsNeverCutInsideACharacter();
@@ -291,10 +292,14 @@ void compareBoxes(QPlainTextEdit* reference, QPlainTextEdit* box, const QString&
 
 Q_DECLARE_METATYPE(Steps)
 
+// Each row runs on Text1 as the window has it (read-only), and on both boxes made editable:
+// the packed box keeps its editing for a box that takes typing.
 void WindowTextBoxTest::text1BehavesAsABoxOfOneBlockPerLine_data() {
     QTest::addColumn<Steps>("steps");
+    QTest::addColumn<bool>("editable");
     const auto row = [](const char* name, std::vector<std::pair<QString, Step>> list) {
-        QTest::newRow(name) << Steps{std::move(list)};
+        QTest::newRow(name) << Steps{list} << false;
+        QTest::addRow("%s, editable", name) << Steps{std::move(list)} << true;
     };
     row("arrows across block edges", {{"click 30:3", click(30, 3)},
                                       {"Down x5", key(Qt::Key_Down, {}, 5)},
@@ -387,8 +392,15 @@ void WindowTextBoxTest::text1BehavesAsABoxOfOneBlockPerLine_data() {
 
 void WindowTextBoxTest::text1BehavesAsABoxOfOneBlockPerLine() {
     QFETCH(Steps, steps);
+    QFETCH(bool, editable);
     FormTestBed bed;
     BoxPair boxes(bed);
+    if (editable) {
+        for (QPlainTextEdit* box : {boxes.reference, static_cast<QPlainTextEdit*>(boxes.text1)}) {
+            box->setReadOnly(false);
+            box->setTextInteractionFlags(Qt::TextEditorInteraction);
+        }
+    }
     QVERIFY(boxes.text1->blockCount() < boxes.reference->blockCount() / 16);  // packed
     compareBoxes(boxes.reference, boxes.text1, QStringLiteral("filling"));
     QString done;
@@ -609,6 +621,27 @@ void WindowTextBoxTest::text1ComesBackExactlyAfterAnEditUndone() {
     key(Qt::Key_Z, Qt::ControlModifier, 2)(boxes.text1);
     QVERIFY(boxes.session.form.Text1.text() == text);
     QVERIFY(changes >= 2);
+}
+
+// A name longer than a block may hold (a long replacement can make one) takes a block of its
+// own, whole: Text1 does not wrap, so laying it out costs no more than its length.
+void WindowTextBoxTest::aNameLongerThanABlockStaysOneLineOfItsOwn() {
+    FormTestBed bed;
+    const std::u16string longName(2'500, u'x');
+    BoxPair boxes(bed, modelText() + longName + u".txt\r\nafter.txt");
+    const QTextBlock longBlock =
+        boxes.text1->document()->findBlockByLineNumber(140);  // the line after modelText
+    QCOMPARE(longBlock.text(), QString::fromStdU16String(longName) + QStringLiteral(".txt"));
+    QCOMPARE(longBlock.next().text(), QStringLiteral("after.txt"));
+    compareBoxes(boxes.reference, boxes.text1, QStringLiteral("filling"));
+    boxes.apply(click(139, 0));
+    boxes.apply(key(Qt::Key_Down));
+    boxes.apply(key(Qt::Key_End));
+    compareBoxes(boxes.reference, boxes.text1, QStringLiteral("End of the long line"));
+    boxes.apply(key(Qt::Key_Down));
+    boxes.apply(key(Qt::Key_Left, Qt::ShiftModifier, 3));
+    compareBoxes(boxes.reference, boxes.text1, QStringLiteral("the line after it"));
+    QCOMPARE(boxes.text1->text(), lines(boxes.reference));
 }
 
 namespace {
