@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "form/Form1.h"
-#include "handlers/lifecycle/Lifecycle.h"
+#include "form/Startup.h"
 #include "window/JournalDialogs.h"
 #include "window/MessageBoxes.h"
 #include "window/ModelSync.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "form/Form1.h"
+#include "form/Startup.h"
 #include "form/UserQuestions.h"
-#include "handlers/lifecycle/Lifecycle.h"
 
 namespace minamori {
 
@@ -18,7 +18,7 @@ void connectHandlers(Form1& form);
 namespace wiring {
 
 StartupOutcome startUp(Form1& form, const StartupRequest& request = {});
-// The start-up in its two parts, for a window shown between them (Lifecycle.h).
+// The start-up in its two parts, for a window shown between them.
 StartupOutcome startBeforeWindow(Form1& form, const StartupRequest& request,
                                  PendingStartup& pending);
 StartupOutcome openRememberedFolder(Form1& form, PendingStartup& pending);

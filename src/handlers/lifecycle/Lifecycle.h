@@ -1,22 +1,9 @@
 #pragma once
 
 #include "form/Form1.h"
+#include "form/Startup.h"
 
 namespace minamori {
-
-enum class StartupOutcome {
-    ShowWindow,       // start-up finished: show the window
-    AnotherInstance,  // another instance runs, asked to come forward: end at once, nothing
-                      // shown or saved
-    CannotStart,      // BaseDir itself cannot be used; the user was told why
-};
-
-// What the program was started with.
-struct StartupRequest {
-    // A folder (or a file, standing for its folder: folderNamedBy) to show in place of the
-    // remembered one; "" for none. When another instance runs, it is asked to open it.
-    std::u16string pathToOpen;
-};
 
 // The start-up sequence, run once on a new Form1 with its handlers connected: the two parts
 // below one after the other.
@@ -27,11 +14,6 @@ StartupOutcome runStartup(Form1& form, const StartupRequest& request = {});
 // file, the single-instance test (asked before any folder is read: a second instance reads
 // none and shows nothing). The second: the drive and the folder of the remembered path (or of
 // the folder given), Label1, list 01.
-struct PendingStartup {
-    std::u16string rememberedPath;
-    bool rememberedPathReplaced = false;
-    bool settingsFileWritten = false;
-};
 StartupOutcome startBeforeWindow(Form1& form, const StartupRequest& request,
                                  PendingStartup& pending);
 StartupOutcome openRememberedFolder(Form1& form, PendingStartup& pending);
