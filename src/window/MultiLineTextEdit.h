@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <utility>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -73,11 +72,7 @@ protected:
 
     // The positions, ascending, of the block ends from `from` up to `to` that are no line
     // ends; none where every block end ends a line.
-    virtual std::vector<int> blockEndsWithinLines(int from, int to) const {
-        static_cast<void>(from);
-        static_cast<void>(to);
-        return {};
-    }
+    virtual std::vector<int> blockEndsWithinLines(int /*from*/, int /*to*/) const { return {}; }
 
     // Sets the blocks right after an edit of the user, before the edit is reported.
     virtual void settleBlocks() {}
@@ -97,10 +92,7 @@ protected:
 
     // A double click at position that the box handled itself (as Qt would in a block of its
     // own); false to leave it to Qt.
-    virtual bool doubleClickHandled(int position) {
-        static_cast<void>(position);
-        return false;
-    }
+    virtual bool doubleClickHandled(int /*position*/) { return false; }
 
     // The document's characters from `from` to `to` as text() has them.
     QString textBetween(int from, int to) const;
