@@ -289,21 +289,24 @@ std::string FaultPlatform::readFile(const std::u16string& path) {
     return pass(Operation::ReadFile, path, [&] { return inner_.readFile(path); });
 }
 
+std::function<bool(std::string_view piece)> FaultPlatform::inPieces(
+    const std::function<bool(std::string_view piece)>& take) {
+    return [this, &take](std::string_view piece) {
+        while (!piece.empty()) {
+            const std::string_view part = pieceSize > 0 ? piece.substr(0, pieceSize) : piece;
+            piece.remove_prefix(part.size());
+            bytesHandedOver += part.size();
+            if (!take(part)) {
+                return false;
+            }
+        }
+        return true;
+    };
+}
+
 void FaultPlatform::readFileInPieces(const std::u16string& path,
                                      const std::function<bool(std::string_view piece)>& take) {
-    pass(Operation::ReadFile, path, [&] {
-        inner_.readFileInPieces(path, [&](std::string_view piece) {
-            while (!piece.empty()) {
-                const std::string_view part = pieceSize > 0 ? piece.substr(0, pieceSize) : piece;
-                piece.remove_prefix(part.size());
-                bytesHandedOver += part.size();
-                if (!take(part)) {
-                    return false;
-                }
-            }
-            return true;
-        });
-    });
+    pass(Operation::ReadFile, path, [&] { inner_.readFileInPieces(path, inPieces(take)); });
 }
 
 FileStanding FaultPlatform::standingOf(const std::u16string& path) {
@@ -324,19 +327,7 @@ void FaultPlatform::removeOwnFile(const std::u16string& path) {
 
 void FaultPlatform::readOwnFileInPieces(const std::u16string& path,
                                         const std::function<bool(std::string_view piece)>& take) {
-    pass(Operation::ReadFile, path, [&] {
-        inner_.readOwnFileInPieces(path, [&](std::string_view piece) {
-            while (!piece.empty()) {
-                const std::string_view part = pieceSize > 0 ? piece.substr(0, pieceSize) : piece;
-                piece.remove_prefix(part.size());
-                bytesHandedOver += part.size();
-                if (!take(part)) {
-                    return false;
-                }
-            }
-            return true;
-        });
-    });
+    pass(Operation::ReadFile, path, [&] { inner_.readOwnFileInPieces(path, inPieces(take)); });
 }
 
 void FaultPlatform::writeFileAtomically(const std::u16string& path, std::string_view bytes) {

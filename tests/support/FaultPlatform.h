@@ -180,6 +180,11 @@ private:
         std::function<void()> happen;
     };
 
+    // take, handed the pieces of a read cut to pieceSize (when set) and counted in
+    // bytesHandedOver.
+    std::function<bool(std::string_view piece)> inPieces(
+        const std::function<bool(std::string_view piece)>& take);
+
     // Records the call, lets an armed interruption happen, and returns the fault that hits it.
     const Fault* begin(Operation operation, const std::u16string& path, std::string_view bytes);
     // Passes the call on (timed), failing it as the fault says.
