@@ -1,15 +1,52 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 
 #include "form/Form1.h"
+#include "main/ProgramArguments.h"
 #include "main/TerminationSignals.h"
 #include "platform/FileNameCodec.h"
 #include "platform/posix/PosixPlatform.h"
+#include "texts/ProgramTexts.h"
 #include "window/MainWindow.h"
 #include "window/MessageBoxes.h"
 #include "window/WindowFonts.h"
 #include "wiring/Handlers.h"
 
+#ifndef MINAMORI_VERSION
+#define MINAMORI_VERSION "unknown"
+#endif
+
+namespace {
+
+void writeText(std::FILE* stream, const std::u16string& text) {
+    const std::string bytes = minamori::encodeFileName(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // Read before the application is made: --help and --version need no display.
+    const minamori::ProgramArguments arguments =
+        minamori::readProgramArguments(std::vector<std::string>(argv, argv + argc));
+    switch (arguments.action) {
+        case minamori::ProgramArguments::Action::ShowUsage:
+            writeText(stdout, minamori::program::kUsageText);
+            return 0;
+        case minamori::ProgramArguments::Action::ShowVersion:
+            std::fputs("minamori " MINAMORI_VERSION "\n", stdout);
+            return 0;
+        case minamori::ProgramArguments::Action::UnknownOption:
+            writeText(stderr, minamori::program::unknownOptionText(
+                                  minamori::decodeFileName(arguments.unknownOption)) +
+                                  u"\n\n" + minamori::program::kUsageText);
+            return 2;
+        case minamori::ProgramArguments::Action::Run:
+            break;
+    }
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("minamori"));
     minamori::fonts::registerSubstitutes();
@@ -21,12 +58,9 @@ int main(int argc, char* argv[]) {
     minamori::connectHandlers(form);
 
     // One argument: a folder (or a file, for its folder) to show in place of the remembered
-    // one. QApplication has taken its own options out of argv by now; the name's bytes are
-    // kept as they are.
+    // one. The name's bytes are kept as they are.
     minamori::StartupRequest request;
-    if (argc > 1) {
-        request.pathToOpen = minamori::decodeFileName(argv[1]);
-    }
+    request.pathToOpen = minamori::decodeFileName(arguments.folder);
     // The window is shown before the remembered folder is read: a slow or huge folder shows
     // its progress instead of no window for seconds.
     minamori::PendingStartup pending;
