@@ -10,9 +10,11 @@ namespace {
 // The toolkit's own options (QGuiApplication, QApplication and the X11 ones), taken with one
 // dash or two, a value after "=" or as the next word.
 constexpr std::array<std::string_view, 13> kToolkitOptionsWithValue = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",      "qmljsdebugger",
-    "qwindowgeometry", "qwindowicon", "qwindowtitle",  "session",     "display",
-    "geometry",        "style",       "stylesheet",
+    "platform",    "platformpluginpath", "platformtheme",
+    "plugin",      "qmljsdebugger",      "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",
+    "display",     "geometry",           "style",
+    "stylesheet",
 };
 constexpr std::array<std::string_view, 5> kToolkitFlags = {"reverse", "widgetcount", "nograb",
                                                            "dograb", "sync"};

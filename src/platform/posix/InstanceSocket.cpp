@@ -4,8 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <optional>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,8 +20,11 @@ constexpr int kQueueLength = 8;
 constexpr std::size_t kMaxMessage = std::size_t{64} * 1024;
 
 // How long a request's message may take to arrive once its connection is accepted: the caller
-// writes it at once after connecting.
-constexpr int kMessageWaitMs = 500;
+// writes it at once after connecting and closes.
+constexpr std::chrono::seconds kMessageDeadline{2};
+
+// Connections whose message has not ended yet, kept at most: the oldest goes first.
+constexpr std::size_t kMostPending = 16;
 
 // False when path does not fit into a socket address.
 bool addressOf(const std::string& path, sockaddr_un& address) {
@@ -52,41 +54,6 @@ bool isPrivateFolder(const std::string& path) {
            status.st_uid == ::getuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-// The whole message of a connection (up to its end), or nullopt when it is too long, breaks
-// off or takes too long.
-std::optional<std::string> readMessage(int connection) {
-    std::string message;
-    std::array<char, 4096> buffer{};
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kMessageWaitMs);
-    for (;;) {
-        const ssize_t got = ::read(connection, buffer.data(), buffer.size());
-        if (got > 0) {
-            message.append(buffer.data(), static_cast<std::size_t>(got));
-            if (message.size() > kMaxMessage) {
-                return std::nullopt;
-            }
-            continue;
-        }
-        if (got == 0) {
-            return message;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            return std::nullopt;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return std::nullopt;
-        }
-        pollfd watched{.fd = connection, .events = POLLIN, .revents = 0};
-        ::poll(&watched, 1, static_cast<int>(left.count()));
-    }
-}
-
 bool fromThisUser(int connection) {
     ucred peer{};
     socklen_t length = sizeof peer;
@@ -101,12 +68,17 @@ InstanceSocket::~InstanceSocket() {
 }
 
 InstanceSocket::InstanceSocket(InstanceSocket&& other) noexcept
-    : listener_(std::move(other.listener_)), path_(std::exchange(other.path_, {})) {}
+    : listener_(std::move(other.listener_)),
+      watched_(std::move(other.watched_)),
+      pending_(std::move(other.pending_)),
+      path_(std::exchange(other.path_, {})) {}
 
 InstanceSocket& InstanceSocket::operator=(InstanceSocket&& other) noexcept {
     if (this != &other) {
         close();
         listener_ = std::move(other.listener_);
+        watched_ = std::move(other.watched_);
+        pending_ = std::move(other.pending_);
         path_ = std::exchange(other.path_, {});
     }
     return *this;
@@ -133,14 +105,58 @@ InstanceSocket InstanceSocket::listenAt(const std::string& path) {
     if (::chmod(path.c_str(), 0600) != 0 || ::listen(listener.get(), kQueueLength) != 0) {
         return result;
     }
+    FileDescriptor watched(::epoll_create1(EPOLL_CLOEXEC));
+    epoll_event event{.events = EPOLLIN, .data = {.fd = listener.get()}};
+    if (!watched.isOpen() ||
+        ::epoll_ctl(watched.get(), EPOLL_CTL_ADD, listener.get(), &event) != 0) {
+        return result;
+    }
     result.listener_ = std::move(listener);
+    result.watched_ = std::move(watched);
     return result;
+}
+
+bool InstanceSocket::readArrived(Pending& pending, Requests& requests) {
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(pending.connection.get(), buffer.data(), buffer.size());
+        if (got > 0) {
+            pending.message.append(buffer.data(), static_cast<std::size_t>(got));
+            if (pending.message.size() > kMaxMessage) {
+                return true;  // no path is this long
+            }
+            continue;
+        }
+        if (got == 0) {
+            requests.asked = true;
+            if (!pending.message.empty() && pending.message.find('\0') == std::string::npos) {
+                requests.folderToOpen = pending.message;
+            }
+            return true;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        return errno != EAGAIN && errno != EWOULDBLOCK;  // nothing more for now, or broken off
+    }
 }
 
 InstanceSocket::Requests InstanceSocket::takeRequests() {
     Requests requests;
+    if (!isListening()) {
+        return requests;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    // Those taken earlier first, so that the last of several requests wins.
+    for (auto pending = pending_.begin(); pending != pending_.end();) {
+        if (readArrived(*pending, requests) || now >= pending->deadline) {
+            pending = pending_.erase(pending);  // closed; leaves the epoll set with it
+        } else {
+            ++pending;
+        }
+    }
     for (;;) {
-        const FileDescriptor connection(
+        FileDescriptor connection(
             ::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (!connection.isOpen()) {
             if (errno == EINTR || errno == ECONNABORTED) {
@@ -151,15 +167,25 @@ InstanceSocket::Requests InstanceSocket::takeRequests() {
         if (!fromThisUser(connection.get())) {
             continue;  // closed unread
         }
-        requests.asked = true;
-        if (const std::optional<std::string> message = readMessage(connection.get());
-            message && !message->empty() && message->find('\0') == std::string::npos) {
-            requests.folderToOpen = *message;
+        Pending pending{
+            .connection = std::move(connection), .message = {}, .deadline = now + kMessageDeadline};
+        if (readArrived(pending, requests)) {
+            continue;
         }
+        epoll_event event{.events = EPOLLIN, .data = {.fd = pending.connection.get()}};
+        if (::epoll_ctl(watched_.get(), EPOLL_CTL_ADD, pending.connection.get(), &event) != 0) {
+            continue;  // cannot be watched: dropped
+        }
+        if (pending_.size() == kMostPending) {
+            pending_.pop_front();
+        }
+        pending_.push_back(std::move(pending));
     }
 }
 
 void InstanceSocket::close() {
+    pending_.clear();
+    watched_.close();
     listener_.close();
     if (!path_.empty()) {
         ::unlink(path_.c_str());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <deque>
 #include <string>
 
 #include "platform/posix/FileDescriptor.h"
@@ -27,23 +29,38 @@ public:
 
     bool isListening() const { return listener_.isOpen(); }
 
-    // Becomes readable when a request waits; -1 when not listening.
-    int descriptor() const { return listener_.get(); }
+    // Becomes readable when a request waits, or a part of one arrives on a connection taken
+    // earlier; -1 when not listening.
+    int descriptor() const { return watched_.get(); }
 
     struct Requests {
         bool asked = false;        // a request came from a process of this user
         std::string folderToOpen;  // the folder the last of them named; "" for none
     };
 
-    // Accepts every waiting request. A connection from another user is closed before anything
-    // is read from it; a message longer than any path, or not sent whole within a moment,
-    // names no folder.
+    // Accepts every waiting connection and reads what has arrived on each, never waiting: a
+    // connection is a request once its message has ended (the caller closed it). One whose
+    // message has not ended is kept for a later call, until its deadline passes or more than
+    // a few others wait with it (the oldest goes first); a connection that never sends holds
+    // nothing up. A connection from another user is closed before anything is read from it;
+    // a message longer than any path names no folder.
     Requests takeRequests();
 
 private:
+    struct Pending {
+        FileDescriptor connection;
+        std::string message;
+        std::chrono::steady_clock::time_point deadline;
+    };
+
     void close();
+    // Reads what has arrived; true when the connection is done with (its message ended, or it
+    // broke off), the request added to requests when it came whole.
+    static bool readArrived(Pending& pending, Requests& requests);
 
     FileDescriptor listener_;
+    FileDescriptor watched_;  // epoll over the listener and the pending connections
+    std::deque<Pending> pending_;
     std::string path_;
 };
 

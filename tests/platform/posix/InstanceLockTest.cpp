@@ -115,6 +115,52 @@ TEST(InstanceLockTest, ALaterInstanceHandsOverTheFolderToOpen) {
     EXPECT_EQ(taken.folderToOpen, u"");
 }
 
+// A connection that is made and never sends (eight of them, as many as the queue takes) holds
+// nothing up: taking the requests reads only what has arrived, a real request among them is
+// served at once, and a silent one whose message arrives later is a request then.
+TEST(InstanceLockTest, ConnectionsThatNeverSendHoldNothingUp) {
+    TempDir dir;
+    const std::string lock = dir.pathOf("minamori.lock");
+    PosixPlatform first(lockAt(lock));
+    PosixPlatform second(lockAt(lock));
+    ASSERT_FALSE(first.anotherInstanceRunning());
+    ASSERT_TRUE(second.anotherInstanceRunning());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = PosixPlatform::socketPathFor(lock);
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    std::vector<int> silent;
+    for (int i = 0; i < 8; ++i) {
+        const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(
+            ::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        silent.push_back(connection);
+    }
+
+    const int requests = first.comeForwardRequestDescriptor();
+    ASSERT_TRUE(requestWaits(requests));
+    Platform::ComeForwardRequests taken = first.takeComeForwardRequests();
+    EXPECT_FALSE(taken.asked);  // none of them has said anything yet
+    EXPECT_FALSE(requestWaits(requests));
+
+    second.askRunningInstanceToComeForward(u"/real");
+    taken = first.takeComeForwardRequests();
+    EXPECT_TRUE(taken.asked);
+    EXPECT_EQ(taken.folderToOpen, u"/real");
+
+    // The first silent one speaks at last and closes: the descriptor tells, and it is taken.
+    ASSERT_EQ(::write(silent[0], "/late", 5), 5);
+    ::close(silent[0]);
+    EXPECT_TRUE(requestWaits(requests));
+    taken = first.takeComeForwardRequests();
+    EXPECT_TRUE(taken.asked);
+    EXPECT_EQ(taken.folderToOpen, u"/late");
+    for (std::size_t i = 1; i < silent.size(); ++i) {
+        ::close(silent[i]);
+    }
+}
+
 mode_t modeOf(const std::string& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 ? status.st_mode : 0;
