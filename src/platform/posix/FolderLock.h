@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/posix/FileDescriptor.h"
@@ -16,6 +17,16 @@ enum class FolderLockResult {
     Unavailable,    // the folder cannot be opened or its file system has no such locks
 };
 
-FolderLockResult lockFolder(const std::string& folder, FileDescriptor& held);
+// Asked each time the lock is found held, before it is tried again: false to give up (the lock is
+// then HeldElsewhere).
+using LockRetry = std::function<bool()>;
+
+FolderLockResult lockFolder(const std::string& folder, FileDescriptor& held,
+                            const LockRetry& retry = {});
+
+// For a start: the lock may be held for a moment by a running copy's test of whether anyone
+// works in the folder (a few system calls), which must not turn a real start away. Tries again
+// every 5 ms for a tenth of a second.
+LockRetry briefRetries();
 
 }  // namespace minamori

@@ -475,12 +475,16 @@ namespace {
 // Removes the temporary file that a write of fileName in the folder open at folderFd leaves
 // when it is killed: only a plain file of the user's own, never a link, and never what
 // another user's instance is writing in a shared folder.
-void removeStaleWriteFile(int folderFd, const std::string& fileName) {
+bool hasStaleWriteFile(int folderFd, const std::string& fileName) {
     const std::string stale = hiddenNameFor(kWriteFilePurpose, fileName);
     struct stat status {};
-    if (::fstatat(folderFd, stale.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode) && status.st_uid == ::geteuid()) {
-        ::unlinkat(folderFd, stale.c_str(), 0);
+    return ::fstatat(folderFd, stale.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+}
+
+void removeStaleWriteFile(int folderFd, const std::string& fileName) {
+    if (hasStaleWriteFile(folderFd, fileName)) {
+        ::unlinkat(folderFd, hiddenNameFor(kWriteFilePurpose, fileName).c_str(), 0);
     }
 }
 
@@ -503,7 +507,10 @@ void removeStaleWriteFileOfTarget(const std::string& target, int baseFolderFd) {
     const std::string targetFolder = slash == 0 ? std::string("/") : target.substr(0, slash);
     const FileDescriptor targetFolderFd(
         ::open(targetFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!targetFolderFd.isOpen()) {
+    // Only a file left behind calls for the test of the folder's lock: the test holds the lock
+    // for a moment, and a copy starting there meanwhile waits for it (briefRetries).
+    if (!targetFolderFd.isOpen() ||
+        !hasStaleWriteFile(targetFolderFd.get(), target.substr(slash + 1))) {
         return;
     }
     FileDescriptor probe;
@@ -582,7 +589,8 @@ bool PosixPlatform::anotherInstanceUsesFolder(const std::u16string& folder) {
         return false;
     }
     folderLockTried_ = true;
-    return lockFolder(encodeFileName(folder), folderLock_) == FolderLockResult::HeldElsewhere;
+    return lockFolder(encodeFileName(folder), folderLock_, briefRetries()) ==
+           FolderLockResult::HeldElsewhere;
 }
 
 void PosixPlatform::askRunningInstanceToComeForward(const std::u16string& folderToOpen) {

@@ -1,11 +1,15 @@
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/FileNameCodec.h"
+#include "platform/posix/FolderLock.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/TempDir.h"
 
@@ -60,6 +64,34 @@ TEST(FolderLockTest, ASecondCopyInTheSameFolderFindsTheFirstWhateverItsRuntimeFo
     EXPECT_FALSE(third->anotherInstanceUsesFolder(work));
     auto fourth = instanceWithOwnRuntimeFolder(dir, "desktop");
     EXPECT_TRUE(fourth->anotherInstanceUsesFolder(work));
+}
+
+// A running copy's sweep holds a folder's lock for a moment to learn whether anyone works
+// there. A copy starting in that folder meanwhile waits for the moment to pass and starts: the
+// test turns no real start away. A lock that stays held is another copy.
+TEST(FolderLockTest, AStartWaitsOutAMomentaryTestOfTheFolder) {
+    TempDir dir;
+    dir.createFolder("work");
+    const std::string work = dir.pathOf("work");
+    const int sweep = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(sweep, 0);
+    ASSERT_EQ(::flock(sweep, LOCK_EX | LOCK_NB), 0);
+
+    FileDescriptor held;
+    int waits = 0;
+    EXPECT_EQ(lockFolder(work, held,
+                         [&] {
+                             ++waits;
+                             ::close(sweep);  // the sweep's test is over
+                             return true;
+                         }),
+              FolderLockResult::Taken);
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(held.isOpen());
+
+    FileDescriptor second;
+    EXPECT_EQ(lockFolder(work, second, briefRetries()), FolderLockResult::HeldElsewhere);
+    EXPECT_FALSE(second.isOpen());
 }
 
 // Nothing is created in the folder, so one that cannot be written to is locked all the same.
