@@ -221,11 +221,11 @@ private:
         std::size_t refused = 0;
         std::size_t folders = 0;
         for (std::size_t k = 0; k < walk.folders.size(); ++k) {
-            const std::u16string& folder = walk.folders[k];
+            const std::u16string& folder = walk.folders[k].path;
             progress_.setFolder(k + 1, walk.folders.size());
             FolderPlan plan;
             try {
-                plan = renamer->plan(folder);
+                plan = renamer->plan(folder, walk.folders[k].folder->identity());
             } catch (const PlatformError& error) {
                 tell(folderUnreadableText(listedName(folder), reasonText(error.code())));
                 raise(kExitUsage);

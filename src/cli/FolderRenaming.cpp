@@ -108,7 +108,7 @@ FolderRenaming::FolderRenaming(Platform& platform, const Arguments& arguments,
     }
 }
 
-FolderPlan FolderRenaming::plan(const std::u16string& folder) {
+FolderPlan FolderRenaming::plan(const std::u16string& folder, const FolderIdentity& identity) {
     if (form_.File1.path() == folder) {
         form_.File1.refresh();
     } else {
@@ -130,6 +130,13 @@ FolderPlan FolderRenaming::plan(const std::u16string& folder) {
     const std::vector<std::u16string>& items = form_.File1.items();
     if (progress.stopped) {
         plan.cancelled = true;
+        return plan;
+    }
+    // Read through the path: the path must still name the folder the walk found, or what was
+    // read is of another folder (a link swapped in since), which is left alone.
+    if (form_.File1.heldFolder() == nullptr || form_.File1.heldFolder()->identity() != identity) {
+        plan.folderLeft = true;
+        plan.folderReplaced = true;
         return plan;
     }
     for (const KeptFile& file : kept) {

@@ -76,9 +76,10 @@ public:
     // (53 is never thrown: a missing list is no error).
     FolderRenaming(Platform& platform, const Arguments& arguments, WorkProgress& progress);
 
-    // The provisional renaming of an absolute folder path. Throws PlatformError when the folder
+    // The provisional renaming of an absolute folder path, which names the folder of that
+    // identity (else the folder is left: folderReplaced). Throws PlatformError when the folder
     // cannot be read.
-    FolderPlan plan(const std::u16string& folder);
+    FolderPlan plan(const std::u16string& folder, const FolderIdentity& identity);
 
     // Renames what the last plan planned through the engine, as the commit does, with its
     // journal in the working directory.

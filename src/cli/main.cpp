@@ -20,14 +20,16 @@ extern "C" void requestStop(int /*signal*/) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // An interrupt or a termination stops the work between two renames, so that the journal
-    // says where it stopped; a second one ends the program at once.
+    // An interrupt, a hang-up or a termination stops the work between two renames, so that the
+    // journal says where it stopped; a second one ends the program at once.
     struct sigaction stop {};
     stop.sa_handler = requestStop;
     stop.sa_flags = SA_RESETHAND;
     sigemptyset(&stop.sa_mask);
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
+    // A closed terminal too: ended halfway, the rename would leave its journal unfinished.
+    sigaction(SIGHUP, &stop, nullptr);
     // Output into a pipe that closed early (| head) must not end a rename halfway.
     std::signal(SIGPIPE, SIG_IGN);
 

@@ -42,6 +42,25 @@ std::vector<std::u16string> Platform::listSubfoldersNotLinks(const std::u16strin
     return listSubfolders(folder);
 }
 
+std::vector<Platform::HeldSubfolder> Platform::holdSubfolders(HeldFolder& /*folder*/,
+                                                              const std::u16string& path) {
+    std::vector<HeldSubfolder> held;
+    for (std::u16string& name : listSubfoldersNotLinks(path)) {
+        std::u16string below = path;
+        if (!below.ends_with(u'/')) {
+            below += u'/';
+        }
+        below += name;
+        try {
+            std::unique_ptr<HeldFolder> subfolder = holdFolder(below);
+            held.push_back({std::move(name), std::move(subfolder)});
+        } catch (const PlatformError&) {
+            // Gone since it was listed: no longer a subfolder.
+        }
+    }
+    return held;
+}
+
 void Platform::readFileInPieces(const std::u16string& path,
                                 const std::function<bool(std::string_view piece)>& take) {
     const std::string content = readFile(path);

@@ -83,6 +83,22 @@ public:
     // the commit renames through it. Fails as checkFolder.
     virtual std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) = 0;
 
+    // A subfolder of a held folder, and the handle on it.
+    struct HeldSubfolder {
+        std::u16string name;
+        std::unique_ptr<HeldFolder> folder;
+    };
+
+    // The subfolders of the held folder (whose path is path) that are folders themselves, each
+    // held: read through the folder's own handle and opened from it without following a link,
+    // so that whatever is put under the folder's path or a subfolder's name meanwhile, every
+    // folder held lies below this one (a walk down a tree that must not leave it). Hidden ones
+    // included, in no particular order; a name that is no longer a folder when it is opened is
+    // left out. Fails as listSubfolders. By default listSubfoldersNotLinks and holdFolder of
+    // each by its path, for a platform without links.
+    virtual std::vector<HeldSubfolder> holdSubfolders(HeldFolder& folder,
+                                                      const std::u16string& path);
+
     // The subfolders of a folder (and links to folders) in the same way: hidden ones
     // included, "." and ".." not, in no particular order. Fails as checkFolder.
     virtual std::vector<std::u16string> listSubfolders(const std::u16string& folder) = 0;

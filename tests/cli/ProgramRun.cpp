@@ -1,6 +1,7 @@
 #include "ProgramRun.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -26,6 +27,69 @@ std::string contentOf(const std::string& path) {
 }
 
 }  // namespace
+
+StartedProgram::StartedProgram(const std::string& workDir,
+                               const std::vector<std::string>& arguments,
+                               const std::string& runtimeDir) {
+    streams_.createFile("in", "");
+    const std::string in = streams_.pathOf("in");
+    const std::string out = streams_.pathOf("out");
+    const std::string err = streams_.pathOf("err");
+
+    std::vector<std::string> argv{MINAMORI_CLI_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argvPointers;
+    argvPointers.reserve(argv.size() + 1);
+    for (std::string& argument : argv) {
+        argvPointers.push_back(argument.data());
+    }
+    argvPointers.push_back(nullptr);
+
+    child_ = ::fork();
+    if (child_ < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child_ == 0) {
+        // Only what is safe after a fork: system calls, then exec.
+        const int inFd = ::open(in.c_str(), O_RDONLY);
+        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (inFd < 0 || outFd < 0 || errFd < 0 || ::dup2(inFd, 0) < 0 || ::dup2(outFd, 1) < 0 ||
+            ::dup2(errFd, 2) < 0 || ::chdir(workDir.c_str()) != 0 ||
+            ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1) != 0 ||
+            ::setenv("LC_ALL", "C.UTF-8", 1) != 0) {
+            ::_exit(126);
+        }
+        ::execv(argvPointers[0], argvPointers.data());
+        ::_exit(127);
+    }
+}
+
+StartedProgram::~StartedProgram() {
+    if (child_ > 0) {
+        ::kill(child_, SIGKILL);
+        wait();
+    }
+}
+
+void StartedProgram::signal(int signalNumber) const {
+    ::kill(child_, signalNumber);
+}
+
+ProgramRun StartedProgram::wait() {
+    int status = 0;
+    while (::waitpid(child_, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw std::runtime_error("waitpid failed");
+        }
+    }
+    child_ = -1;
+    ProgramRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = contentOf(streams_.pathOf("out"));
+    run.err = contentOf(streams_.pathOf("err"));
+    return run;
+}
 
 ProgramRun runProgram(const std::string& workDir, const std::vector<std::string>& arguments,
                       const std::string& runtimeDir, std::string_view input) {

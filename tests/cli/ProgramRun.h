@@ -2,7 +2,10 @@
 
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
+
+#include "support/TempDir.h"
 
 namespace minamori::cli::testing {
 
@@ -17,5 +20,23 @@ struct ProgramRun {
 // terminal anywhere), a private runtime folder (runtimeDir, mode 0700) and LC_ALL=C.UTF-8.
 ProgramRun runProgram(const std::string& workDir, const std::vector<std::string>& arguments,
                       const std::string& runtimeDir, std::string_view input = {});
+
+// The same run, started and left to run while the test acts on the disk or signals it.
+class StartedProgram {
+public:
+    StartedProgram(const std::string& workDir, const std::vector<std::string>& arguments,
+                   const std::string& runtimeDir);
+    ~StartedProgram();
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    void signal(int signalNumber) const;
+    // Waits for its end; status is -1 when a signal ended it.
+    ProgramRun wait();
+
+private:
+    minamori::testing::TempDir streams_;
+    pid_t child_ = -1;
+};
 
 }  // namespace minamori::cli::testing

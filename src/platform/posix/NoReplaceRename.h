@@ -25,6 +25,8 @@ public:
     static std::unique_ptr<PosixHeldFolder> hold(FileDescriptor folder, int& error);
 
     FolderIdentity identity() const override { return identity_; }
+    // The handle (O_PATH), for opening what lies below the folder from it.
+    int descriptor() const { return folder_.get(); }
     bool isNamedBy(const std::u16string& path) override;
     void beginRenaming() override;
     RenameResult renameFile(const char* from, const char* to) override;

@@ -294,6 +294,45 @@ std::unique_ptr<HeldFolder> PosixPlatform::holdFolder(const std::u16string& fold
     return held;
 }
 
+std::vector<Platform::HeldSubfolder> PosixPlatform::holdSubfolders(HeldFolder& folder,
+                                                                   const std::u16string& path) {
+    auto* posixFolder = dynamic_cast<PosixHeldFolder*>(&folder);
+    if (posixFolder == nullptr) {
+        return Platform::holdSubfolders(folder, path);
+    }
+    // Read through the held handle, never through the path: the path may name another folder.
+    const int readable =
+        ::openat(posixFolder->descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0) {
+        throw folderFailure(errno, path, "open", options_.mountTablePath);
+    }
+    const FolderHandle handle(::fdopendir(readable));
+    if (!handle) {
+        const int error = errno;
+        ::close(readable);
+        throw folderFailure(error, path, "opendir", options_.mountTablePath);
+    }
+    std::vector<HeldSubfolder> held;
+    while (const dirent* entry = nextEntry(handle.get(), path, options_.mountTablePath)) {
+        if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN) {
+            continue;
+        }
+        // O_NOFOLLOW: a link put under the name since it was read is not entered.
+        FileDescriptor fd(::openat(posixFolder->descriptor(), entry->d_name,
+                                   O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat status {};
+        if (!fd.isOpen() || ::fstat(fd.get(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+            continue;
+        }
+        int error = 0;
+        std::unique_ptr<PosixHeldFolder> subfolder = PosixHeldFolder::hold(std::move(fd), error);
+        if (subfolder != nullptr) {
+            held.push_back({decodeFileName(entry->d_name), std::move(subfolder)});
+        }
+    }
+    return held;
+}
+
 std::vector<std::u16string> PosixPlatform::listSubfolders(const std::u16string& folder) {
     return listEntries(folder, EntryKind::Folder, options_.mountTablePath);
 }

@@ -46,6 +46,8 @@ public:
         const std::u16string& folder,
         const std::function<bool(std::size_t filesFound)>& stop) override;
     std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
+    std::vector<HeldSubfolder> holdSubfolders(HeldFolder& folder,
+                                              const std::u16string& path) override;
     std::optional<std::vector<std::u16string>> listFilesAndSubfoldersInSteps(
         const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
         std::vector<std::u16string>& subfolders) override;
