@@ -11,6 +11,9 @@ namespace minamori {
 namespace {
 
 constexpr std::size_t kMaxListedFiles = 20;
+// The files that keep their names are named in a list under the reasons: fewer, so that the
+// reasons stay in view.
+constexpr std::size_t kMaxListedKeptNames = 10;
 
 constexpr char16_t kEarlierWorkHowToResolve[] =
     u"\nそのフォルダーを読めるようにしてから起動し直すと、続きをどうするか尋ねます。"
@@ -249,6 +252,38 @@ std::u16string fileReport(std::u16string_view heading, const std::vector<File>& 
     return text;
 }
 
+// How many files keep their names, then each reason with its count and, below it, the names of
+// the first few files kept for it; the rest are counted at the end.
+std::u16string namesKeptText(const NamesKept& kept) {
+    std::u16string text =
+        countOfFiles(kept.files.size()) + u" 個のファイルは今の名前のままにします:";
+    const std::size_t listed = std::min(kept.files.size(), kMaxListedKeptNames);
+    bool rulesCanChange = false;
+    for (const KeptReason reason :
+         {KeptReason::EmptyName, KeptReason::HiddenName, KeptReason::OwnFile}) {
+        const auto ofReason = [reason](const KeptName& file) { return file.reason == reason; };
+        const auto files = static_cast<std::size_t>(std::ranges::count_if(kept.files, ofReason));
+        if (files == 0) {
+            continue;
+        }
+        rulesCanChange = rulesCanChange || reason != KeptReason::OwnFile;
+        text.append(u"\n").append(reasonOf(reason)).append(u": ");
+        text.append(countOfFiles(files)).append(u" 個");
+        for (std::size_t i = 0; i < listed; ++i) {
+            if (ofReason(kept.files[i])) {
+                text.append(u"\n　").append(readableText(kept.files[i].name));
+            }
+        }
+    }
+    if (kept.files.size() > listed) {
+        text.append(u"\nほか ").append(countOfFiles(kept.files.size() - listed)).append(u" 個");
+    }
+    if (rulesCanChange) {
+        text.append(kChangeRulesAndRetry);
+    }
+    return text;
+}
+
 std::u16string_view workName(JournalKind kind) {
     return kind == JournalKind::Commit ? u"本決定" : u"元に戻す処理";
 }
@@ -367,28 +402,7 @@ std::u16string messageText(const Notice& notice) {
                    u"\nフォルダーを読み直しました。もう一度仮変更してください。";
         }
         std::u16string operator()(const NumberingGaveUp&) const { return u"error発生"; }
-        std::u16string operator()(const NamesKept& kept) const {
-            std::u16string text = countOfFiles(static_cast<std::size_t>(kept.empty) +
-                                               static_cast<std::size_t>(kept.hidden) +
-                                               static_cast<std::size_t>(kept.ownFiles)) +
-                                  u" 個のファイルは今の名前のままにします:";
-            const auto line = [&text](KeptReason reason, int files) {
-                if (files > 0) {
-                    text.append(u"\n")
-                        .append(reasonOf(reason))
-                        .append(u": ")
-                        .append(countOfFiles(static_cast<std::size_t>(files)))
-                        .append(u" 個");
-                }
-            };
-            line(KeptReason::EmptyName, kept.empty);
-            line(KeptReason::HiddenName, kept.hidden);
-            line(KeptReason::OwnFile, kept.ownFiles);
-            if (kept.empty > 0 || kept.hidden > 0) {
-                text.append(kChangeRulesAndRetry);
-            }
-            return text;
-        }
+        std::u16string operator()(const NamesKept& kept) const { return namesKeptText(kept); }
         std::u16string operator()(const UnexpectedError& error) const {
             return u"予期しないエラーが発生しました（" + fromUtf8(error.what) + u"）";
         }

@@ -18,7 +18,9 @@ namespace minamori {
 //   path, and that the folder was read afresh.
 // - NumberingGaveUp: "error発生".
 // - NamesKept: how many files keep their names, then one line per reason that occurred with
-//   its count: "3 件のファイルは今の名前のままにします:\n新しい名前が空になる: 1 件\n...".
+//   its count, each followed by the names kept for it among the first 10 files, indented; a last
+//   line "ほか N 個" counts the rest: "3 個のファイルは今の名前のままにします:\n新しい名前が空に
+//   なる: 1 個\n　x.txt\n...".
 // - UnexpectedError: "予期しないエラーが発生しました（what）".
 // Names and paths are shown readably: file names that are not UTF-8 reach the core as lone
 // surrogates, and a name may hold control characters (a line feed, say); both would garble a

@@ -99,25 +99,30 @@ struct NumberingGaveUp {
     friend bool operator==(const NumberingGaveUp&, const NumberingGaveUp&) = default;
 };
 
-// The provisional renaming left these files their current names, by reason: a new name that
-// would be empty names no file, one that would begin with "." hides the file on this system,
-// and the program's own files in its working directory keep theirs.
-struct NamesKept {
-    int empty = 0;
-    int hidden = 0;
-    // In the working directory (BaseDir), a file of the program's own (a list, the settings
-    // file), or a file whose new name would be one of theirs.
-    int ownFiles = 0;
-
-    friend bool operator==(const NamesKept&, const NamesKept&) = default;
-};
-
 // Why one file keeps its current name in a provisional renaming, although the rule rewrote it.
 enum class KeptReason {
     EmptyName,        // the new name would be empty
     HiddenName,       // it would begin with "." and hide the file
     OwnFile,          // in BaseDir, the file or its new name is one of the program's own
     NumberingGaveUp,  // the collision numbering found no free name
+};
+
+// A file that keeps its current name, and why.
+struct KeptName {
+    std::u16string name;
+    KeptReason reason;
+
+    friend bool operator==(const KeptName&, const KeptName&) = default;
+};
+
+// The provisional renaming left these files their current names, in file-list order: a new
+// name that would be empty names no file, one that would begin with "." hides the file on this
+// system, and the program's own files in its working directory keep theirs (reasons EmptyName,
+// HiddenName, OwnFile; the numbering's giving up is told by NumberingGaveUp).
+struct NamesKept {
+    std::vector<KeptName> files;
+
+    friend bool operator==(const NamesKept&, const NamesKept&) = default;
 };
 
 // An exception that is no PlatformError escaped a user action; what() as it came, in UTF-8.

@@ -113,10 +113,10 @@ RenamingOutcome renameStepByStep(const Form1& form) {
             rewriteInAnywhereMode(form, name, state.PendingRename);
         }
         if (name.empty()) {
-            ++kept.empty;
+            kept.files.push_back({current, KeptReason::EmptyName});
             name = current;
         } else if (name.front() == u'.' && name.find(u'/') == std::u16string::npos) {
-            ++kept.hidden;
+            kept.files.push_back({current, KeptReason::HiddenName});
             name = current;
         }
         if (!makeUnique(state, last, i, form.File1.unlistedNames())) {
@@ -125,7 +125,7 @@ RenamingOutcome renameStepByStep(const Form1& form) {
         }
         if (showsBaseDir(form) && name != current &&
             (isOwnFileName(current) || isOwnFileName(name))) {
-            ++kept.ownFiles;
+            kept.files.push_back({current, KeptReason::OwnFile});
             name = current;
         }
     }

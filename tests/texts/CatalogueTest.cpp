@@ -198,30 +198,42 @@ TEST(Catalogue, AReportShowsUnreadableCharactersOfANameAsReplacementCharacters) 
               u"\nraw\uFFFD → pair\xD83D\xDE00（アクセスが拒否されました）");
 }
 
-TEST(Catalogue, KeptNamesAreCountedByReason) {
+// The kept files are named under their reasons, the first ten in file-list order, the rest
+// counted; only a rule's refusal asks the user to change the rules.
+TEST(Catalogue, KeptNamesAreNamedUnderTheirReasons) {
     const std::u16string kChangeRules =
         u"\n削除リストか削除後入る文字を変えてから、もう一度仮変更してください。";
-    EXPECT_EQ(
-        messageText(NamesKept{.empty = 1}),
-        u"1 個のファイルは今の名前のままにします:\n新しい名前が空になる: 1 個" + kChangeRules);
-    EXPECT_EQ(messageText(NamesKept{.hidden = 12}),
-              u"12 個のファイルは今の名前のままにします:\n"
-              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 12 個" +
-                  kChangeRules);
-    EXPECT_EQ(messageText(NamesKept{.empty = 2, .hidden = 3}),
-              u"5 個のファイルは今の名前のままにします:\n新しい名前が空になる: 2 個\n"
-              u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる: 3 個" +
-                  kChangeRules);
-    EXPECT_EQ(messageText(NamesKept{.empty = 1, .ownFiles = 2}),
-              u"3 個のファイルは今の名前のままにします:\n新しい名前が空になる: 1 個\n"
-              u"このプログラムが作業フォルダーで使うファイル（削除リスト、設定ファイル）の名前が"
-              u"変わる: 2 個" +
-                  kChangeRules);
-    // The program's own files keep their names whatever the rules: nothing to change.
-    EXPECT_EQ(messageText(NamesKept{.ownFiles = 2}),
-              u"2 個のファイルは今の名前のままにします:\n"
-              u"このプログラムが作業フォルダーで使うファイル（削除リスト、設定ファイル）の名前が"
-              u"変わる: 2 個");
+    const std::u16string kHidden = u"新しい名前が「.」で始まり、隠しファイルになって見えなくなる";
+    const std::u16string kOwn =
+        u"このプログラムが作業フォルダーで使うファイル（削除リスト、設定ファイル）の名前が変わる";
+    const auto named = [](std::u16string name, KeptReason reason) {
+        return KeptName{std::move(name), reason};
+    };
+
+    EXPECT_EQ(messageText(NamesKept{{named(u"【A】.txt", KeptReason::HiddenName),
+                                     named(u"【A】", KeptReason::EmptyName)}}),
+              u"2 個のファイルは今の名前のままにします:\n新しい名前が空になる: 1 個\n　【A】\n" +
+                  kHidden + u": 1 個\n　【A】.txt" + kChangeRules);
+    // The program's own files keep their names whatever the rules: nothing to change. A name
+    // that would garble the box is shown readably.
+    EXPECT_EQ(messageText(NamesKept{{named(u"sakujo01.txt", KeptReason::OwnFile),
+                                     named(u"a\nb", KeptReason::OwnFile)}}),
+              u"2 個のファイルは今の名前のままにします:\n" + kOwn +
+                  u": 2 個\n　sakujo01.txt\n　a\uFFFDb");
+
+    // Twelve: f01 to f12, every third an own file; f11 and f12 are only counted.
+    NamesKept twelve;
+    for (int i = 1; i <= 12; ++i) {
+        std::u16string number = u"00";
+        number[0] = static_cast<char16_t>(u'0' + i / 10);
+        number[1] = static_cast<char16_t>(u'0' + i % 10);
+        twelve.files.push_back(
+            named(u"f" + number, i % 3 == 0 ? KeptReason::OwnFile : KeptReason::HiddenName));
+    }
+    EXPECT_EQ(messageText(twelve),
+              u"12 個のファイルは今の名前のままにします:\n" + kHidden +
+                  u": 8 個\n　f01\n　f02\n　f04\n　f05\n　f07\n　f08\n　f10\n" + kOwn +
+                  u": 4 個\n　f03\n　f06\n　f09\nほか 2 個" + kChangeRules);
 }
 
 TEST(Catalogue, TheOtherNoticesHaveTheirFixedWording) {

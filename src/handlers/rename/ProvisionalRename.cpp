@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "handlers/lists/ListFile.h"
@@ -117,31 +118,27 @@ void showProvisionalNames(Form1& form, int n) {
 // What one provisional renaming tells the user afterwards.
 struct RenamingOutcome {
     bool numberingGaveUp = false;
-    NamesKept kept;
-    bool cancelled = false;                      // the user stopped it: no name is kept
-    std::vector<KeptFile>* keptFiles = nullptr;  // each file kept, when the caller asks
+    bool cancelled = false;  // the user stopped it: no name is kept
+    std::vector<KeptFile> keptFiles;
 
     // File i keeps its current name for reason.
     void keep(int file, KeptReason reason) {
-        switch (reason) {
-            case KeptReason::EmptyName:
-                ++kept.empty;
-                break;
-            case KeptReason::HiddenName:
-                ++kept.hidden;
-                break;
-            case KeptReason::OwnFile:
-                ++kept.ownFiles;
-                break;
-            case KeptReason::NumberingGaveUp:
-                numberingGaveUp = true;
-                break;
-        }
-        if (keptFiles != nullptr) {
-            keptFiles->push_back({static_cast<std::size_t>(file), reason});
-        }
+        numberingGaveUp = numberingGaveUp || reason == KeptReason::NumberingGaveUp;
+        keptFiles.push_back({static_cast<std::size_t>(file), reason});
     }
 };
+
+// The files kept by the rule's refusals and in BaseDir, by name, in file-list order; those the
+// numbering gave up on have a message of their own.
+NamesKept namesKept(const Form1& form, const std::vector<KeptFile>& keptFiles) {
+    NamesKept kept;
+    for (const KeptFile& file : keptFiles) {
+        if (file.reason != KeptReason::NumberingGaveUp) {
+            kept.files.push_back({form.File1.list(static_cast<int>(file.index)), file.reason});
+        }
+    }
+    return kept;
+}
 
 // The progress is told after every this many files: a file's name costs far less than the
 // telling, and the user's Cancel is still taken within a blink.
@@ -345,23 +342,22 @@ void runProvisionalRename(Form1& form, std::vector<KeptFile>& keptFiles) {
     }
 
     RenamingOutcome outcome;
-    outcome.keptFiles = &keptFiles;
     {
         ProgressScope progress(*form.progress, WorkKind::ProvisionalRename, last);
         numberNames(form, n, rewriteNames(form, n, outcome), outcome, progress);
     }
     if (outcome.cancelled) {
-        keptFiles.clear();
         // Half a renaming is none: no provisional name is left, and there is nothing to commit.
         form.PendingRename = 0;
         form.blankProvisionalNames();
         return;
     }
     // The rule's refusals come first, then the numbering's: put in file-list order.
+    keptFiles = std::move(outcome.keptFiles);
     std::ranges::stable_sort(keptFiles, {}, &KeptFile::index);
     showProvisionalNames(form, n);
-    if (outcome.kept != NamesKept{}) {
-        form.messages.tell(outcome.kept);
+    if (NamesKept kept = namesKept(form, keptFiles); !kept.files.empty()) {
+        form.messages.tell(std::move(kept));
     }
     if (outcome.numberingGaveUp) {
         form.messages.tell(NumberingGaveUp{});

@@ -183,7 +183,9 @@ bool gaveUp(const std::vector<Notice>& told) {
 bool keptOwnFiles(const std::vector<Notice>& told) {
     return std::any_of(told.begin(), told.end(), [](const Notice& notice) {
         const auto* kept = std::get_if<NamesKept>(&notice);
-        return kept != nullptr && kept->ownFiles > 0;
+        return kept != nullptr && std::ranges::any_of(kept->files, [](const KeptName& file) {
+                   return file.reason == KeptReason::OwnFile;
+               });
     });
 }
 

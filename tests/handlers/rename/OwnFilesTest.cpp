@@ -35,7 +35,9 @@ TEST(OwnFilesTest, TheProgramsOwnFilesInTheWorkingDirectoryAreNeverRenamed) {
     form.Command1.click();
 
     // sakujo01.txt and sakujo02.txt are lists; 【A】sakujo05.txt would become list 5.
-    const Notices expected = {NamesKept{.ownFiles = 3}};
+    const Notices expected = {NamesKept{{{u"sakujo01.txt", KeptReason::OwnFile},
+                                         {u"sakujo02.txt", KeptReason::OwnFile},
+                                         {u"【A】sakujo05.txt", KeptReason::OwnFile}}}};
     EXPECT_EQ(bed.messages.told, expected);
     EXPECT_EQ(form.Text1.text(),
               u"-notes.txt\r\nsakujo01.txt\r\nsakujo02.txt\r\n"

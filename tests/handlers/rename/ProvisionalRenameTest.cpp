@@ -195,7 +195,7 @@ TEST(ProvisionalRename, TheNumberingAgreesWithTheStepByStepOneBesideASubfolder) 
 }
 
 // A name rewritten to nothing, or to one that begins with "." (which hides the file), is no
-// use: the file keeps the name it has, and one message per renaming says how many and why.
+// use: the file keeps the name it has, and one message per renaming names them and says why.
 TEST(ProvisionalRename, KeepsTheNameOfAFileWhoseNewNameIsEmptyOrHiddenAndTellsOnce) {
     const struct {
         const char* label;
@@ -212,35 +212,35 @@ TEST(ProvisionalRename, KeepsTheNameOfAFileWhoseNewNameIsEmptyOrHiddenAndTellsOn
          u"",
          {u"a.txt", u"x.txt"},
          {u"a.txt", u"x.txt"},
-         {.empty = 1}},
+         {{{u"x.txt", KeptReason::EmptyName}}}},
         {"name equal to the search text",
          true,
          {u"x.txt"},
          u"",
          {u"x.txt", u"yx.txt"},
          {u"x.txt", u"y"},
-         {.empty = 1}},
+         {{{u"x.txt", KeptReason::EmptyName}}}},
         {"a head before the extension",
          false,
          {u"【B】"},
          u"",
          {u"a.txt", u"【B】", u"【B】.txt", u"【B】x.txt"},
          {u"a.txt", u"【B】", u"【B】.txt", u"x.txt"},
-         {.empty = 1, .hidden = 1}},
+         {{{u"【B】", KeptReason::EmptyName}, {u"【B】.txt", KeptReason::HiddenName}}}},
         {"a replacement that begins with a dot",
          false,
          {u"【A】"},
          u".",
          {u"z.txt", u"【A】x.txt", u"【A】y.txt"},
          {u"z.txt", u"【A】x.txt", u"【A】y.txt"},
-         {.hidden = 2}},
+         {{{u"【A】x.txt", KeptReason::HiddenName}, {u"【A】y.txt", KeptReason::HiddenName}}}},
         {"a search text up to the dot",
          true,
          {u"abc"},
          u"",
          {u"abc.txt", u"abcd.txt", u"x.abc"},
          {u"abc.txt", u"d.txt", u"x."},
-         {.hidden = 1}},
+         {{{u"abc.txt", KeptReason::HiddenName}}}},
 
     };
     for (const auto& row : kCases) {
