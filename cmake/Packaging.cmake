@@ -1,5 +1,6 @@
 # What the package holds beside the programs (their install rules are with their targets): the
-# manual pages, the AppStream file, and the copyright and changelog a Debian package carries.
+# manual pages, the AppStream file, and the copyright, changelog and lintian overrides a Debian
+# package carries.
 # `cpack -G DEB` in a release build makes minamori_<version>_<arch>.deb, whose dependencies
 # dpkg-shlibdeps reads from the programs.
 include(GNUInstallDirs)
@@ -33,6 +34,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/org.minamori.Minamori.metainfo.xml
 set(doc ${CMAKE_INSTALL_DATADIR}/doc/minamori)
 install(FILES ${PROJECT_SOURCE_DIR}/data/debian/copyright DESTINATION ${doc})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${doc})
+install(FILES ${PROJECT_SOURCE_DIR}/data/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME minamori)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME minamori)

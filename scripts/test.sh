@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 
 # Xvfb, xauth and x11-utils: the program test that reads the running window from an X server.
 # lintian and appstream: the checks of the package and of its AppStream file.
-# desktop-file-utils: the check of the desktop entry.
-scripts/install-deps.sh xvfb xauth x11-utils lintian appstream desktop-file-utils
+# desktop-file-utils and xdg-utils: the checks of the desktop entry and of the default for folders.
+scripts/install-deps.sh xvfb xauth x11-utils lintian appstream desktop-file-utils xdg-utils
 jobs=$(nproc)
 
 for preset in dev asan; do
