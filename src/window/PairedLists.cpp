@@ -41,17 +41,29 @@ PairedLists::PairedLists(QListView* file1, PackedLinesEdit* text1, MarkOf markOf
     : QObject(text1), file1_(file1), text1_(text1), markOf_(std::move(markOf)) {
     // One row of File1 is one step of its scroll bar, as one line is of Text1's.
     file1_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    marksLater_.setSingleShot(true);
+    marksLater_.setInterval(0);
+    connect(&marksLater_, &QTimer::timeout, this, &PairedLists::refreshMarks);
+    file1FollowsLater_.setSingleShot(true);
+    file1FollowsLater_.setInterval(0);
+    connect(&file1FollowsLater_, &QTimer::timeout, this, [this] { followScroll(false); });
+
+    // Each list follows the other at once: the other is not the one in the middle of a change.
     connect(file1_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { followScroll(true); });
+    // Raised inside Text1's own changes (a clear or fill of its document moves the scroll bar),
+    // where new extra selections would free cursors the document is still adjusting.
     connect(text1_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         followScroll(false);
-        refreshMarks();
+        refreshMarksLater();
     });
-    connect(text1_, &QPlainTextEdit::textChanged, this, &PairedLists::refreshMarks);
+    connect(text1_, &QPlainTextEdit::textChanged, this, &PairedLists::refreshMarksLater);
+    // File1's current row changes inside File1's own work, which leaves Text1 alone.
     connect(file1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &PairedLists::refreshMarks);
-    connect(file1_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-            [this] { followScroll(false); });
+    // Raised in the middle of File1's layout: its scroll bar is set once the layout is done.
+    connect(file1_->verticalScrollBar(), &QScrollBar::rangeChanged, &file1FollowsLater_,
+            qOverload<>(&QTimer::start));
     text1Viewport_ = text1_->viewport();
     text1Viewport_->installEventFilter(this);
 }
@@ -76,7 +88,14 @@ int PairedLists::lineAt(const PackedLinesEdit& text1, int position) {
                QStringView(text).first(std::min(inBlock, text.size())).count(QChar::LineSeparator));
 }
 
+void PairedLists::refreshMarksLater() {
+    if (!marksLater_.isActive()) {
+        marksLater_.start();
+    }
+}
+
 void PairedLists::refreshMarks() {
+    marksLater_.stop();  // up to date from here on
     const QModelIndex current = file1_->currentIndex();
     const int currentLine = current.isValid() ? current.row() : -1;
     const QPalette& palette = text1_->palette();
