@@ -3,12 +3,22 @@
 #include <stdexcept>
 
 #include "controls/NameOrder.h"
+#include "platform/LetterCase.h"
 #include "platform/Path.h"
 
 namespace minamori {
 namespace {
 
 const std::u16string kOnePastTheEnd;
+
+// Once per folder read: whether its volume folds case decides how the numbering counts names.
+void probeLetterCase(HeldFolder& folder, const std::vector<std::u16string>& items,
+                     const std::vector<std::u16string>& unlisted) {
+    const LetterCaseProbe probe = letterCaseProbe(items, unlisted);
+    if (!probe.keptApart) {
+        folder.probeLetterCase(probe.otherSpelling);
+    }
+}
 
 }  // namespace
 
@@ -57,6 +67,7 @@ std::optional<FileList::Reading> FileList::read(const std::u16string& path, cons
         return std::nullopt;
     }
     reading.items = shownNames(std::move(*files), reading.unlisted);
+    probeLetterCase(*reading.heldFolder, reading.items, reading.unlisted);
     return reading;
 }
 
@@ -88,6 +99,7 @@ void FileList::read(const std::u16string& folder) {
         folder, [](std::size_t) { return false; }, nullptr, unlisted);
     items_ =
         std::make_shared<const std::vector<std::u16string>>(shownNames(std::move(files), unlisted));
+    probeLetterCase(*held, *items_, unlisted);
     unlisted_ = std::move(unlisted);
     heldFolder_ = std::move(held);
 }

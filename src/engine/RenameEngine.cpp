@@ -399,7 +399,12 @@ std::optional<UnfinishedJournal> unfinishedAt(Platform& platform, JournalFile fi
             unfinished.folder.reset();
             return unfinished;
         }
-        unfinished.places = placesOnDisk(head, unfinished.journal.results, files);
+        std::vector<bool> oneFile(head.pairs.size(), false);
+        for (const std::size_t i : pairsUnderBothNames(head.pairs, files)) {
+            oneFile[i] = unfinished.folder->holdOneFile(encodeFileName(head.pairs[i].from).c_str(),
+                                                        encodeFileName(head.pairs[i].to).c_str());
+        }
+        unfinished.places = placesOnDisk(head, unfinished.journal.results, files, oneFile);
     } catch (const PlatformError& error) {
         unfinished.folderState = UnfinishedJournal::FolderState::Unreadable;
         unfinished.folderError = error.code();
@@ -438,6 +443,32 @@ void bringBackFromHop(const JournalHead& head, HeldFolder& folder, std::vector<P
     }
 }
 
+// Leaves the file under both names of its pair under one: its new name (Finish), else its old
+// one, by removing the other name once it is seen again to be the same file. A file that no
+// longer is stays under both and is reported.
+void keepOneName(const JournalHead& head, HeldFolder& folder, std::vector<PairPlace>& places,
+                 RecoveryChoice choice, JournalWriter& journal,
+                 std::vector<RecoveryFailure>& failed) {
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (places[i] != PairPlace::BothNames) {
+            continue;
+        }
+        const RenamePair& pair = head.pairs[i];
+        const bool keepNew = choice == RecoveryChoice::Finish;
+        const std::u16string& kept = keepNew ? pair.to : pair.from;
+        const std::u16string& removed = keepNew ? pair.from : pair.to;
+        const RenameResult outcome =
+            folder.removeSecondName(encodeFileName(removed).c_str(), encodeFileName(kept).c_str());
+        if (outcome.status != RenameStatus::Renamed) {
+            failed.push_back({removed, kept, outcome.code, false});
+            places[i] = PairPlace::Old;  // still there under its old name, and under the other
+            continue;
+        }
+        places[i] = keepNew ? PairPlace::New : PairPlace::Old;
+        journal.record(i, keepNew ? PairResult{PairOutcome::Renamed, {}, {}} : kRolledBack);
+    }
+}
+
 }  // namespace
 
 JournalSearch findUnfinishedJournal(Platform& platform, const std::u16string& workDir) {
@@ -471,6 +502,7 @@ RecoveryRun recoverUnfinished(Platform& platform, UnfinishedJournal& unfinished,
     // since it was listed.
     folder.beginRenaming();
     bringBackFromHop(head, folder, places, choice, journal, run.failed);
+    keepOneName(head, folder, places, choice, journal, run.failed);
 
     Steps steps(head.hopName);
     const std::size_t total = places.size();
@@ -512,6 +544,7 @@ RecoveryRun recoverUnfinished(Platform& platform, UnfinishedJournal& unfinished,
                 break;
             case PairPlace::Old:
             case PairPlace::Unchanged:
+            case PairPlace::BothNames:  // keepOneName left none so
                 ++run.underOld;
                 journal.record(i, {PairOutcome::Skipped, {}, "kept its old name"});
                 break;

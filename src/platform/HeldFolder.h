@@ -60,6 +60,33 @@ public:
     // spellings for one name, passes through hopName (a plain hidden name of this folder, in
     // its bytes, recorded in the journal beforehand) rather than a random one.
     virtual RenameResult renameFileVia(const char* from, const char* to, const char* hopName) = 0;
+
+    // Looks once, when the folder is read, whether its volume takes names that differ in letter
+    // case only for one name (LetterCase.h), and remembers it for foldsLetterCase and for the
+    // renames. otherSpelling is LetterCaseProbe::otherSpelling: one look-up of it tells; when
+    // it is "", the kind of volume decides. By default case is never folded.
+    virtual void probeLetterCase(const std::u16string& otherSpelling) { (void)otherSpelling; }
+    virtual bool foldsLetterCase() const { return false; }
+
+    // Whether the two names of this folder (bytes on disk, NUL-terminated) are one file under
+    // two names, as a rename that is a link and an unlink leaves it when the program is stopped
+    // between the two. Where the volume shows no identity of files (sshfs numbers each name on
+    // its own), two plain files of the same size, type, time of change and bytes count as one.
+    // By default never.
+    virtual bool holdOneFile(const char* name, const char* otherName) {
+        (void)name;
+        (void)otherName;
+        return false;
+    }
+
+    // Removes name, a second name of the file under keptName (holdOneFile, looked at again
+    // right before): the file stays under keptName. Failed with 58 when they are no longer one
+    // file. By default Failed with 75.
+    virtual RenameResult removeSecondName(const char* name, const char* keptName) {
+        (void)name;
+        (void)keptName;
+        return {RenameStatus::Failed, ErrorCode::PathFileAccessError};
+    }
 };
 
 }  // namespace minamori

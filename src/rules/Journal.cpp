@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/FileNameCodec.h"
+#include "platform/LetterCase.h"
 
 namespace minamori {
 namespace {
@@ -394,32 +395,11 @@ std::optional<Journal> JournalReader::finish() {
     return parser_->finish();
 }
 
-namespace {
-
-char16_t foldedCase(char16_t c) {
-    const auto within = [c](char16_t first, char16_t last) { return c >= first && c <= last; };
-    if (within(u'A', u'Z') || within(u'\u00C0', u'\u00DE') || within(u'\u0391', u'\u03AB') ||
-        within(u'\u0410', u'\u042F') || within(u'\uFF21', u'\uFF3A')) {
-        return c == u'\u00D7' || c == u'\u03A2' ? c : static_cast<char16_t>(c + 0x20);
-    }
-    if (within(u'\u0400', u'\u040F')) {
-        return static_cast<char16_t>(c + 0x50);
-    }
-    return c;
-}
-
-}  // namespace
-
 bool isCaseOnlyChange(std::u16string_view from, std::u16string_view to) {
     if (from.size() != to.size() || from == to) {
         return false;
     }
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        if (foldedCase(from[i]) != foldedCase(to[i])) {
-            return false;
-        }
-    }
-    return true;
+    return equalUnderFolding(from, to);
 }
 
 std::size_t Journal::renamedCount() const {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/LetterCase.h"
+
 namespace minamori {
 namespace {
 
@@ -39,6 +41,10 @@ bool holds(std::size_t slotCount, std::size_t texts) {
 
 std::size_t NameCounts::hashOf(std::u16string_view name) {
     return std::hash<std::u16string_view>{}(name);
+}
+
+void NameCounts::foldLetterCase() {
+    folded_ = std::make_unique<NameCounts>();
 }
 
 void NameCounts::reserve(std::size_t texts) {
@@ -93,6 +99,11 @@ NameCounts::Id NameCounts::insert(std::u16string_view name, std::size_t hash, st
     const auto id = static_cast<Id>(entries_.size());
     entries_.push_back({name.data(), static_cast<std::uint32_t>(name.size()), 0});
     slots_[slot] = slotFor(tagOf(hash), id);
+    if (folded_) {
+        std::u16string folded = foldedName(name);
+        const std::size_t foldedHash = hashOf(folded);
+        foldedIds_.push_back(folded_->idOfCopied(std::move(folded), foldedHash));
+    }
     return id;
 }
 
@@ -120,10 +131,16 @@ void NameCounts::rehash(std::size_t slotCount) {
 void NameCounts::remove(Id id) {
     if (entries_[id].count > 0) {
         --entries_[id].count;
+        if (folded_) {
+            folded_->remove(foldedIds_[id]);
+        }
     }
 }
 
 int NameCounts::count(std::u16string_view name) const {
+    if (folded_) {
+        return folded_->count(foldedName(name));
+    }
     const Id id = find(name, hashOf(name));
     return id == kUnknown ? 0 : count(id);
 }

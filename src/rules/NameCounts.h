@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,12 +18,21 @@ namespace minamori {
 // handed in as views: such a text must stay alive and unchanged for as long as the counts live.
 // The provisional renaming counts the current names of the files (the file list's items, which
 // do not change while it runs) and the final names of the files already done.
+//
+// For a folder whose volume takes names that differ in letter case only for one name
+// (foldLetterCase), the count of a text is that of every text equal to it under folding
+// (platform/LetterCase.h): such names take each other's place. The texts and their ids stay
+// exact; only the counts are shared.
 class NameCounts {
 public:
     using Id = std::uint32_t;
     static constexpr Id kUnknown = UINT32_MAX;
 
     static std::size_t hashOf(std::u16string_view name);
+
+    // Counts texts equal under folding as one from now on; called before the first text comes.
+    void foldLetterCase();
+    bool foldsLetterCase() const { return folded_ != nullptr; }
 
     // Makes room for this many texts in all, so that adding them moves nothing.
     void reserve(std::size_t texts);
@@ -41,8 +51,15 @@ public:
     std::u16string_view text(Id id) const { return {entries_[id].data, entries_[id].size}; }
     std::size_t size() const { return entries_.size(); }
 
-    int count(Id id) const { return static_cast<int>(entries_[id].count); }
-    void add(Id id) { ++entries_[id].count; }
+    int count(Id id) const {
+        return folded_ ? folded_->count(foldedIds_[id]) : static_cast<int>(entries_[id].count);
+    }
+    void add(Id id) {
+        ++entries_[id].count;
+        if (folded_) {
+            folded_->add(foldedIds_[id]);
+        }
+    }
     void remove(Id id);  // a count of 0 stays 0
 
     // By text, for a caller without ids.
@@ -72,6 +89,9 @@ private:
     // enough for the cache, and a probe past a different text rarely needs to read the text.
     std::vector<std::uint64_t> slots_;
     std::deque<std::u16string> copies_;  // the copied texts; a deque never moves them
+    // Folding only: the counts of the folded texts, and the id there of each text's folded form.
+    std::unique_ptr<NameCounts> folded_;
+    std::vector<Id> foldedIds_;
 };
 
 }  // namespace minamori

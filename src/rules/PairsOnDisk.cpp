@@ -1,11 +1,14 @@
 #include "rules/PairsOnDisk.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace minamori {
 
 std::vector<PairPlace> placesOnDisk(const JournalHead& head, const std::vector<PairResult>& results,
-                                    const std::unordered_set<std::u16string>& names) {
+                                    const std::unordered_set<std::u16string>& names,
+                                    const std::vector<bool>& oneFileUnderBoth) {
     const std::vector<RenamePair>& pairs = head.pairs;
     std::vector<PairPlace> places(pairs.size(), PairPlace::Missing);
     std::unordered_set<std::u16string> takenByLaterPairs;
@@ -21,7 +24,9 @@ std::vector<PairPlace> placesOnDisk(const JournalHead& head, const std::vector<P
         const bool recordedRenamed =
             i < results.size() && results[i].outcome == PairOutcome::Renamed;
         const bool caseOnly = isCaseOnlyChange(pair.from, pair.to);
-        if (underOld && !(recordedRenamed && underNew)) {
+        if (underOld && underNew && i < oneFileUnderBoth.size() && oneFileUnderBoth[i]) {
+            places[i] = PairPlace::BothNames;
+        } else if (underOld && !(recordedRenamed && underNew)) {
             // Also when the new name exists: that is another file, and this one waits or failed
             // (unless the journal says this one was renamed: then its old name was taken since).
             places[i] = PairPlace::Old;
@@ -51,6 +56,31 @@ std::vector<PairPlace> placesOnDisk(const JournalHead& head, const std::vector<P
         }
     }
     return places;
+}
+
+std::vector<std::size_t> pairsUnderBothNames(const std::vector<RenamePair>& pairs,
+                                             const std::unordered_set<std::u16string>& names) {
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (pairs[i].from != pairs[i].to && names.contains(pairs[i].from) &&
+            names.contains(pairs[i].to)) {
+            found.push_back(i);
+        }
+    }
+    if (found.empty()) {
+        return found;
+    }
+    std::unordered_map<std::u16string_view, std::size_t> uses;
+    uses.reserve(2 * pairs.size());
+    for (const RenamePair& pair : pairs) {
+        ++uses[pair.from];
+        if (pair.to != pair.from) {
+            ++uses[pair.to];
+        }
+    }
+    std::erase_if(found,
+                  [&](std::size_t i) { return uses[pairs[i].from] > 1 || uses[pairs[i].to] > 1; });
+    return found;
 }
 
 std::size_t countPlaces(const std::vector<PairPlace>& places, PairPlace place) {

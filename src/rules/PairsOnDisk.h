@@ -15,7 +15,10 @@ enum class PairPlace {
     Old,        // under its current name: not renamed
     New,        // under its new name: renamed
     Hop,        // under the journal's hidden hop name, between the two steps of a case-only rename
-    Missing,    // under neither name: deleted or moved by something else
+    // Under both names, one file: a rename that is a link and an unlink (a volume without
+    // no-replace renames) stopped between the two.
+    BothNames,
+    Missing,  // under neither name: deleted or moved by something else
 };
 
 // The place of every pair of a journal whose renames ran in pair order and may have stopped
@@ -28,8 +31,17 @@ enum class PairPlace {
 // differ in letter case alone (no other rename passes through it): the last such pair that is
 // not under its old name nor recorded as renamed, else the last such pair not recorded as
 // renamed (another file took its old name), so that a file under it is always brought out.
+// oneFileUnderBoth, by pair (or empty): whether the names of the pair, both on disk, are one
+// file (HeldFolder::holdOneFile); such a pair is BothNames.
 std::vector<PairPlace> placesOnDisk(const JournalHead& head, const std::vector<PairResult>& results,
-                                    const std::unordered_set<std::u16string>& names);
+                                    const std::unordered_set<std::u16string>& names,
+                                    const std::vector<bool>& oneFileUnderBoth = {});
+
+// The pairs whose file may be under both its names after a stop: both names on disk, and
+// neither name another pair's (where a name is two pairs', two files may rightly bear the
+// two names). Only these need asking whether they are one file.
+std::vector<std::size_t> pairsUnderBothNames(const std::vector<RenamePair>& pairs,
+                                             const std::unordered_set<std::u16string>& names);
 
 std::size_t countPlaces(const std::vector<PairPlace>& places, PairPlace place);
 

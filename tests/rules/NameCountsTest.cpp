@@ -59,5 +59,37 @@ TEST(NameCounts, KeepsItsOwnCopyOfACopiedText) {
     EXPECT_EQ(counts.count(u"a(1).txt"), 0);
 }
 
+// On a volume that folds case, names equal under folding share one count; their texts and ids
+// stay apart, and each gives up only what it added.
+TEST(NameCounts, FoldingCountsNamesEqualUnderFoldingAsOne) {
+    NameCounts exact;
+    NameCounts folding;
+    folding.foldLetterCase();
+    for (NameCounts* counts : {&exact, &folding}) {
+        counts->add(u"Mix.txt");
+        counts->add(u"Ｆｕｌｌ.txt");
+    }
+    const struct {
+        const char16_t* name;
+        int exact;
+        int folding;
+    } kCases[] = {
+        {u"Mix.txt", 1, 1},    {u"MIX.txt", 0, 1},      {u"mix.TXT", 0, 1},
+        {u"Mix(1).txt", 0, 0}, {u"ｆｕｌｌ.TXT", 0, 1}, {u"Full.txt", 0, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.name)));
+        EXPECT_EQ(exact.count(c.name), c.exact);
+        EXPECT_EQ(folding.count(c.name), c.folding);
+    }
+    const NameCounts::Id upper = folding.idOf(u"MIX.txt", NameCounts::hashOf(u"MIX.txt"));
+    EXPECT_EQ(folding.text(upper), u"MIX.txt");
+    EXPECT_EQ(folding.count(upper), 1);
+    folding.remove(upper);  // MIX.txt itself was never added
+    EXPECT_EQ(folding.count(u"mix.txt"), 1);
+    folding.remove(u"Mix.txt");
+    EXPECT_EQ(folding.count(upper), 0);
+}
+
 }  // namespace
 }  // namespace minamori

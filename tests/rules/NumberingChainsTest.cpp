@@ -119,5 +119,21 @@ TEST(NumberingChains, GivesUpOnAChainThatComesRoundWithEveryNameTaken) {
     EXPECT_EQ(chain.firstFreeFrom(50, 500), std::nullopt);
 }
 
+// Over counts that fold case, a name held in other letter case is taken, and the free name
+// found keeps the spelling of the name numbered.
+TEST(NumberingChains, OverFoldedCountsANameInOtherCaseIsTaken) {
+    NameCounts names;
+    names.foldLetterCase();
+    NumberingChains chains(names);
+    const auto id = [&](std::u16string_view name) {
+        return names.idOfCopied(std::u16string(name), NameCounts::hashOf(name));
+    };
+    chains.addFinal(id(u"abc.txt"));
+    chains.addFinal(id(u"abc(1).TXT"));
+    const auto found = chains.firstFreeName(id(u"ABC.txt"), 10);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(names.text(*found), u"ABC(2).txt");
+}
+
 }  // namespace
 }  // namespace minamori

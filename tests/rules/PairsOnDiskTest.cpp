@@ -87,5 +87,23 @@ TEST(PairsOnDiskTest, EachPairIsPlacedFromTheNamesOnDisk) {
     }
 }
 
+// A file under both names of its pair, one file (a link and an unlink stopped between the two),
+// is told from two files under the two names only by what the folder says of them.
+TEST(PairsOnDiskTest, AFileUnderBothNamesIsPlacedThereOnlyWhenTheyAreOneFile) {
+    JournalHead head;
+    head.hopName = u".hop";
+    head.pairs = {{u"A_a", u"a"}, {u"A_b", u"b"}, {u"A_c", u"c"}};
+    const std::unordered_set<std::u16string> names{u"a", u"A_b", u"b", u"A_c"};
+    EXPECT_EQ(pairsUnderBothNames(head.pairs, names), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(placesOnDisk(head, {}, names, {false, true, false}),
+              (std::vector<PairPlace>{P::New, P::BothNames, P::Old}));
+    EXPECT_EQ(placesOnDisk(head, {}, names, {false, false, false}),
+              (std::vector<PairPlace>{P::New, P::Old, P::Old}));
+
+    // A name that is two pairs' may rightly be borne by two files: not asked.
+    head.pairs = {{u"b", u"c"}, {u"a", u"b"}};
+    EXPECT_TRUE(pairsUnderBothNames(head.pairs, {u"a", u"b", u"c"}).empty());
+}
+
 }  // namespace
 }  // namespace minamori

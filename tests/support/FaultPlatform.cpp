@@ -47,6 +47,16 @@ public:
     RenameResult renameFileVia(const char* from, const char* to, const char* hopName) override {
         return rename(from, [&] { return inner_->renameFileVia(from, to, hopName); });
     }
+    void probeLetterCase(const std::u16string& otherSpelling) override {
+        inner_->probeLetterCase(otherSpelling);
+    }
+    bool foldsLetterCase() const override { return inner_->foldsLetterCase(); }
+    bool holdOneFile(const char* name, const char* otherName) override {
+        return inner_->holdOneFile(name, otherName);
+    }
+    RenameResult removeSecondName(const char* name, const char* keptName) override {
+        return rename(name, [&] { return inner_->removeSecondName(name, keptName); });
+    }
 
 private:
     template <typename Rename>

@@ -181,6 +181,13 @@ bool showsBaseDir(const Form1& form) {
     return normalizeFolderPath(form.File1.path()) == normalizeFolderPath(form.BaseDir);
 }
 
+// Whether the folder shown takes names that differ in letter case only for one name, as its
+// reading found (HeldFolder::probeLetterCase).
+bool foldsLetterCase(const Form1& form) {
+    const std::shared_ptr<HeldFolder>& shown = form.File1.heldFolder();
+    return shown != nullptr && shown->foldsLetterCase();
+}
+
 // The hashes of each file's current and rewritten name, by file index.
 struct NameHashes {
     std::vector<std::size_t> current;
@@ -245,6 +252,14 @@ void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& 
     // the files not done yet (their NewNames are still those items), and each file done adds
     // its final name. Neither changes again while this runs, as the counts require.
     NameCounts others;
+    // Where the volume folds case, names equal under folding take each other's place and are
+    // counted as one. A file whose name the rule leaves as it is keeps it even when another
+    // entry is equal to it under folding: both are there already, so the volume keeps them
+    // apart (it folds fewer letters than the counts do).
+    const bool folding = foldsLetterCase(form);
+    if (folding) {
+        others.foldLetterCase();
+    }
     others.reserve(2 * static_cast<std::size_t>(n) + 2);
     const std::vector<NameCounts::Id> currentIds =
         countCurrentNames(others, form.File1.items(), hashes.current);
@@ -277,7 +292,9 @@ void numberNames(Form1& form, int n, const NameHashes& hashes, RenamingOutcome& 
         form.CollidingName.clear();
         form.CollisionFound = 0;
         NameCounts::Id settled = start;
-        if (const auto free = chains.firstFreeName(start, kMaxNumberingAttempts)) {
+        const bool leftAsItIs = folding && name == current;  // see above
+        if (const auto free = leftAsItIs ? std::optional(start)
+                                         : chains.firstFreeName(start, kMaxNumberingAttempts)) {
             if (*free != start) {
                 name = others.text(*free);
                 form.numberedNames[file] = true;

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <linux/magic.h>
 #include <stdio.h>  // renameat2, RENAME_NOREPLACE (with _GNU_SOURCE)
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <time.h>
@@ -13,6 +15,7 @@
 
 #include "platform/FileNameCodec.h"
 #include "platform/HiddenName.h"
+#include "platform/LetterCase.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 
@@ -61,6 +64,58 @@ bool existsIn(int folder, const char* name) {
     return ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+// Writes what from holds into a new file under name.
+void copyUnder(int folder, const char* name, int from) {
+    const FileDescriptor to(
+        ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!to.isOpen()) {
+        return;
+    }
+    std::string buffer(std::size_t{64} * 1024, '\0');
+    off_t offset = 0;
+    for (ssize_t got = 0; (got = ::pread(from, buffer.data(), buffer.size(), offset)) > 0;) {
+        offset += got;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t wrote =
+                ::write(to.get(), buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (wrote <= 0) {
+                return;
+            }
+            done += wrote;
+        }
+    }
+}
+
+int moveOverPlaceholder(int folder, const char* source, const char* target) {
+    const FileDescriptor placeholder(
+        ::openat(folder, target, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0));
+    if (!placeholder.isOpen()) {
+        return errno;
+    }
+    if (::renameat(folder, source, folder, target) != 0) {
+        const int error = errno;
+        struct stat own {};
+        struct stat named {};
+        if (::fstat(placeholder.get(), &own) == 0 && own.st_size == 0 &&
+            ::fstatat(folder, target, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_ino == own.st_ino && named.st_dev == own.st_dev) {
+            ::unlinkat(folder, target, 0);
+        }
+        return error;
+    }
+    struct stat status {};
+    if (::fstat(placeholder.get(), &status) == 0 && status.st_size == 0) {
+        return 0;
+    }
+    // Another program wrote under the name meanwhile: the file goes back to its old name and
+    // what was written is put back under the name, as if the name had been taken before.
+    if (existsIn(folder, source) || ::renameat(folder, target, folder, source) != 0) {
+        return 0;  // the file stays under its new name, which is what the caller is told
+    }
+    copyUnder(folder, target, placeholder.get());
+    return EEXIST;
+}
+
 // Moves source to target within the folder without replacing anything; returns 0 or the
 // errno of the failure.
 int moveWithoutReplacing(int folder, const char* source, const char* target) {
@@ -84,16 +139,14 @@ int moveWithoutReplacing(int folder, const char* source, const char* target) {
         return errno;
     }
 
-    // Neither: check, then rename. A file created under the target name between the check
-    // and the rename would still be replaced; such file systems offer no atomic way to rule
-    // that out.
-    if (existsIn(folder, target)) {
-        return EEXIST;
-    }
-    if (errno != ENOENT) {
-        return errno;
-    }
-    return ::renameat(folder, source, folder, target) == 0 ? 0 : errno;
+    // Neither (some FUSE servers): the target's name is taken first by an exclusive create,
+    // which such volumes still keep, and the rename then replaces that placeholder. A program
+    // that makes a file under the name before the create is refused by it; one that writes
+    // into the placeholder meanwhile is refused by its mode (no one but root may open it), and
+    // a write that gets through all the same is seen afterwards: the rename is then reported
+    // failed. Only a file put in its place whole (a rename over it) in that instant is replaced
+    // unseen: such a volume offers no way to rule that out.
+    return moveOverPlaceholder(folder, source, target);
 }
 
 bool folderHasEntry(int folder, const char* name) {
@@ -116,16 +169,26 @@ bool folderHasEntry(int folder, const char* name) {
 
 // Whether the target that "exists" is the source itself, found under another spelling of
 // its name (a case-insensitive volume finds "A.TXT" when asked for "a.txt"). A hard link is
-// the same file too, but it has an entry of its own under exactly the target's name.
-bool isSourceUnderAnotherSpelling(int folder, const char* source, const char* target) {
+// the same file too, but it has an entry of its own under exactly the target's name. Where the
+// folder is known to fold case, a target equal to the source under folding is the source: no
+// two entries of such a folder are. Elsewhere the identity of the two decides, or, on a volume
+// that numbers each name on its own (FUSE), their spellings; the folder is then read to make
+// sure that the target has no entry of its own.
+bool isSourceUnderAnotherSpelling(int folder, const char* source, const char* target,
+                                  bool foldsCase) {
+    const bool equalFolded = equalUnderFolding(decodeFileName(source), decodeFileName(target));
+    if (foldsCase && equalFolded) {
+        return existsIn(folder, source);
+    }
     struct stat sourceStatus {};
     struct stat targetStatus {};
     if (::fstatat(folder, source, &sourceStatus, AT_SYMLINK_NOFOLLOW) != 0 ||
         ::fstatat(folder, target, &targetStatus, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
-    return sourceStatus.st_dev == targetStatus.st_dev &&
-           sourceStatus.st_ino == targetStatus.st_ino && !folderHasEntry(folder, target);
+    const bool sameFile =
+        sourceStatus.st_dev == targetStatus.st_dev && sourceStatus.st_ino == targetStatus.st_ino;
+    return (sameFile || equalFolded) && !folderHasEntry(folder, target);
 }
 
 // Changes only the spelling of a name: the volume takes both for one name, so the file goes
@@ -178,6 +241,66 @@ bool isLocalFileSystem(int folder) {
             return true;
         default:
             return false;
+    }
+}
+
+// Volumes that fold case by their kind, for a folder that holds no name to probe with: FAT and
+// exFAT, and a folder with case folding set on ext4 or f2fs.
+bool volumeFoldsCase(int folder) {
+    constexpr unsigned long kExfatMagic = 0x2011BAB0;
+    struct statfs system {};
+    if (::fstatfs(folder, &system) == 0) {
+        const auto type = static_cast<unsigned long>(system.f_type);
+        if (type == MSDOS_SUPER_MAGIC || type == kExfatMagic) {
+            return true;
+        }
+    }
+    const FileDescriptor readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int flags = 0;
+    return readable.isOpen() && ::ioctl(readable.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags & FS_CASEFOLD_FL) != 0;
+}
+
+// Whether the volume's inode numbers tell files apart: a FUSE server may number each name on
+// its own (sshfs, fusefat do), so that one file shows two numbers under two names.
+bool numbersFilesByName(int folder) {
+    constexpr unsigned long kFuseMagic = 0x65735546;
+    struct statfs system {};
+    return ::fstatfs(folder, &system) != 0 ||
+           static_cast<unsigned long>(system.f_type) == kFuseMagic;
+}
+
+bool sameBytes(int folder, const char* name, const char* otherName) {
+    constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    const FileDescriptor first(::openat(folder, name, kFlags));
+    const FileDescriptor second(::openat(folder, otherName, kFlags));
+    if (!first.isOpen() || !second.isOpen()) {
+        return false;
+    }
+    constexpr std::size_t kChunk = std::size_t{64} * 1024;
+    std::string a(kChunk, '\0');
+    std::string b(kChunk, '\0');
+    for (;;) {
+        const ssize_t got = ::read(first.get(), a.data(), kChunk);
+        if (got < 0) {
+            return false;
+        }
+        const auto wanted = static_cast<std::size_t>(got);
+        std::size_t have = 0;
+        while (have < wanted) {
+            const ssize_t more = ::read(second.get(), b.data() + have, wanted - have);
+            if (more <= 0) {
+                return false;
+            }
+            have += static_cast<std::size_t>(more);
+        }
+        if (a.compare(0, have, b, 0, have) != 0) {
+            return false;
+        }
+        if (got == 0) {
+            char extra = 0;
+            return ::read(second.get(), &extra, 1) == 0;
+        }
     }
 }
 
@@ -254,11 +377,55 @@ RenameResult PosixHeldFolder::renameFileVia(const char* from, const char* to, co
         }
     }
     error = moveWithoutReplacing(folder, from, to);
-    if (error == EEXIST && isSourceUnderAnotherSpelling(folder, from, to)) {
+    if (error == EEXIST && isSourceUnderAnotherSpelling(folder, from, to, foldsCase_)) {
         error = respell(folder, from, to, hopName);
     }
     if (error != 0) {
         return failed(error);
+    }
+    return {RenameStatus::Renamed};
+}
+
+void PosixHeldFolder::probeLetterCase(const std::u16string& otherSpelling) {
+    const int folder = folder_.get();
+    if (otherSpelling.empty()) {
+        foldsCase_ = volumeFoldsCase(folder);
+        return;
+    }
+    const std::string native = encodeFileName(otherSpelling);
+    foldsCase_ = isPlainNativeName(native.c_str()) && existsIn(folder, native.c_str());
+}
+
+bool PosixHeldFolder::holdOneFile(const char* name, const char* otherName) {
+    if (!isPlainNativeName(name) || !isPlainNativeName(otherName) ||
+        std::strcmp(name, otherName) == 0) {
+        return false;
+    }
+    const int folder = folder_.get();
+    struct stat first {};
+    struct stat second {};
+    if (::fstatat(folder, name, &first, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::fstatat(folder, otherName, &second, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(first.st_mode) || !S_ISREG(second.st_mode)) {
+        return false;
+    }
+    if (first.st_dev == second.st_dev && first.st_ino == second.st_ino) {
+        return true;
+    }
+    return numbersFilesByName(folder) && first.st_size == second.st_size &&
+           first.st_mode == second.st_mode && first.st_mtim.tv_sec == second.st_mtim.tv_sec &&
+           sameBytes(folder, name, otherName);
+}
+
+RenameResult PosixHeldFolder::removeSecondName(const char* name, const char* keptName) {
+    if (!isPlainNativeName(name) || !isPlainNativeName(keptName)) {
+        return {RenameStatus::Failed, ErrorCode::PathFileAccessError};
+    }
+    if (!holdOneFile(name, keptName)) {
+        return {RenameStatus::Failed, ErrorCode::FileAlreadyExists};
+    }
+    if (::unlinkat(folder_.get(), name, 0) != 0) {
+        return failed(errno);
     }
     return {RenameStatus::Renamed};
 }

@@ -31,6 +31,10 @@ public:
     void beginRenaming() override;
     RenameResult renameFile(const char* from, const char* to) override;
     RenameResult renameFileVia(const char* from, const char* to, const char* hopName) override;
+    void probeLetterCase(const std::u16string& otherSpelling) override;
+    bool foldsLetterCase() const override { return foldsCase_; }
+    bool holdOneFile(const char* name, const char* otherName) override;
+    RenameResult removeSecondName(const char* name, const char* keptName) override;
 
 private:
     struct ChangeTime {
@@ -49,6 +53,7 @@ private:
     // The change time when held, where it can be trusted (see above).
     std::optional<ChangeTime> trustedChangeTime_;
     bool checkSources_ = true;
+    bool foldsCase_ = false;  // see probeLetterCase
 };
 
 // Renames folder/from to folder/to (the core's spelling) without ever replacing an existing
