@@ -10,6 +10,9 @@ packages=(
     fonts-ipafont-gothic
     clang-format clang-tidy
     clang libclang-rt-14-dev valgrind
+    # Real volumes of other kinds for the tests (tests/support/mount-volume.sh): FAT through
+    # FUSE, and sshfs of this machine.
+    fusefat dosfstools sshfs openssh-server
 )
 packages+=("$@")
 
