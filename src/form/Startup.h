@@ -24,6 +24,8 @@ struct StartupRequest {
 // What the first part of the start-up hands to the second (the remembered folder, read once the
 // window shows).
 struct PendingStartup {
+    // The folder given at the start, made absolute but not yet looked at; "" for none.
+    std::u16string folderGiven;
     std::u16string rememberedPath;
     bool rememberedPathReplaced = false;
     bool settingsFileWritten = false;

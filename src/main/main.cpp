@@ -54,13 +54,22 @@ int main(int argc, char* argv[]) {
 
     minamori::PosixPlatform platform;
     minamori::MessageBoxes messages;
-    minamori::Form1 form(platform, messages);
-    minamori::connectHandlers(form);
-
     // One argument: a folder (or a file, for its folder) to show in place of the remembered
     // one. The name's bytes are kept as they are.
     minamori::StartupRequest request;
     request.pathToOpen = minamori::decodeFileName(arguments.folder);
+    // Before the form, which reads its working directory: a second start touches nothing there.
+    switch (minamori::wiring::findRunningInstance(platform, messages, request)) {
+        case minamori::StartupOutcome::AnotherInstance:
+            return 0;
+        case minamori::StartupOutcome::CannotStart:
+            messages.showHeldBack();
+            return 1;
+        case minamori::StartupOutcome::ShowWindow:
+            break;
+    }
+    minamori::Form1 form(platform, messages);
+    minamori::connectHandlers(form);
     // The window is shown before the remembered folder is read: a slow or huge folder shows
     // its progress instead of no window for seconds.
     minamori::PendingStartup pending;

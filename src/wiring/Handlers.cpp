@@ -43,6 +43,11 @@ StartupOutcome startUp(Form1& form, const StartupRequest& request) {
     return runStartup(form, request);
 }
 
+StartupOutcome findRunningInstance(Platform& platform, UserMessages& messages,
+                                   const StartupRequest& request) {
+    return minamori::findRunningInstance(platform, messages, request);
+}
+
 StartupOutcome startBeforeWindow(Form1& form, const StartupRequest& request,
                                  PendingStartup& pending) {
     return minamori::startBeforeWindow(form, request, pending);

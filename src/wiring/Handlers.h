@@ -18,6 +18,9 @@ void connectHandlers(Form1& form);
 namespace wiring {
 
 StartupOutcome startUp(Form1& form, const StartupRequest& request = {});
+// Before the form is made: whether another instance runs (it is then handed the folder).
+StartupOutcome findRunningInstance(Platform& platform, UserMessages& messages,
+                                   const StartupRequest& request);
 // The start-up in its two parts, for a window shown between them.
 StartupOutcome startBeforeWindow(Form1& form, const StartupRequest& request,
                                  PendingStartup& pending);

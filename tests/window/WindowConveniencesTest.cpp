@@ -106,9 +106,8 @@ void WindowConveniencesTest::aSecondStartBringsTheWindowForward() {
     QTRY_VERIFY(session.window->isActiveWindow());
     QVERIFY(!session.window->isMinimized());
     QVERIFY(session.window->isVisible());
-    // The second start loaded no list and saved nothing; only the settings file of a first
-    // start in its folder was written.
-    QCOMPARE(secondWork.entries(), std::vector<std::string>{"tel-oru.ini"});
+    // The second start read and wrote nothing in its folder.
+    QVERIFY(secondWork.entries().empty());
     QVERIFY(session.messages.heldBack().empty());
 }
 
@@ -168,7 +167,7 @@ void WindowConveniencesTest::aSecondStartHandsItsFolderToTheRunningWindow() {
     QVERIFY(session.form.Text1.text().empty());
     QCOMPARE(session.form.PendingRename, 0);
     QTRY_VERIFY(session.window->isActiveWindow());
-    QCOMPARE(secondWork.entries(), std::vector<std::string>{"tel-oru.ini"});
+    QVERIFY(secondWork.entries().empty());
     QVERIFY(session.messages.heldBack().empty());
 }
 

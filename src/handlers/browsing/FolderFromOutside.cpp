@@ -5,10 +5,16 @@
 
 namespace minamori {
 
+std::u16string absolutePathFrom(const std::u16string& workingDirectory,
+                                const std::u16string& path) {
+    return isAbsolutePath(path) ? normalizeFolderPath(path)
+                                : normalizeFolderPath(joinPath(workingDirectory, path));
+}
+
 std::u16string folderNamedBy(Platform& platform, const std::u16string& path) {
-    std::u16string absolute =
-        isAbsolutePath(path) ? normalizeFolderPath(path)
-                             : normalizeFolderPath(joinPath(platform.workingDirectory(), path));
+    std::u16string absolute = isAbsolutePath(path)
+                                  ? normalizeFolderPath(path)
+                                  : absolutePathFrom(platform.workingDirectory(), path);
     try {
         platform.checkFolder(absolute);
         return absolute;

@@ -6,6 +6,10 @@
 
 namespace minamori {
 
+// A path handed in from outside made absolute against the working directory, as a string:
+// nothing is looked at (a later start hands it on so, reading nothing).
+std::u16string absolutePathFrom(const std::u16string& workingDirectory, const std::u16string& path);
+
 // The folder that a path handed in from outside the window names (the command line, a later
 // start, a drop): the folder itself, or the folder of a file (or of anything else that is no
 // folder). A relative path is taken from the working directory. The path unchanged, made

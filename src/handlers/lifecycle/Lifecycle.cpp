@@ -168,55 +168,57 @@ bool runStep(Startup& startup, FailedStep whatFailed, const std::function<void()
 
 }  // namespace
 
-StartupOutcome startBeforeWindow(Form1& form, const StartupRequest& request,
-                                 PendingStartup& pending) {
+StartupOutcome findRunningInstance(Platform& platform, UserMessages& messages,
+                                   const StartupRequest& request) {
+    std::u16string workingDirectory;
     try {
-        form.BaseDir = withTrailingSlash(form.platform.workingDirectory());
+        workingDirectory = platform.workingDirectory();
     } catch (const PlatformError& error) {
         // Without BaseDir there is no place for the settings and the lists.
+        messages.tell(stepFailed(FailedStep::StartReadWorkingFolder, error));
+        return StartupOutcome::CannotStart;
+    }
+    try {
+        if (platform.anotherInstanceRunning()) {
+            // Handed on as given, only made absolute: the running window looks at it.
+            platform.askRunningInstanceToComeForward(
+                request.pathToOpen.empty()
+                    ? std::u16string()
+                    : absolutePathFrom(workingDirectory, request.pathToOpen));
+            return StartupOutcome::AnotherInstance;
+        }
+        // A copy started with another runtime folder holds no lock of ours but may work in this
+        // working directory: this one ends as a second instance does. That copy cannot be
+        // reached, so it is not asked to come forward.
+        if (platform.anotherInstanceUsesFolder(workingDirectory)) {
+            return StartupOutcome::AnotherInstance;
+        }
+    } catch (const PlatformError& error) {
+        messages.tell(stepFailed(FailedStep::StartCheckOtherInstance, error));
+        return StartupOutcome::CannotStart;
+    }
+    return StartupOutcome::ShowWindow;
+}
+
+StartupOutcome startBeforeWindow(Form1& form, const StartupRequest& request,
+                                 PendingStartup& pending) {
+    // Asked again where the program has asked already: the holder of the locks is no other
+    // instance.
+    if (const StartupOutcome outcome = findRunningInstance(form.platform, form.messages, request);
+        outcome != StartupOutcome::ShowWindow) {
+        return outcome;
+    }
+    std::u16string workingDirectory;
+    try {
+        workingDirectory = form.platform.workingDirectory();
+    } catch (const PlatformError& error) {
         form.messages.tell(stepFailed(FailedStep::StartReadWorkingFolder, error));
         return StartupOutcome::CannotStart;
     }
+    form.BaseDir = withTrailingSlash(workingDirectory);
     Startup startup{.form = form, .rememberedPath = {}};
-
     if (!runStep(startup, FailedStep::StartReadSettings, [&] { readRememberedPath(startup); })) {
         return StartupOutcome::CannotStart;
-    }
-    // A folder given at the start is shown in place of the remembered one; one that cannot be
-    // opened gives way to BaseDir as a remembered folder does.
-    std::u16string folderToOpen;
-    if (!request.pathToOpen.empty()) {
-        if (!runStep(startup, FailedStep::StartOpenFolder,
-                     [&] { folderToOpen = folderNamedBy(form.platform, request.pathToOpen); })) {
-            return StartupOutcome::CannotStart;
-        }
-        startup.rememberedPath = folderToOpen;
-        startup.rememberedPathReplaced = false;  // BaseDir may still take its place
-    }
-
-    // Asked before the remembered folder is read: a second instance ends at once, before it
-    // reads a folder that may take long, and shows no window.
-    bool anotherInstance = false;
-    if (!runStep(startup, FailedStep::StartCheckOtherInstance,
-                 [&] { anotherInstance = form.platform.anotherInstanceRunning(); })) {
-        return StartupOutcome::CannotStart;
-    }
-    if (anotherInstance) {
-        // The running window comes forward instead; this one loads, shows and saves nothing.
-        form.platform.askRunningInstanceToComeForward(folderToOpen);
-        return StartupOutcome::AnotherInstance;
-    }
-    // A copy started with another runtime folder holds no lock of ours but may work in this
-    // BaseDir: this one ends as a second instance does. That copy cannot be reached, so it is
-    // not asked to come forward.
-    if (!runStep(startup, FailedStep::StartCheckOtherInstance, [&] {
-            anotherInstance =
-                form.platform.anotherInstanceUsesFolder(normalizeFolderPath(form.BaseDir));
-        })) {
-        return StartupOutcome::CannotStart;
-    }
-    if (anotherInstance) {
-        return StartupOutcome::AnotherInstance;
     }
     // Holding both locks, this is the only instance in BaseDir: no write of its own is under
     // way there, nor where the links among its files lead, so what earlier writes left there
@@ -224,6 +226,10 @@ StartupOutcome startBeforeWindow(Form1& form, const StartupRequest& request,
     form.platform.removeStaleWriteFiles(normalizeFolderPath(form.BaseDir), ownFileNames());
     removeStaleJournalWrites(form.platform, form.BaseDir);
 
+    // Looked at once the window shows, under its progress.
+    pending.folderGiven = request.pathToOpen.empty()
+                              ? std::u16string()
+                              : absolutePathFrom(workingDirectory, request.pathToOpen);
     pending.rememberedPath = std::move(startup.rememberedPath);
     pending.rememberedPathReplaced = startup.rememberedPathReplaced;
     pending.settingsFileWritten = startup.settingsFileWritten;
@@ -235,6 +241,19 @@ StartupOutcome openRememberedFolder(Form1& form, PendingStartup& pending) {
                     .rememberedPath = std::move(pending.rememberedPath),
                     .rememberedPathReplaced = pending.rememberedPathReplaced,
                     .settingsFileWritten = pending.settingsFileWritten};
+    // A folder given at the start is shown in place of the remembered one; one that cannot be
+    // opened gives way to BaseDir as a remembered folder does.
+    if (!pending.folderGiven.empty()) {
+        std::u16string folderToOpen;
+        if (!runStep(startup, FailedStep::StartOpenFolder,
+                     [&] { folderToOpen = folderNamedBy(form.platform, pending.folderGiven); })) {
+            return StartupOutcome::CannotStart;
+        }
+        if (!folderToOpen.empty()) {  // else BaseDir took its place already
+            startup.rememberedPath = std::move(folderToOpen);
+            startup.rememberedPathReplaced = false;  // BaseDir may still take its place
+        }
+    }
     // The drive and folder handlers run nested in these two steps and point the file list at
     // the remembered folder (a long read shows its progress once the window is there).
     if (!runStep(startup, FailedStep::StartChooseDrive,

@@ -9,11 +9,20 @@ namespace minamori {
 // below one after the other.
 StartupOutcome runStartup(Form1& form, const StartupRequest& request = {});
 
+// The single-instance test, asked before anything of the window is made (a new window reads
+// its working directory): when another instance runs, it is handed the folder given (made
+// absolute, not looked at) and asked to come forward; this one then reads and writes nothing
+// where it was started, a folder it cannot write to included. ShowWindow when this is the only
+// instance; CannotStart, the user told why, when the test cannot be made.
+StartupOutcome findRunningInstance(Platform& platform, UserMessages& messages,
+                                   const StartupRequest& request);
+
 // The start-up in two parts, so that the window can be shown between them and a slow or huge
-// remembered folder is read under the window's progress. The first: BaseDir, the settings
-// file, the single-instance test (asked before any folder is read: a second instance reads
-// none and shows nothing). The second: the drive and the folder of the remembered path (or of
-// the folder given), Label1, list 01.
+// remembered folder is read under the window's progress. The first: the single-instance test
+// (findRunningInstance), BaseDir, the settings file, the sweep of what killed writes left. The
+// second: the folder
+// given looked at, the drive and the folder of the remembered path (or of the folder given),
+// Label1, list 01.
 StartupOutcome startBeforeWindow(Form1& form, const StartupRequest& request,
                                  PendingStartup& pending);
 StartupOutcome openRememberedFolder(Form1& form, PendingStartup& pending);

@@ -277,18 +277,34 @@ TEST_F(LifecycleTest, TheStartRemovesStaleTemporaryFilesOfItsOwnWrites) {
     EXPECT_TRUE(bed.baseDir.exists(".minamori-rename-0123456789abcdef"));
 }
 
-TEST_F(LifecycleTest, ASecondInstanceEndsBeforeLoadingAList) {
+// A second instance finds the running one before it looks at anything where it was started:
+// it reads no settings file and writes none (a folder it cannot write to starts it all the
+// same), loads no list, and hands the folder given over as given, made absolute.
+TEST_F(LifecycleTest, ASecondInstanceReadsAndWritesNothingAndHandsTheFolderOver) {
     PosixPlatform::Options firstOptions;
     firstOptions.lockPath = bed.tmp.pathOf("instance.lock");
     PosixPlatform firstInstance(firstOptions);
     ASSERT_FALSE(firstInstance.anotherInstanceRunning());
+    // Writing here would fail, as in a folder the user cannot write to.
+    bed.platform.failWithin(Operation::WriteFile, bed.base(), ErrorCode::PermissionDenied);
+    Form1& form = bed.newForm();
+    bed.platform.clearCalls();
 
-    EXPECT_EQ(start(), StartupOutcome::AnotherInstance);
+    EXPECT_EQ(runStartup(form, {.pathToOpen = u"a/x.txt"}), StartupOutcome::AnotherInstance);
 
-    // Only the settings file of a first start in this folder may have been written.
-    EXPECT_EQ(bed.baseDir.entries(), (std::vector<std::string>{"a", "tel-oru.ini"}));
-    EXPECT_EQ(bed.form().ListNumber, 0);
+    EXPECT_EQ(bed.baseDir.entries(), std::vector<std::string>{"a"});
+    for (const auto& call : bed.platform.calls()) {
+        const bool allowed = call.operation == Operation::WorkingDirectory ||
+                             call.operation == Operation::InstanceLock ||
+                             call.operation == Operation::ComeForward;
+        EXPECT_TRUE(allowed) << "operation " << static_cast<int>(call.operation) << " on "
+                             << encodeFileName(call.path);
+    }
+    EXPECT_EQ(form.ListNumber, 0);
     EXPECT_TRUE(bed.messages.told.empty());
+    const Platform::ComeForwardRequests handedOver = firstInstance.takeComeForwardRequests();
+    EXPECT_TRUE(handedOver.asked);
+    EXPECT_EQ(handedOver.folderToOpen, bed.base() + u"/a/x.txt");
 }
 
 // A copy started with another runtime folder (an SSH login beside the desktop) holds another
@@ -305,7 +321,7 @@ TEST_F(LifecycleTest, ACopyWithAnotherRuntimeFolderInTheSameWorkingDirectoryEnds
 
     EXPECT_EQ(start(), StartupOutcome::AnotherInstance);
 
-    EXPECT_EQ(bed.baseDir.entries(), (std::vector<std::string>{stale, "a", "tel-oru.ini"}));
+    EXPECT_EQ(bed.baseDir.entries(), (std::vector<std::string>{stale, "a"}));
     EXPECT_EQ(bed.form().ListNumber, 0);
     EXPECT_TRUE(bed.messages.told.empty());
 }
