@@ -1,7 +1,9 @@
 #include "engine/JournalFiles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,13 +37,17 @@ std::size_t bytesOnDisk(std::u16string_view name) {
     return encodeFileName(name).size();
 }
 
-// The working directory's part of a name in the state folder: its whole path, escaped, when
-// that leaves room for the journal's name; else its last part, cut short, and a hash of its
-// path, so that two working directories never share a journal.
-std::u16string stateNameOf(std::u16string_view workDir) {
-    constexpr std::size_t kLongestPart = 200;  // of 255, leaving room for "-minamori-...txt"
-    workDir = workDir.size() > 1 && workDir.back() == u'/' ? workDir.substr(0, workDir.size() - 1)
-                                                           : workDir;
+// A hashed name begins with this; an escaped path always begins with "%2F", so no hashed name
+// can ever spell the escaped path of another working directory.
+constexpr std::u16string_view kHashedMark = u"#";
+constexpr std::u16string_view kEscapedRoot = u"%2F";
+
+std::u16string_view withoutTrailingSlash(std::u16string_view workDir) {
+    return workDir.size() > 1 && workDir.back() == u'/' ? workDir.substr(0, workDir.size() - 1)
+                                                        : workDir;
+}
+
+std::u16string escapedPath(std::u16string_view workDir) {
     std::u16string escaped;
     for (const char16_t c : workDir) {
         if (c == u'%') {
@@ -52,9 +58,11 @@ std::u16string stateNameOf(std::u16string_view workDir) {
             escaped += c;
         }
     }
-    if (bytesOnDisk(escaped) <= kLongestPart) {
-        return escaped;
-    }
+    return escaped;
+}
+
+// The working directory's last part, cut short to room, and a hash of its whole path.
+std::u16string hashedName(std::u16string_view workDir, std::size_t room) {
     std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a over the path's bytes
     for (const char byte : encodeFileName(workDir)) {
         hash ^= static_cast<unsigned char>(byte);
@@ -63,7 +71,7 @@ std::u16string stateNameOf(std::u16string_view workDir) {
     char digits[17];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
     std::u16string tail(workDir.substr(workDir.rfind(u'/') + 1));
-    while (!tail.empty() && bytesOnDisk(tail) > kLongestPart - 17) {
+    while (!tail.empty() && bytesOnDisk(tail) > room - 17) {
         tail.pop_back();
     }
     // A surrogate pair is never split, nor a lone half left at the cut.
@@ -73,6 +81,55 @@ std::u16string stateNameOf(std::u16string_view workDir) {
     tail += u'-';
     tail.append(digits, digits + 16);
     return tail;
+}
+
+constexpr std::size_t kLongestPart = 200;  // of 255, leaving room for "-minamori-...txt"
+
+// The working directory's part of a name in the state folder: its whole path, escaped, when
+// that leaves room for the journal's name; else "#", its last part, cut short, and a hash of
+// its path.
+std::u16string stateNameOf(std::u16string_view workDir) {
+    workDir = withoutTrailingSlash(workDir);
+    std::u16string escaped = escapedPath(workDir);
+    if (bytesOnDisk(escaped) <= kLongestPart) {
+        return escaped;
+    }
+    return std::u16string(kHashedMark) + hashedName(workDir, kLongestPart - kHashedMark.size());
+}
+
+// The hashed name that earlier versions gave a long working directory, without the mark; only
+// while it cannot be the escaped path of another one (it does not begin with "%2F").
+std::optional<std::u16string> earlierStateNameOf(std::u16string_view workDir) {
+    workDir = withoutTrailingSlash(workDir);
+    if (bytesOnDisk(escapedPath(workDir)) <= kLongestPart) {
+        return std::nullopt;  // the escaped name, as it always was
+    }
+    std::u16string name = hashedName(workDir, kLongestPart);
+    if (name.starts_with(kEscapedRoot)) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+std::u16string stateJournalName(std::u16string_view stateName, JournalKind kind) {
+    return std::u16string(stateName) + u"-" + std::u16string(fileNameOf(kind));
+}
+
+// The journals of that kind that may be of workDir, the preferred first when their times
+// cannot be told apart: in the state folder, under its name and the earlier one, then in the
+// working directory.
+std::vector<std::u16string> journalPlaces(Platform& platform, const std::u16string& workDir,
+                                          JournalKind kind) {
+    std::vector<std::u16string> places;
+    const std::u16string folder = platform.stateFolder();
+    if (!folder.empty()) {
+        places.push_back(joinPath(folder, stateJournalName(stateNameOf(workDir), kind)));
+        if (const std::optional<std::u16string> earlier = earlierStateNameOf(workDir)) {
+            places.push_back(joinPath(folder, stateJournalName(*earlier, kind)));
+        }
+    }
+    places.push_back(journalPath(workDir, kind));
+    return places;
 }
 
 }  // namespace
@@ -92,19 +149,35 @@ std::u16string stateJournalPath(Platform& platform, const std::u16string& workDi
     if (folder.empty()) {
         return {};
     }
-    return joinPath(folder, stateNameOf(workDir) + u"-" + std::u16string(fileNameOf(kind)));
+    return joinPath(folder, stateJournalName(stateNameOf(workDir), kind));
 }
 
 JournalFile readCurrentJournal(Platform& platform, const std::u16string& workDir, JournalKind kind,
                                JournalReader::Keep keep) {
-    const std::u16string inState = stateJournalPath(platform, workDir, kind);
-    if (!inState.empty()) {
-        JournalFile file = readJournalFile(platform, inState, keep);
+    // The one written last: the state folder may be another one now than when a journal was
+    // left there, and the working directory may have taken a newer one since.
+    struct Found {
+        std::u16string path;
+        std::optional<std::int64_t> written;
+    };
+    std::vector<Found> found;
+    for (std::u16string& path : journalPlaces(platform, workDir, kind)) {
+        if (platform.standingOf(path) != FileStanding::Missing) {
+            const std::optional<std::int64_t> written = platform.lastWriteOf(path);
+            found.push_back({std::move(path), written});
+        }
+    }
+    if (std::ranges::all_of(found, [](const Found& place) { return place.written.has_value(); })) {
+        std::ranges::stable_sort(found, std::greater<>(),
+                                 [](const Found& place) { return *place.written; });
+    }
+    for (const Found& candidate : found) {
+        JournalFile file = readJournalFile(platform, candidate.path, keep);
         if (file.state != JournalFile::State::Missing) {
             return file;
         }
     }
-    return readJournalFile(platform, journalPath(workDir, kind), keep);
+    return JournalFile{JournalFile::State::Missing, journalPath(workDir, kind), std::nullopt};
 }
 
 JournalWriter startJournal(Platform& platform, const std::u16string& workDir,
@@ -118,9 +191,13 @@ JournalWriter startJournal(Platform& platform, const std::u16string& workDir,
                                "not a plain file of the user's own");
     } else {
         bool stateCleared = true;
-        if (!inState.empty() && platform.standingOf(inState) != FileStanding::Missing) {
+        const std::vector<std::u16string> places = journalPlaces(platform, workDir, head.kind);
+        for (std::size_t k = 0; k + 1 < places.size(); ++k) {
+            if (platform.standingOf(places[k]) == FileStanding::Missing) {
+                continue;
+            }
             try {
-                platform.removeOwnFile(inState);
+                platform.removeOwnFile(places[k]);
             } catch (const PlatformError&) {
                 stateCleared = false;  // it would hide the new one: the new one goes there too
             }
@@ -154,8 +231,10 @@ void removeStaleJournalWrites(Platform& platform, const std::u16string& workDir)
     }
     std::vector<std::u16string> names;
     for (const JournalKind kind : {JournalKind::Commit, JournalKind::Undo}) {
-        const std::u16string path = stateJournalPath(platform, workDir, kind);
-        names.push_back(path.substr(path.rfind(u'/') + 1));
+        const std::vector<std::u16string> places = journalPlaces(platform, workDir, kind);
+        for (std::size_t k = 0; k + 1 < places.size(); ++k) {
+            names.push_back(places[k].substr(places[k].rfind(u'/') + 1));
+        }
     }
     platform.removeStaleWriteFiles(folder, names);
 }

@@ -14,16 +14,17 @@ namespace minamori {
 //
 // A journal lies in the working directory when that can take it, else in the platform's state
 // folder private to the user (Platform::stateFolder), under a name made from the working
-// directory's path. One in the state folder is only ever newer than the one in the working
-// directory: it is written there only when the working directory cannot take it, and removed
-// before the working directory takes the next one. So it is the one read while it is there.
+// directory's path. When both places hold one (the state folder may have been another one when
+// the working directory took its journal), the one written last is the one read.
 
 // The journal's path in the working directory.
 std::u16string journalPath(const std::u16string& workDir, JournalKind kind);
 
 // Its path in the state folder: "<working directory, "%" and "/" escaped as %25 and %2F>-" and
-// the journal's file name (a working directory too long for that is named by its last part and
-// a hash of its path); "" when the platform has no state folder.
+// the journal's file name; a working directory too long for that is named "#<its last part>-
+// <hash of its path>", a form no escaped path takes. "" when the platform has no state folder.
+// (Earlier versions left out the "#"; such a journal is still read and replaced when its name
+// cannot be the escaped path of another working directory.)
 std::u16string stateJournalPath(Platform& platform, const std::u16string& workDir,
                                 JournalKind kind);
 
@@ -48,8 +49,9 @@ struct JournalFile {
 JournalFile readJournalFile(Platform& platform, const std::u16string& path,
                             JournalReader::Keep keep = JournalReader::Keep::Everything);
 
-// The journal of that kind that the undo and the recovery go by: the one in the state folder
-// while there is one there (Read or Ignored), else the one in the working directory.
+// The journal of that kind that the undo and the recovery go by: of those in the state folder
+// and the working directory, the one written last (Read or Ignored); the one in the state
+// folder when the times cannot be told.
 JournalFile readCurrentJournal(Platform& platform, const std::u16string& workDir, JournalKind kind,
                                JournalReader::Keep keep = JournalReader::Keep::Everything);
 

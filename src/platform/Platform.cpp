@@ -79,6 +79,10 @@ FileStanding Platform::standingOf(const std::u16string& path) {
     return FileStanding::Own;
 }
 
+std::optional<std::int64_t> Platform::lastWriteOf(const std::u16string&) {
+    return std::nullopt;
+}
+
 void Platform::readOwnFileInPieces(const std::u16string& path,
                                    const std::function<bool(std::string_view piece)>& take) {
     readFileInPieces(path, take);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -124,6 +125,10 @@ public:
     // What the file at path is (FileStanding), the path's last component not followed. By
     // default a file that can be read counts as the user's own.
     virtual FileStanding standingOf(const std::u16string& path);
+
+    // When the file at path was last written, in nanoseconds since 1970, its last component not
+    // followed; nothing when there is no file or the time cannot be told (the default).
+    virtual std::optional<std::int64_t> lastWriteOf(const std::u16string& path);
 
     // readFileInPieces, for a file of the user's own only (FileStanding::Own): 53 when it does
     // not exist, 70 when it is anything else. The file is judged by what was opened, never

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include "support/TempDir.h"
 
@@ -92,7 +93,8 @@ ProgramRun StartedProgram::wait() {
 }
 
 ProgramRun runProgram(const std::string& workDir, const std::vector<std::string>& arguments,
-                      const std::string& runtimeDir, std::string_view input) {
+                      const std::string& runtimeDir, std::string_view input,
+                      const std::vector<std::string>& environment) {
     const minamori::testing::TempDir streams;
     streams.createFile("in", input);
     const std::string in = streams.pathOf("in");
@@ -108,6 +110,18 @@ ProgramRun runProgram(const std::string& workDir, const std::vector<std::string>
     }
     argvPointers.push_back(nullptr);
 
+    // Split before the fork, so that the child only calls setenv and unsetenv.
+    std::vector<std::pair<std::string, std::string>> variables;
+    std::vector<std::string> removed;
+    for (const std::string& variable : environment) {
+        const std::size_t equals = variable.find('=');
+        if (equals == std::string::npos) {
+            removed.push_back(variable);
+        } else {
+            variables.emplace_back(variable.substr(0, equals), variable.substr(equals + 1));
+        }
+    }
+
     const pid_t child = ::fork();
     if (child < 0) {
         throw std::runtime_error("fork failed");
@@ -122,6 +136,14 @@ ProgramRun runProgram(const std::string& workDir, const std::vector<std::string>
             ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1) != 0 ||
             ::setenv("LC_ALL", "C.UTF-8", 1) != 0) {
             ::_exit(126);
+        }
+        for (const auto& [name, value] : variables) {
+            if (::setenv(name.c_str(), value.c_str(), 1) != 0) {
+                ::_exit(126);
+            }
+        }
+        for (const std::string& name : removed) {
+            ::unsetenv(name.c_str());
         }
         ::execv(argvPointers[0], argvPointers.data());
         ::_exit(127);

@@ -17,9 +17,11 @@ struct ProgramRun {
 };
 
 // Runs the minamori-cli of this build in workDir with arguments, standard input from input (no
-// terminal anywhere), a private runtime folder (runtimeDir, mode 0700) and LC_ALL=C.UTF-8.
+// terminal anywhere), a private runtime folder (runtimeDir, mode 0700), LC_ALL=C.UTF-8 and the
+// variables of environment ("NAME=value"; "NAME" alone takes NAME away).
 ProgramRun runProgram(const std::string& workDir, const std::vector<std::string>& arguments,
-                      const std::string& runtimeDir, std::string_view input = {});
+                      const std::string& runtimeDir, std::string_view input = {},
+                      const std::vector<std::string>& environment = {});
 
 // The same run, started and left to run while the test acts on the disk or signals it.
 class StartedProgram {

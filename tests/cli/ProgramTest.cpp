@@ -1,7 +1,11 @@
 // The real minamori-cli on small folders, as a user's script runs it: what it prints, its exit
 // status, and the names on disk afterwards.
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,24 +67,33 @@ std::string replaced(std::string text, const std::string& mark, const std::strin
 }
 
 // A bed for one run: the working directory (BaseDir) with its folder "files", and a runtime
-// folder of its own, so that no instance running elsewhere counts.
+// folder of its own, so that no instance running elsewhere counts. HOME and the XDG folders
+// are the bed's own: <tmp>/home, and the bed's state folder (<tmp>/state/minamori).
 class ProgramBed {
 public:
     ProgramBed() {
         runtime_.createFolder("runtime");
         fs::permissions(runtime_.pathOf("runtime"), fs::perms::owner_all);
         bed.baseDir.createFolder("files");
+        bed.tmp.createFolder("home");
     }
 
-    // Runs the program in BaseDir; "@F" in an argument stands for the absolute path of "files".
-    testing::ProgramRun run(const std::vector<std::string>& arguments,
-                            std::string_view input = {}) const {
+    // Runs the program in BaseDir (or in workDir); "@F" in an argument stands for the absolute
+    // path of "files"; environment comes after the bed's own variables.
+    testing::ProgramRun run(const std::vector<std::string>& arguments, std::string_view input = {},
+                            const std::vector<std::string>& environment = {},
+                            const std::string& workDir = {}) const {
         std::vector<std::string> expanded;
         expanded.reserve(arguments.size());
         for (const std::string& argument : arguments) {
             expanded.push_back(replaced(argument, "@F", folder()));
         }
-        return testing::runProgram(bed.baseDir.path(), expanded, runtime_.pathOf("runtime"), input);
+        std::vector<std::string> variables{"HOME=" + bed.tmp.pathOf("home"),
+                                           "XDG_STATE_HOME=" + bed.tmp.pathOf("state"),
+                                           "XDG_DATA_HOME"};
+        variables.insert(variables.end(), environment.begin(), environment.end());
+        return testing::runProgram(workDir.empty() ? bed.baseDir.path() : workDir, expanded,
+                                   runtime_.pathOf("runtime"), input, variables);
     }
 
     std::string folder() const { return bed.baseDir.pathOf("files"); }
@@ -112,6 +125,32 @@ std::string missingListsFrom3() {
         lines += (number < 10 ? "0" : "") + std::to_string(number) + "  （ファイルがありません）\n";
     }
     return lines;
+}
+
+// The hashed state-folder name that earlier versions gave a working directory too long to be
+// escaped: its last part, "-" and the FNV-1a hash of its path.
+std::string earlierHashedName(const std::string& workDir) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char byte : workDir) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 1099511628211ULL;
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return workDir.substr(workDir.rfind('/') + 1) + "-" + digits;
+}
+
+std::string escapedPath(const std::string& path) {
+    return replaced(replaced(path, "%", "%25"), "/", "%2F");
+}
+
+// A working directory of its own below the bed's tree: list 1 strips 【A】, its folder "files"
+// holds file, and a link under the journal's name sends every journal to the state folder.
+void makeWorkingDirectory(const fs::path& workDir, const std::string& file) {
+    fs::create_directories((workDir / "files" / file).parent_path());
+    std::ofstream(workDir / "sakujo01.txt", std::ios::binary) << listFile({"t", "", kA});
+    std::ofstream(workDir / "files" / file, std::ios::binary) << file;
+    fs::create_symlink("/nonexistent", workDir / "minamori-journal.txt");
 }
 
 TEST(ProgramTest, RunsAsTheInterfaceSays) {
@@ -369,6 +408,73 @@ TEST(ProgramTest, RenameAndUndoRefuseWhileTheWindowRunsInTheWorkingDirectory) {
     }
     EXPECT_EQ(filesBelow(program.folder()), std::vector<std::string>{"【A】a.txt"});
     EXPECT_EQ(program.run({"preview", "files"}).status, 0);
+}
+
+// A long working directory whose last part spells the escaped path of a short one: each keeps
+// its own journal in the state folder, and each undo takes back its own rename.
+TEST(ProgramTest, TwoWorkingDirectoriesNeverShareAJournalInTheStateFolder) {
+    ProgramBed program;
+    const std::string shortStem = program.bed.tmp.pathOf("s");
+    const std::string longDir =
+        program.bed.tmp.pathOf(std::string(190, 'x')) + "/" + escapedPath(shortStem);
+    // The earlier hashed name of longDir is the escaped name of shortDir.
+    const std::string shortDir =
+        shortStem + "-" + earlierHashedName(longDir).substr(escapedPath(shortStem).size() + 1);
+    ASSERT_EQ(escapedPath(shortDir), earlierHashedName(longDir));
+    makeWorkingDirectory(longDir, "【A】long.txt");
+    makeWorkingDirectory(shortDir, "【A】short.txt");
+
+    ASSERT_EQ(program.run({"rename", "files"}, {}, {}, longDir).status, 0);
+    ASSERT_EQ(program.run({"rename", "files"}, {}, {}, shortDir).status, 0);
+    const testing::ProgramRun undo = program.run({"undo", "--yes", "files"}, {}, {}, longDir);
+
+    EXPECT_EQ(undo.status, 0) << undo.err;
+    EXPECT_EQ(filesBelow(longDir + "/files"), std::vector<std::string>{"【A】long.txt"});
+    EXPECT_EQ(filesBelow(shortDir + "/files"), std::vector<std::string>{"short.txt"});
+}
+
+// A journal that an earlier version left under the hashed name without its mark is still
+// undone.
+TEST(ProgramTest, AJournalUnderTheEarlierHashedNameIsStillFound) {
+    ProgramBed program;
+    const std::string workDir = program.bed.tmp.pathOf(std::string(190, 'x')) + "/work";
+    makeWorkingDirectory(workDir, "【A】a.txt");
+    ASSERT_EQ(program.run({"rename", "files"}, {}, {}, workDir).status, 0);
+    const fs::path state = program.bed.tmp.pathOf("state/minamori");
+    const std::string earlier = earlierHashedName(workDir) + "-minamori-journal.txt";
+    ASSERT_EQ(std::distance(fs::directory_iterator(state), fs::directory_iterator()), 1);
+    fs::rename(fs::directory_iterator(state)->path(), state / earlier);
+
+    const testing::ProgramRun undo = program.run({"undo", "--yes", "files"}, {}, {}, workDir);
+
+    EXPECT_EQ(undo.status, 0) << undo.err;
+    EXPECT_EQ(filesBelow(workDir + "/files"), std::vector<std::string>{"【A】a.txt"});
+}
+
+// The state folder changed between two renames: the journal the working directory took later
+// wins over the older one left in the first state folder.
+TEST(ProgramTest, TheJournalWrittenLastIsTheOneUndone) {
+    ProgramBed program;
+    const std::string workDir = program.bed.tmp.pathOf("w");
+    makeWorkingDirectory(workDir, "one/【A】a.txt");
+    fs::create_directories(workDir + "/files/two");
+    std::ofstream(workDir + "/files/two/【A】b.txt") << "b";
+    const std::string firstState = "XDG_STATE_HOME=" + program.bed.tmp.pathOf("state1");
+    ASSERT_EQ(program.run({"rename", "files/one"}, {}, {firstState}, workDir).status, 0);
+    fs::remove(workDir + "/minamori-journal.txt");
+    ASSERT_EQ(program
+                  .run({"rename", "files/two"}, {},
+                       {"XDG_STATE_HOME=" + program.bed.tmp.pathOf("state2")}, workDir)
+                  .status,
+              0);
+    ASSERT_TRUE(fs::exists(workDir + "/minamori-journal.txt"));
+
+    const testing::ProgramRun undo =
+        program.run({"undo", "--yes", "files/two"}, {}, {firstState}, workDir);
+
+    EXPECT_EQ(undo.status, 0) << undo.err;
+    EXPECT_EQ(filesBelow(workDir + "/files"),
+              (std::vector<std::string>{"one/a.txt", "two/【A】b.txt"}));
 }
 
 }  // namespace

@@ -323,6 +323,10 @@ FileStanding FaultPlatform::standingOf(const std::u16string& path) {
     return pass(Operation::ReadFile, path, [&] { return inner_.standingOf(path); });
 }
 
+std::optional<std::int64_t> FaultPlatform::lastWriteOf(const std::u16string& path) {
+    return inner_.lastWriteOf(path);
+}
+
 std::u16string FaultPlatform::stateFolder() {
     return inner_.stateFolder();
 }

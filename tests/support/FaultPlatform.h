@@ -146,6 +146,7 @@ public:
                           const std::function<bool(std::string_view piece)>& take) override;
     // Both reads too (Operation::ReadFile).
     FileStanding standingOf(const std::u16string& path) override;
+    std::optional<std::int64_t> lastWriteOf(const std::u16string& path) override;
     std::u16string stateFolder() override;
     void makeStateFolder() override;
     void removeOwnFile(const std::u16string& path) override;

@@ -412,6 +412,15 @@ FileStanding PosixPlatform::standingOf(const std::u16string& path) {
     return isOwnPlainFile(status) ? FileStanding::Own : FileStanding::NotOwn;
 }
 
+std::optional<std::int64_t> PosixPlatform::lastWriteOf(const std::u16string& path) {
+    struct stat status {};
+    if (::lstat(nativePath(path, ErrorCode::FileNotFound).c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
+           status.st_mtim.tv_nsec;
+}
+
 void PosixPlatform::readOwnFileInPieces(const std::u16string& path,
                                         const std::function<bool(std::string_view piece)>& take) {
     const std::string native = nativePath(path, ErrorCode::FileNotFound);

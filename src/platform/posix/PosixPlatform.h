@@ -61,6 +61,7 @@ public:
     void readFileInPieces(const std::u16string& path,
                           const std::function<bool(std::string_view piece)>& take) override;
     FileStanding standingOf(const std::u16string& path) override;
+    std::optional<std::int64_t> lastWriteOf(const std::u16string& path) override;
     void readOwnFileInPieces(const std::u16string& path,
                              const std::function<bool(std::string_view piece)>& take) override;
     std::u16string stateFolder() override;

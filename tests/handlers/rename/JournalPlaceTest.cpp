@@ -179,7 +179,7 @@ TEST(JournalPlace, StateFolderNamesComeFromTheWorkingDirectory) {
     const std::u16string other =
         stateJournalPath(platform, u"/x" + deep + u"/作業/", JournalKind::Commit);
     const std::u16string name = one.substr(state.size());
-    EXPECT_TRUE(name.starts_with(u"作業-")) << encodeFileName(name);
+    EXPECT_TRUE(name.starts_with(u"#作業-")) << encodeFileName(name);
     EXPECT_LE(encodeFileName(name).size(), 255U);
     EXPECT_NE(one, other);
 
