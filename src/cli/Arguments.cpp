@@ -109,11 +109,13 @@ private:
         }
         const bool renaming = takesRenamingOptions(parsed_.command);
         const bool known = name == "--list" || name == "--replace" || name == "--recursive" ||
-                           name == "--format" || name == "--yes";
+                           name == "--format" || name == "--yes" || name == "--lists";
         if (!known) {
             return UsageError{unknownOptionText(text(argument))};
         }
-        const bool allowed = name == "--yes" ? parsed_.command == Command::Undo : renaming;
+        const bool allowed = name == "--yes"     ? parsed_.command == Command::Undo
+                             : name == "--lists" ? true
+                                                 : renaming;
         if (!allowed) {
             return UsageError{optionNotForCommandText(text(name), text(commandName_))};
         }
@@ -145,6 +147,13 @@ private:
         const std::optional<std::string_view> value = valueOf(attached);
         if (!value) {
             return UsageError{optionNeedsValueText(text(name))};
+        }
+        if (name == "--lists") {
+            if (value->empty()) {
+                return UsageError{optionNeedsValueText(u"--lists")};
+            }
+            parsed_.listsFolder = text(*value);
+            return std::nullopt;
         }
         if (name == "--list") {
             if (listGiven_ || parsed_.replace) {

@@ -9,10 +9,11 @@
 
 // What minamori-cli is asked to do, read from its arguments:
 //
-//   minamori-cli lists
-//   minamori-cli preview [--list N | --replace FROM TO] [--recursive] [--format text|tsv] FOLDER...
-//   minamori-cli rename  [--list N | --replace FROM TO] [--recursive] [--format text|tsv] FOLDER...
-//   minamori-cli undo [--yes] FOLDER
+//   minamori-cli lists [--lists DIR]
+//   minamori-cli preview [--list N | --replace FROM TO] [--recursive] [--format text|tsv]
+//                        [--lists DIR] FOLDER...
+//   minamori-cli rename  (as preview) FOLDER...
+//   minamori-cli undo [--yes] [--lists DIR] FOLDER
 //   minamori-cli --help | --version
 //
 // Options may stand before, between or after the folders; "--" ends them, so that a folder
@@ -37,7 +38,8 @@ struct Arguments {
     std::optional<Replacement> replace;  // anywhere mode with this pair
     bool recursive = false;
     OutputFormat format = OutputFormat::Text;
-    bool yes = false;                     // undo without asking
+    bool yes = false;            // undo without asking
+    std::u16string listsFolder;  // --lists as given; "" when not given (ListsFolder.h finds it)
     std::vector<std::u16string> folders;  // as given, in the core's spelling of names
 
     friend bool operator==(const Arguments&, const Arguments&) = default;

@@ -9,6 +9,7 @@
 #include "cli/FolderRenaming.h"
 #include "cli/FolderUndo.h"
 #include "cli/FolderWalk.h"
+#include "cli/ListsFolder.h"
 #include "cli/NameOutput.h"
 #include "cli/TerminalProgress.h"
 #include "platform/Path.h"
@@ -73,7 +74,7 @@ public:
                 write(std::string(kProgramName) + " " + MINAMORI_VERSION + "\n");
                 return status_;
             case Command::Lists:
-                showLists();
+                showLists(arguments);
                 return status_;
             case Command::Preview:
             case Command::Rename:
@@ -87,9 +88,30 @@ public:
     }
 
 private:
-    void showLists() {
-        std::string text;
-        ListReader lists(platform_);
+    // The folder of the lists and the journals (ListsFolder.h); nothing when --lists names one
+    // that cannot be read (told).
+    std::optional<std::u16string> listsFolder(const Arguments& arguments) {
+        std::u16string folder = listsFolderOf(platform_, arguments.listsFolder);
+        if (!arguments.listsFolder.empty()) {
+            try {
+                platform_.checkFolder(folder);
+            } catch (const PlatformError& error) {
+                tell(folderUnreadableText(listedName(arguments.listsFolder),
+                                          reasonText(error.code())));
+                raise(kExitUsage);
+                return std::nullopt;
+            }
+        }
+        return folder;
+    }
+
+    void showLists(const Arguments& arguments) {
+        const std::optional<std::u16string> folder = listsFolder(arguments);
+        if (!folder) {
+            return;
+        }
+        std::string text = shownName(*folder) + ":\n";
+        ListReader lists(platform_, *folder);
         for (int number = 1; number <= 20; ++number) {
             try {
                 const std::optional<ListSummary> list = lists.read(number);
@@ -135,10 +157,9 @@ private:
     // show names that are no longer true, and its own commit or undo could take the place of
     // this one's journal. The lock on the working directory is then held by this run, so no
     // window starts there meanwhile; a window of another working directory goes on.
-    bool takeInstanceLock(JournalKind kind) {
+    bool takeInstanceLock(JournalKind kind, const std::u16string& listsFolder) {
         try {
-            if (platform_.anotherInstanceUsesFolder(
-                    normalizeFolderPath(platform_.workingDirectory()))) {
+            if (platform_.anotherInstanceUsesFolder(listsFolder)) {
                 tell(windowRunsText(kind));
                 raise(kExitUsage);
                 return false;
@@ -195,9 +216,15 @@ private:
         write(text);
     }
 
-    void renameFolders(const Arguments& arguments) {
+    void renameFolders(const Arguments& given) {
+        Arguments arguments = given;
+        if (const std::optional<std::u16string> lists = listsFolder(given)) {
+            arguments.listsFolder = *lists;
+        } else {
+            return;
+        }
         const bool renaming = arguments.command == Command::Rename;
-        if (renaming && !takeInstanceLock(JournalKind::Commit)) {
+        if (renaming && !takeInstanceLock(JournalKind::Commit, arguments.listsFolder)) {
             return;
         }
         const std::optional<std::vector<std::u16string>> roots = folderPaths(arguments);
@@ -307,14 +334,18 @@ private:
             raise(kExitUsage);
             return;
         }
+        const std::optional<std::u16string> lists = listsFolder(arguments);
+        if (!lists) {
+            return;
+        }
         const std::optional<std::vector<std::u16string>> folders = folderPaths(arguments);
-        if (!folders || !takeInstanceLock(JournalKind::Undo)) {
+        if (!folders || !takeInstanceLock(JournalKind::Undo, *lists)) {
             return;
         }
         const std::u16string& folder = folders->front();
         const UndoOutcome outcome = undoLastRenaming(
-            platform_, folder, [&](std::size_t files) { return arguments.yes || askUndo(files); },
-            progress_);
+            platform_, *lists, folder,
+            [&](std::size_t files) { return arguments.yes || askUndo(files); }, progress_);
         switch (outcome.verdict) {
             case UndoOutcome::Verdict::NothingToUndo:
                 tell(nothingToUndoText(listedName(folder)));

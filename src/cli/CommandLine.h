@@ -29,7 +29,7 @@ struct Console {
 };
 
 // Runs the command of the arguments (those after the program's name) in the process's working
-// directory, where the lists and the journals are.
+// directory, with the lists and the journals of the folder that ListsFolder.h tells.
 int runCommandLine(Platform& platform, std::span<const std::string_view> arguments,
                    Console& console);
 

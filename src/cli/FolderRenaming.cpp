@@ -92,7 +92,7 @@ FileRefusal FileRefusal::failedRename(std::u16string from, std::u16string to, Ki
 FolderRenaming::FolderRenaming(Platform& platform, const Arguments& arguments,
                                WorkProgress& progress)
     : platform_(platform), form_(platform, messages_) {
-    form_.BaseDir = withTrailingSlash(platform.workingDirectory());
+    form_.BaseDir = withTrailingSlash(arguments.listsFolder);
     form_.progress = &progress;
     if (arguments.replace) {
         form_.AnywhereMode = 1;
@@ -239,8 +239,9 @@ void takeRunResults(const EngineRun& run, std::vector<RenamePair>& done,
     }
 }
 
-ListReader::ListReader(Platform& platform) : platform_(platform), form_(platform, messages_) {
-    form_.BaseDir = withTrailingSlash(platform.workingDirectory());
+ListReader::ListReader(Platform& platform, const std::u16string& folder)
+    : platform_(platform), form_(platform, messages_) {
+    form_.BaseDir = withTrailingSlash(folder);
 }
 
 std::optional<ListSummary> ListReader::read(int listNumber) {

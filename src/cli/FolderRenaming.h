@@ -68,12 +68,13 @@ void takeRunResults(const EngineRun& run, std::vector<RenamePair>& done,
 
 // The window's renaming without a window: one Form1 with no handlers connected, on which the
 // provisional renaming and the commit run exactly as they do behind the buttons. BaseDir is the
-// working directory; the lists are read from there and never written.
+// folder of the lists (Arguments::listsFolder, ListsFolder.h); they are read from there and
+// never written.
 class FolderRenaming {
 public:
-    // Head mode with list listNumber of the working directory (a missing list file is an empty
-    // list), or anywhere mode with replace. Throws PlatformError when the list cannot be read
-    // (53 is never thrown: a missing list is no error).
+    // Head mode with list listNumber of listsFolder (a missing list file is an empty list), or
+    // anywhere mode with replace. Throws PlatformError when the list cannot be read (53 is never
+    // thrown: a missing list is no error).
     FolderRenaming(Platform& platform, const Arguments& arguments, WorkProgress& progress);
 
     // The provisional renaming of an absolute folder path, which names the folder of that
@@ -82,7 +83,7 @@ public:
     FolderPlan plan(const std::u16string& folder, const FolderIdentity& identity);
 
     // Renames what the last plan planned through the engine, as the commit does, with its
-    // journal in the working directory.
+    // journal in the folder of the lists.
     FolderRenamed renamePlanned();
 
     const std::u16string& baseDir() const { return form_.BaseDir; }
@@ -108,9 +109,10 @@ struct ListSummary {
 
 class ListReader {
 public:
-    explicit ListReader(Platform& platform);
+    // The lists of folder (ListsFolder.h).
+    ListReader(Platform& platform, const std::u16string& folder);
 
-    // List listNumber of the working directory: nothing when its file is missing. Throws
+    // List listNumber: nothing when its file is missing. Throws
     // PlatformError when it cannot be read.
     std::optional<ListSummary> read(int listNumber);
 

@@ -5,13 +5,14 @@
 
 namespace minamori::cli {
 
-UndoOutcome undoLastRenaming(Platform& platform, const std::u16string& folder,
+UndoOutcome undoLastRenaming(Platform& platform, const std::u16string& listsFolder,
+                             const std::u16string& folder,
                              const std::function<bool(std::size_t files)>& confirm,
                              WorkProgress& progress) {
     // The folder by its identity, as the window's undo finds it: the last commit must have
     // renamed in this very folder, through whatever path it was reached.
     const FolderIdentity identity = platform.holdFolder(folder)->identity();
-    const std::u16string workDir = withTrailingSlash(platform.workingDirectory());
+    const std::u16string workDir = withTrailingSlash(listsFolder);
     UndoOutcome outcome;
     const std::optional<UndoPlan> plan = planUndo(platform, workDir, identity);
     if (!plan) {

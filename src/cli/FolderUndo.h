@@ -18,7 +18,7 @@ namespace minamori::cli {
 struct UndoOutcome {
     enum class Verdict {
         Done,           // the files still under their new names were tried (see the lists)
-        NothingToUndo,  // the last renaming of the working directory was not in this folder,
+        NothingToUndo,  // the last renaming of the lists' folder was not in this folder,
                         // or there was none, or it was undone already
         NothingLeft,    // none of its files bears its new name any more
         Declined,       // the user said no
@@ -32,11 +32,12 @@ struct UndoOutcome {
     bool cancelled = false;         // stopped before the last file
 };
 
-// Gives the files of the last renaming made in the working directory (by the window or by
-// minamori-cli) their old names back, when it was made in folder (an absolute path), as the
+// Gives the files of the last renaming made with the lists of listsFolder (by the window or
+// by minamori-cli) their old names back, when it was made in folder (an absolute path), as the
 // window's undo does, with its own journal. confirm is asked first with the number of files
 // that would get their old names back; false leaves everything as it is.
-UndoOutcome undoLastRenaming(Platform& platform, const std::u16string& folder,
+UndoOutcome undoLastRenaming(Platform& platform, const std::u16string& listsFolder,
+                             const std::u16string& folder,
                              const std::function<bool(std::size_t files)>& confirm,
                              WorkProgress& progress);
 

@@ -98,6 +98,10 @@ std::u16string Platform::stateFolder() {
     return {};
 }
 
+std::u16string Platform::dataFolder() {
+    return {};
+}
+
 void Platform::makeStateFolder() {
     throw PlatformError(ErrorCode::PathNotFound, {}, "no state folder");
 }

@@ -141,6 +141,11 @@ public:
     // is made. By default there is none.
     virtual std::u16string stateFolder();
 
+    // The folder where the window started from the desktop entry keeps its lists:
+    // $XDG_DATA_HOME/minamori, else ~/.local/share/minamori; "" when neither is known. Nothing
+    // is made. By default there is none.
+    virtual std::u16string dataFolder();
+
     // Makes stateFolder() when it is missing, with its missing parents, mode 0700. 70 when it
     // is not then a real folder of the user's own that no one else may write to; 76 when there
     // is no state folder (the default).

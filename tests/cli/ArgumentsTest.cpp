@@ -33,6 +33,9 @@ TEST(ArgumentsTest, ReadsEachCommandWithItsOptionsAnywhereBeforeTheEndMark) {
     Arguments dashFolder = with(Command::Rename, {u"-f", u"--list"});
     Arguments undoYes = with(Command::Undo, {u"dir"});
     undoYes.yes = true;
+    Arguments listsOf = with(Command::Undo, {u"dir"});
+    listsOf.listsFolder = u"lists";
+    listsOf.yes = true;
     Arguments nonUtf8 = with(Command::Preview, {u"caf" + std::u16string(1, char16_t(0xDCE9))});
 
     const struct {
@@ -52,6 +55,7 @@ TEST(ArgumentsTest, ReadsEachCommandWithItsOptionsAnywhereBeforeTheEndMark) {
         {"replace with an empty TO", {"rename", "--replace", "x", "", "a"}, replace},
         {"folders after --", {"rename", "--", "-f", "--list"}, dashFolder},
         {"undo --yes", {"undo", "--yes", "dir"}, undoYes},
+        {"the lists of a folder", {"undo", "--lists", "lists", "dir", "--yes"}, listsOf},
         {"names as bytes", {"preview", "caf\xE9"}, nonUtf8},
     };
     for (const auto& c : kCases) {
@@ -84,6 +88,7 @@ TEST(ArgumentsTest, RefusesWhatItCannotUnderstandAndSaysWhat) {
          {"preview", "--list", "2", "--replace", "a", "b", "c"},
          kListAndReplaceText},
         {"two lists", {"preview", "--list", "2", "--list", "3", "c"}, kListAndReplaceText},
+        {"lists without a folder", {"lists", "--lists="}, optionNeedsValueText(u"--lists")},
         {"unknown format", {"preview", "--format", "csv", "a"}, unknownFormatText(u"csv")},
         {"no folder", {"rename", "--list", "2"}, kNoFolderText},
         {"undo of two folders", {"undo", "a", "b"}, kOneFolderForUndoText},

@@ -31,11 +31,12 @@ std::vector<std::string> filesBelow(const std::string& folder) {
 }
 
 // A working directory "work" with the folders to rename in it, and a runtime folder of the
-// test's own.
+// test's own. A list file makes "work" the folder of the lists, where the journal goes.
 class JobBed {
 public:
     JobBed() {
         tmp.createFolder("work");
+        tmp.createFile("work/sakujo01.txt", "t\r\n\r\n");
         tmp.createFolder("runtime");
         fs::permissions(tmp.pathOf("runtime"), fs::perms::owner_all);
     }
@@ -47,7 +48,8 @@ public:
     testing::ProgramRun run(const std::vector<std::string>& arguments) const {
         return testing::runProgram(work(), arguments, tmp.pathOf("runtime"));
     }
-    std::unique_ptr<testing::StartedProgram> start(const std::vector<std::string>& arguments) const {
+    std::unique_ptr<testing::StartedProgram> start(
+        const std::vector<std::string>& arguments) const {
         return std::make_unique<testing::StartedProgram>(work(), arguments, tmp.pathOf("runtime"));
     }
 

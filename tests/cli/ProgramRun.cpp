@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -31,8 +32,10 @@ std::string contentOf(const std::string& path) {
 
 StartedProgram::StartedProgram(const std::string& workDir,
                                const std::vector<std::string>& arguments,
-                               const std::string& runtimeDir) {
-    streams_.createFile("in", "");
+                               const std::string& runtimeDir, std::string_view input,
+                               const std::vector<std::string>& environment) {
+    streams_.createFile("in", input);
+    streams_.createFolder("home");
     const std::string in = streams_.pathOf("in");
     const std::string out = streams_.pathOf("out");
     const std::string err = streams_.pathOf("err");
@@ -46,6 +49,24 @@ StartedProgram::StartedProgram(const std::string& workDir,
     }
     argvPointers.push_back(nullptr);
 
+    // Never the user's own folders: a home of the run's own, and no XDG folder but the runtime
+    // one, unless environment says otherwise. Split before the fork, so that the child only
+    // calls setenv and unsetenv; no value: unset.
+    std::vector<std::pair<std::string, std::optional<std::string>>> variables{
+        {"HOME", streams_.pathOf("home")},
+        {"XDG_DATA_HOME", std::nullopt},
+        {"XDG_STATE_HOME", std::nullopt},
+        {"XDG_RUNTIME_DIR", runtimeDir},
+        {"LC_ALL", "C.UTF-8"}};
+    for (const std::string& variable : environment) {
+        const std::size_t equals = variable.find('=');
+        if (equals == std::string::npos) {
+            variables.emplace_back(variable, std::nullopt);
+        } else {
+            variables.emplace_back(variable.substr(0, equals), variable.substr(equals + 1));
+        }
+    }
+
     child_ = ::fork();
     if (child_ < 0) {
         throw std::runtime_error("fork failed");
@@ -56,10 +77,14 @@ StartedProgram::StartedProgram(const std::string& workDir,
         const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (inFd < 0 || outFd < 0 || errFd < 0 || ::dup2(inFd, 0) < 0 || ::dup2(outFd, 1) < 0 ||
-            ::dup2(errFd, 2) < 0 || ::chdir(workDir.c_str()) != 0 ||
-            ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1) != 0 ||
-            ::setenv("LC_ALL", "C.UTF-8", 1) != 0) {
+            ::dup2(errFd, 2) < 0 || ::chdir(workDir.c_str()) != 0) {
             ::_exit(126);
+        }
+        for (const auto& [name, value] : variables) {
+            if ((value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str())) !=
+                0) {
+                ::_exit(126);
+            }
         }
         ::execv(argvPointers[0], argvPointers.data());
         ::_exit(127);
@@ -95,70 +120,7 @@ ProgramRun StartedProgram::wait() {
 ProgramRun runProgram(const std::string& workDir, const std::vector<std::string>& arguments,
                       const std::string& runtimeDir, std::string_view input,
                       const std::vector<std::string>& environment) {
-    const minamori::testing::TempDir streams;
-    streams.createFile("in", input);
-    const std::string in = streams.pathOf("in");
-    const std::string out = streams.pathOf("out");
-    const std::string err = streams.pathOf("err");
-
-    std::vector<std::string> argv{MINAMORI_CLI_PROGRAM};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argvPointers;
-    argvPointers.reserve(argv.size() + 1);
-    for (std::string& argument : argv) {
-        argvPointers.push_back(argument.data());
-    }
-    argvPointers.push_back(nullptr);
-
-    // Split before the fork, so that the child only calls setenv and unsetenv.
-    std::vector<std::pair<std::string, std::string>> variables;
-    std::vector<std::string> removed;
-    for (const std::string& variable : environment) {
-        const std::size_t equals = variable.find('=');
-        if (equals == std::string::npos) {
-            removed.push_back(variable);
-        } else {
-            variables.emplace_back(variable.substr(0, equals), variable.substr(equals + 1));
-        }
-    }
-
-    const pid_t child = ::fork();
-    if (child < 0) {
-        throw std::runtime_error("fork failed");
-    }
-    if (child == 0) {
-        // Only what is safe after a fork: system calls, then exec.
-        const int inFd = ::open(in.c_str(), O_RDONLY);
-        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (inFd < 0 || outFd < 0 || errFd < 0 || ::dup2(inFd, 0) < 0 || ::dup2(outFd, 1) < 0 ||
-            ::dup2(errFd, 2) < 0 || ::chdir(workDir.c_str()) != 0 ||
-            ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1) != 0 ||
-            ::setenv("LC_ALL", "C.UTF-8", 1) != 0) {
-            ::_exit(126);
-        }
-        for (const auto& [name, value] : variables) {
-            if (::setenv(name.c_str(), value.c_str(), 1) != 0) {
-                ::_exit(126);
-            }
-        }
-        for (const std::string& name : removed) {
-            ::unsetenv(name.c_str());
-        }
-        ::execv(argvPointers[0], argvPointers.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            throw std::runtime_error("waitpid failed");
-        }
-    }
-    ProgramRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = contentOf(out);
-    run.err = contentOf(err);
-    return run;
+    return StartedProgram(workDir, arguments, runtimeDir, input, environment).wait();
 }
 
 }  // namespace minamori::cli::testing

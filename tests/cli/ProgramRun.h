@@ -17,8 +17,10 @@ struct ProgramRun {
 };
 
 // Runs the minamori-cli of this build in workDir with arguments, standard input from input (no
-// terminal anywhere), a private runtime folder (runtimeDir, mode 0700), LC_ALL=C.UTF-8 and the
-// variables of environment ("NAME=value"; "NAME" alone takes NAME away).
+// terminal anywhere), a private runtime folder (runtimeDir, mode 0700), LC_ALL=C.UTF-8, a
+// HOME of the run's own without XDG_DATA_HOME and XDG_STATE_HOME (so never the user's lists or
+// journals), and then the variables of environment ("NAME=value"; "NAME" alone takes NAME
+// away).
 ProgramRun runProgram(const std::string& workDir, const std::vector<std::string>& arguments,
                       const std::string& runtimeDir, std::string_view input = {},
                       const std::vector<std::string>& environment = {});
@@ -27,7 +29,8 @@ ProgramRun runProgram(const std::string& workDir, const std::vector<std::string>
 class StartedProgram {
 public:
     StartedProgram(const std::string& workDir, const std::vector<std::string>& arguments,
-                   const std::string& runtimeDir);
+                   const std::string& runtimeDir, std::string_view input = {},
+                   const std::vector<std::string>& environment = {});
     ~StartedProgram();
     StartedProgram(const StartedProgram&) = delete;
     StartedProgram& operator=(const StartedProgram&) = delete;

@@ -89,8 +89,7 @@ public:
             expanded.push_back(replaced(argument, "@F", folder()));
         }
         std::vector<std::string> variables{"HOME=" + bed.tmp.pathOf("home"),
-                                           "XDG_STATE_HOME=" + bed.tmp.pathOf("state"),
-                                           "XDG_DATA_HOME"};
+                                           "XDG_STATE_HOME=" + bed.tmp.pathOf("state")};
         variables.insert(variables.end(), environment.begin(), environment.end());
         return testing::runProgram(workDir.empty() ? bed.baseDir.path() : workDir, expanded,
                                    runtime_.pathOf("runtime"), input, variables);
@@ -165,7 +164,7 @@ TEST(ProgramTest, RunsAsTheInterfaceSays) {
          },
          {"lists"},
          2,
-         "01  サンプル（削除内容 2 行）\n" + missingListsFrom3(),
+         "BASE:\n01  サンプル（削除内容 2 行）\n" + missingListsFrom3(),
          {"削除リストを読み込めませんでした: BASE/sakujo02.txt"},
          {}},
         {"head mode: the star rule, in the list's order",
@@ -374,6 +373,7 @@ TEST(ProgramTest, TheWindowsUndoTakesBackARenameOfTheCommandLine) {
 
 TEST(ProgramTest, TheCommandLinesUndoTakesBackACommitOfTheWindow) {
     ProgramBed program;
+    program.bed.writeListFile(1, listFile({"t", "", kA}));  // the window's lists are there
     Form1& form = program.bed.open({u"【A】a.txt", u"【A】b.txt", u"c.txt"});
     minamori::testing::useHeadMode(form, {u"【A】"}, u"");
     onCommand1Click(form);
@@ -475,6 +475,114 @@ TEST(ProgramTest, TheJournalWrittenLastIsTheOneUndone) {
     EXPECT_EQ(undo.status, 0) << undo.err;
     EXPECT_EQ(filesBelow(workDir + "/files"),
               (std::vector<std::string>{"one/a.txt", "two/【A】b.txt"}));
+}
+
+// Which folder's lists are read: --lists, else the working directory when it holds a list or
+// the settings file, else the window's folder of the desktop entry.
+TEST(ProgramTest, TheListsComeFromTheFolderThatHoldsThem) {
+    struct ListsCase {
+        const char* name;
+        std::vector<std::string> files;  // below <tmp>
+        std::vector<std::string> environment;
+        std::string workDir;  // below <tmp>
+        std::vector<std::string> arguments;
+        int status;
+        std::string firstLine;  // of standard output; "<tmp>" stands for the bed's tree
+        std::string errHolds;
+        bool readsList2 = true;  // the folder read holds list 2
+    };
+    const std::string list2 = listFile({"t", "", kA});
+    const ListsCase kCases[] = {
+        {"the home holds no list: the window's folder",
+         {"home/.local/share/minamori/sakujo02.txt"},
+         {},
+         "home",
+         {"lists"},
+         0,
+         "<tmp>/home/.local/share/minamori:",
+         ""},
+        {"XDG_DATA_HOME names the window's folder",
+         {"xdg/minamori/sakujo02.txt", "home/.local/share/minamori/sakujo02.txt"},
+         {"XDG_DATA_HOME=<tmp>/xdg"},
+         "home",
+         {"lists"},
+         0,
+         "<tmp>/xdg/minamori:",
+         ""},
+        {"a settings file makes the working directory the lists' folder",
+         {"work/tel-oru.ini", "home/.local/share/minamori/sakujo02.txt"},
+         {},
+         "work",
+         {"lists"},
+         0,
+         "<tmp>/work:",
+         "",
+         false},
+        {"--lists, relative to the working directory",
+         {"work/sakujo01.txt", "other/sakujo02.txt"},
+         {},
+         "work",
+         {"lists", "--lists", "../other"},
+         0,
+         "<tmp>/other:",
+         ""},
+        {"--lists of a folder that is not there: 2",
+         {"work/sakujo01.txt"},
+         {},
+         "work",
+         {"lists", "--lists=missing"},
+         2,
+         "",
+         "フォルダーを読み込めません: missing（フォルダーが見つかりません）",
+         false},
+    };
+    for (const ListsCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ProgramBed program;
+        const std::string tmp = program.bed.tmp.path();
+        for (const std::string& file : c.files) {
+            fs::create_directories(fs::path(tmp + "/" + file).parent_path());
+            std::ofstream(tmp + "/" + file, std::ios::binary) << list2;
+        }
+        std::vector<std::string> environment;
+        for (const std::string& variable : c.environment) {
+            environment.push_back(replaced(variable, "<tmp>", tmp));
+        }
+
+        const testing::ProgramRun run =
+            program.run(c.arguments, {}, environment, tmp + "/" + c.workDir);
+
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), replaced(c.firstLine, "<tmp>", tmp));
+        if (c.readsList2) {
+            EXPECT_NE(run.out.find("02  t（削除内容 1 行）"), std::string::npos) << run.out;
+        }
+        EXPECT_NE(run.err.find(c.errHolds), std::string::npos) << run.err;
+    }
+}
+
+// Run in a home that holds no list, a rename takes the lists of the window's folder and leaves
+// its journal there, writes nothing where it ran, and is undone from anywhere.
+TEST(ProgramTest, ARenameInAFolderWithoutListsUsesAndJournalsInTheWindowsFolder) {
+    ProgramBed program;
+    const std::string home = program.bed.tmp.pathOf("home");
+    const std::string windows = home + "/.local/share/minamori";
+    fs::create_directories(windows);
+    std::ofstream(windows + "/sakujo02.txt", std::ios::binary) << listFile({"t", "", kA});
+    program.bed.baseDir.createFiles({"files/【A】a.txt"});
+    const std::vector<std::string> homeBefore = program.bed.tmp.entries("home");
+
+    const testing::ProgramRun rename = program.run({"rename", "--list", "2", "@F"}, {}, {}, home);
+
+    EXPECT_EQ(rename.status, 0) << rename.err;
+    EXPECT_EQ(filesBelow(program.folder()), std::vector<std::string>{"a.txt"});
+    EXPECT_TRUE(fs::exists(windows + "/minamori-journal.txt"));
+    EXPECT_EQ(program.bed.tmp.entries("home"), homeBefore) << "nothing written where it ran";
+
+    const testing::ProgramRun undo =
+        program.run({"undo", "--yes", "@F"}, {}, {}, program.bed.tmp.path());
+    EXPECT_EQ(undo.status, 0) << undo.err;
+    EXPECT_EQ(filesBelow(program.folder()), std::vector<std::string>{"【A】a.txt"});
 }
 
 }  // namespace

@@ -327,6 +327,10 @@ std::optional<std::int64_t> FaultPlatform::lastWriteOf(const std::u16string& pat
     return inner_.lastWriteOf(path);
 }
 
+std::u16string FaultPlatform::dataFolder() {
+    return inner_.dataFolder();
+}
+
 std::u16string FaultPlatform::stateFolder() {
     return inner_.stateFolder();
 }

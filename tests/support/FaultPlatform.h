@@ -148,6 +148,7 @@ public:
     FileStanding standingOf(const std::u16string& path) override;
     std::optional<std::int64_t> lastWriteOf(const std::u16string& path) override;
     std::u16string stateFolder() override;
+    std::u16string dataFolder() override;
     void makeStateFolder() override;
     void removeOwnFile(const std::u16string& path) override;
     void readOwnFileInPieces(const std::u16string& path,

@@ -89,6 +89,7 @@ PosixPlatform::Options TempDir::platformOptions() const {
     options.lockPath = pathOf("instance.lock");
     // Never the user's own: what the program keeps there stays in the test's tree.
     options.stateFolder = pathOf("state/minamori");
+    options.dataFolder = pathOf("data/minamori");
     return options;
 }
 

@@ -1,20 +1,15 @@
 #include "platform/posix/InstanceLockPlace.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <sys/un.h>
 
 #include "platform/FileNameCodec.h"
 #include "platform/PlatformError.h"
+#include "platform/posix/Environment.h"
 
 namespace minamori {
 namespace {
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string(value) : std::string();
-}
 
 // A folder, owned by the user, that no one else may enter or write to. A link is not followed
 // in a folder others write to (sharedTemp); the runtime folder and the home are the user's own
@@ -55,8 +50,8 @@ bool fitsSocketAddress(const std::string& path) {
 
 LockPlaces LockPlaces::fromEnvironment() {
     LockPlaces places;
-    places.runtimeFolder = environment("XDG_RUNTIME_DIR");
-    places.home = environment("HOME");
+    places.runtimeFolder = environmentVariable("XDG_RUNTIME_DIR");
+    places.home = environmentVariable("HOME");
     return places;
 }
 

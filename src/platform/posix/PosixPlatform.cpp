@@ -446,6 +446,10 @@ std::u16string PosixPlatform::stateFolder() {
     return decodeFileName(options_.stateFolder);
 }
 
+std::u16string PosixPlatform::dataFolder() {
+    return decodeFileName(options_.dataFolder);
+}
+
 void PosixPlatform::makeStateFolder() {
     if (options_.stateFolder.empty()) {
         throw PlatformError(ErrorCode::PathNotFound, {}, "no state folder");

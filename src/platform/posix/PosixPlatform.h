@@ -25,6 +25,8 @@ public:
         LockPlaces lockPlaces = LockPlaces::fromEnvironment();
         // The folder of state private to the user (StateFolder.h); tests put one of their own.
         std::string stateFolder = stateFolderFromEnvironment();
+        // Where the window of the desktop entry keeps its lists (StateFolder.h).
+        std::string dataFolder = dataFolderFromEnvironment();
     };
 
     PosixPlatform();
@@ -65,6 +67,7 @@ public:
     void readOwnFileInPieces(const std::u16string& path,
                              const std::function<bool(std::string_view piece)>& take) override;
     std::u16string stateFolder() override;
+    std::u16string dataFolder() override;
     void makeStateFolder() override;
     void removeOwnFile(const std::u16string& path) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;

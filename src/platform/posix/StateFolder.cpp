@@ -1,20 +1,15 @@
 #include "platform/posix/StateFolder.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/FileNameCodec.h"
 #include "platform/PlatformError.h"
+#include "platform/posix/Environment.h"
 
 namespace minamori {
 namespace {
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string(value) : std::string();
-}
 
 bool isAbsolute(const std::string& path) {
     return !path.empty() && path.front() == '/';
@@ -23,16 +18,13 @@ bool isAbsolute(const std::string& path) {
 }  // namespace
 
 std::string stateFolderFromEnvironment() {
-    // A relative XDG_STATE_HOME is invalid by the XDG rules and is ignored.
-    const std::string stateHome = environment("XDG_STATE_HOME");
-    if (isAbsolute(stateHome)) {
-        return stateHome + "/minamori";
-    }
-    const std::string home = environment("HOME");
-    if (isAbsolute(home)) {
-        return home + "/.local/state/minamori";
-    }
-    return {};
+    const std::string stateHome = xdgFolder("XDG_STATE_HOME", ".local/state");
+    return stateHome.empty() ? stateHome : stateHome + "/minamori";
+}
+
+std::string dataFolderFromEnvironment() {
+    const std::string dataHome = xdgFolder("XDG_DATA_HOME", ".local/share");
+    return dataHome.empty() ? dataHome : dataHome + "/minamori";
 }
 
 void makePrivateFolder(const std::string& folder) {

@@ -8,6 +8,11 @@ namespace minamori {
 // when XDG_STATE_HOME is an absolute path, else $HOME/.local/state/minamori; "" without either.
 std::string stateFolderFromEnvironment();
 
+// The folder where the window started from the desktop entry keeps its lists (the launcher
+// starts it there): $XDG_DATA_HOME/minamori when XDG_DATA_HOME is an absolute path, else
+// $HOME/.local/share/minamori; "" without either.
+std::string dataFolderFromEnvironment();
+
 // Makes folder and its missing parents, each new one with mode 0700. Throws PlatformError: 70
 // when folder is then not a folder owned by the user that no one else may write to (a
 // journal there is the user's record of renames), else the code of the failed mkdir.
