@@ -1,8 +1,10 @@
 #include "engine/RenameEngine.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include <utility>
+#include <variant>
 
 #include "engine/JournalFiles.h"
 #include "engine/JournalWriter.h"
@@ -232,21 +234,36 @@ std::size_t UndoPlan::toUndo() const {
     return static_cast<std::size_t>(std::count(restored.begin(), restored.end(), false));
 }
 
-std::optional<UndoPlan> planUndo(Platform& platform, const std::u16string& workDir,
-                                 const FolderIdentity& folder) {
+namespace {
+
+// The undo of the last commit of workDir for that folder, or why there is none.
+std::variant<UndoPlan, UndoRefusal> planOrRefuseUndo(Platform& platform,
+                                                     const std::u16string& workDir,
+                                                     const std::optional<FolderIdentity>& folder) {
     JournalFile commit = readCurrentJournal(platform, workDir, JournalKind::Commit);
     if (commit.state != JournalFile::State::Read ||
-        commit.journal->head.kind != JournalKind::Commit || !commit.journal->finished ||
-        commit.journal->head.folderIdentity != folder) {
-        return std::nullopt;
+        commit.journal->head.kind != JournalKind::Commit) {
+        return UndoRefusal{};
     }
     const Journal& journal = *commit.journal;
+    const auto refusal = [&journal](UndoRefusal::Reason reason) {
+        return UndoRefusal{reason, journal.head.folder};
+    };
+    if (!journal.finished) {
+        return refusal(UndoRefusal::Reason::Unfinished);
+    }
+    if (!folder || journal.head.folderIdentity != *folder) {
+        return refusal(UndoRefusal::Reason::OtherFolder);
+    }
     UndoPlan plan;
     for (std::size_t i = journal.head.pairs.size(); i-- > 0;) {
         if (journal.results[i].outcome == PairOutcome::Renamed) {
             const RenamePair& pair = journal.head.pairs[i];
             plan.pairs.push_back({pair.to, pair.from});
         }
+    }
+    if (plan.pairs.empty()) {
+        return refusal(UndoRefusal::Reason::NothingRenamed);
     }
     plan.restored.assign(plan.pairs.size(), false);
     // What an earlier undo of this commit restored: its pairs are these, in this order.
@@ -260,12 +277,32 @@ std::optional<UndoPlan> planUndo(Platform& platform, const std::u16string& workD
             plan.restored[k] = undo.journal->results[k].outcome == PairOutcome::Renamed;
         }
     }
+    if (plan.toUndo() == 0) {
+        return refusal(UndoRefusal::Reason::AlreadyUndone);
+    }
     plan.commit = std::move(commit.journal->head);
     plan.commit.pairs.clear();
-    if (plan.toUndo() == 0) {
-        return std::nullopt;
-    }
     return plan;
+}
+
+}  // namespace
+
+std::optional<UndoPlan> planUndo(Platform& platform, const std::u16string& workDir,
+                                 const FolderIdentity& folder) {
+    auto planned = planOrRefuseUndo(platform, workDir, folder);
+    if (auto* plan = std::get_if<UndoPlan>(&planned)) {
+        return std::move(*plan);
+    }
+    return std::nullopt;
+}
+
+std::optional<UndoRefusal> whyNoUndo(Platform& platform, const std::u16string& workDir,
+                                     const std::optional<FolderIdentity>& folder) {
+    const auto planned = planOrRefuseUndo(platform, workDir, folder);
+    if (const auto* refusal = std::get_if<UndoRefusal>(&planned)) {
+        return *refusal;
+    }
+    return std::nullopt;
 }
 
 namespace {

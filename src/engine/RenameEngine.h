@@ -14,6 +14,7 @@
 #include "platform/PlatformError.h"
 #include "rules/Journal.h"
 #include "rules/PairsOnDisk.h"
+#include "rules/UndoRefusal.h"
 
 // The one place that renames files: the commit, the undo of the last commit and every choice of
 // the recovery of unfinished work run the same loop. It keeps the same promises for all of them:
@@ -98,6 +99,11 @@ struct UndoPlan {
 // file it renamed was given its old name back already.
 std::optional<UndoPlan> planUndo(Platform& platform, const std::u16string& workDir,
                                  const FolderIdentity& folder);
+
+// Why planUndo gives nothing for the folder of that identity (nothing when it gives a plan);
+// no folder stands for one that is not the commit's.
+std::optional<UndoRefusal> whyNoUndo(Platform& platform, const std::u16string& workDir,
+                                     const std::optional<FolderIdentity>& folder);
 
 // The commit's very folder, held, and its files as they are now: what the undo would give
 // back (count, the files of the plan that still bear their new names). verdict is Done, else

@@ -353,12 +353,25 @@ std::u16string folderReadProgressText(std::size_t filesRead) {
     return joined({u"フォルダーのファイルを読み込んでいます… ", countOfFiles(filesRead), u" 個"});
 }
 
-std::u16string undoUnavailableText(std::u16string_view lastCommitFolder) {
-    if (lastCommitFolder.empty()) {
-        return u"元に戻せる本決定はありません。";
+std::u16string undoUnavailableText(const UndoRefusal& refusal) {
+    const std::u16string folder = readableText(refusal.folder);
+    switch (refusal.reason) {
+        case UndoRefusal::Reason::NoCommit:
+            break;
+        case UndoRefusal::Reason::Unfinished:
+            return joined({u"最後の本決定は最後まで終わらなかったため、元に戻せません: ", folder,
+                           u"\n次に起動したときに、続きをどうするか尋ねます。"});
+        case UndoRefusal::Reason::OtherFolder:
+            return joined(
+                {u"元に戻せるのは最後の本決定だけです。そのフォルダーを開くと元に戻せます: ",
+                 folder});
+        case UndoRefusal::Reason::NothingRenamed:
+            return joined({u"最後の本決定では、どのファイルの名前も変わりませんでした: ", folder});
+        case UndoRefusal::Reason::AlreadyUndone:
+            return joined({u"最後の本決定はもう元に戻しました: ", folder,
+                           u"\n元に戻せるのは最後の本決定だけで、元に戻す処理は元に戻せません。"});
     }
-    return joined({u"元に戻せるのは最後の本決定だけです。そのフォルダーを開くと元に戻せます: ",
-                   readableText(lastCommitFolder)});
+    return u"元に戻せる本決定はありません。";
 }
 
 std::u16string progressCountText(std::size_t done, std::size_t total) {
@@ -408,6 +421,9 @@ std::u16string messageText(const Notice& notice) {
         }
         std::u16string operator()(const WorkCancelled& cancelled) const {
             return cancelledText(cancelled);
+        }
+        std::u16string operator()(const UndoRefusal& refusal) const {
+            return undoUnavailableText(refusal);
         }
         std::u16string operator()(const UndoSkipped& skipped) const {
             return fileReport(u"次のファイルは本決定の後に変更されたため、元に戻しませんでした:",

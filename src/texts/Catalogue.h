@@ -43,8 +43,9 @@ std::u16string undoQuestionText(std::size_t fileCount);
 // files it was to rename and how many of them bear their new names now.
 std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder, std::size_t total,
                                     std::size_t renamed);
-// Why the file list's undo entry is disabled: no commit to undo, or one of another folder.
-std::u16string undoUnavailableText(std::u16string_view lastCommitFolder);
+// Why the file list's undo entry is disabled, and what Ctrl+Z says when there is nothing to
+// undo (the notice UndoRefusal has this text too).
+std::u16string undoUnavailableText(const UndoRefusal& refusal);
 // The progress dialog's count: "n / N 個".
 std::u16string progressCountText(std::size_t done, std::size_t total);
 // The accessible names of the controls that have no caption of their own nearby.

@@ -9,6 +9,7 @@
 #include "platform/PlatformError.h"
 #include "rules/Journal.h"
 #include "rules/RenameTarget.h"
+#include "rules/UndoRefusal.h"
 
 namespace minamori {
 
@@ -150,6 +151,9 @@ struct UndoSkipped {
     friend bool operator==(const UndoSkipped&, const UndoSkipped&) = default;
 };
 
+// UndoRefusal (rules/UndoRefusal.h): the undo was asked for, but cannot act on the folder
+// shown, and why.
+
 // The undo found no file of the last commit under its new name any more.
 struct NothingLeftToUndo {
     friend bool operator==(const NothingLeftToUndo&, const NothingLeftToUndo&) = default;
@@ -230,11 +234,11 @@ struct WorkReport {
     friend bool operator==(const WorkReport&, const WorkReport&) = default;
 };
 
-using Notice =
-    std::variant<StepFailed, TargetsRefused, RenamesFailed, FolderReplaced, NumberingGaveUp,
-                 NamesKept, UnexpectedError, WorkCancelled, UndoSkipped, NothingLeftToUndo,
-                 RecoveryPostponed, RecoveryDone, JournalIncomplete, EarlierWorkWaits,
-                 UndoFolderReplaced, RecoveryFolderReplaced, JournalIgnored, WorkReport>;
+using Notice = std::variant<StepFailed, TargetsRefused, RenamesFailed, FolderReplaced,
+                            NumberingGaveUp, NamesKept, UnexpectedError, WorkCancelled, UndoSkipped,
+                            UndoRefusal, NothingLeftToUndo, RecoveryPostponed, RecoveryDone,
+                            JournalIncomplete, EarlierWorkWaits, UndoFolderReplaced,
+                            RecoveryFolderReplaced, JournalIgnored, WorkReport>;
 
 // The one notice of a report: nothing for no part, the part itself for one, a WorkReport for
 // more, so that the user reads one message after one action.

@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -383,11 +384,12 @@ void MainWindow::buildUndo(QWidget* file1) {
         menu.setObjectName(QStringLiteral("File1Menu"));
         QAction* undo = menu.addAction(toQString(kUndoMenuCaption));
         undo->setObjectName(QStringLiteral("undoLastCommit"));
-        undo->setEnabled(wiring::undoableFileCount(form_).has_value());
-        if (!undo->isEnabled()) {
-            // Grey without a word would leave the user guessing: say where the undo can act.
+        const std::optional<UndoRefusal> refusal = wiring::whyNoUndo(form_);
+        undo->setEnabled(!refusal);
+        if (refusal) {
+            // Grey without a word would leave the user guessing: say why.
             menu.setToolTipsVisible(true);
-            undo->setToolTip(toQString(undoUnavailableText(wiring::lastCommitFolder(form_))));
+            undo->setToolTip(toQString(undoUnavailableText(*refusal)));
             undo->setStatusTip(undo->toolTip());
         }
         if (menu.exec(file1->mapToGlobal(place)) == undo) {

@@ -65,16 +65,12 @@ void readFolderAgain(Form1& form) {
     onF5KeyPress(form);
 }
 
-std::optional<std::size_t> undoableFileCount(Form1& form) {
-    return minamori::undoableFileCount(form);
-}
-
 void undoLastCommit(Form1& form, UserQuestions& questions) {
     minamori::undoLastCommit(form, questions);
 }
 
-std::u16string lastCommitFolder(Form1& form) {
-    return minamori::lastCommitFolder(form);
+std::optional<UndoRefusal> whyNoUndo(Form1& form) {
+    return minamori::whyNoUndo(form);
 }
 
 void offerRecovery(Form1& form, UserQuestions& questions) {

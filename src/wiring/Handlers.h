@@ -7,6 +7,7 @@
 #include "form/Form1.h"
 #include "form/Startup.h"
 #include "form/UserQuestions.h"
+#include "rules/UndoRefusal.h"
 
 namespace minamori {
 
@@ -27,9 +28,8 @@ StartupOutcome startBeforeWindow(Form1& form, const StartupRequest& request,
 StartupOutcome openRememberedFolder(Form1& form, PendingStartup& pending);
 void shutDown(Form1& form);
 void readFolderAgain(Form1& form);  // F5
-std::optional<std::size_t> undoableFileCount(Form1& form);
 void undoLastCommit(Form1& form, UserQuestions& questions);
-std::u16string lastCommitFolder(Form1& form);
+std::optional<UndoRefusal> whyNoUndo(Form1& form);          // nothing when the undo can act
 void offerRecovery(Form1& form, UserQuestions& questions);  // once the window is shown
 // A folder, or a file standing for its folder, handed in by a later start or a drop; false
 // when it could not be opened (nothing changed).

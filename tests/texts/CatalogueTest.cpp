@@ -317,11 +317,33 @@ TEST(Catalogue, NumbersOfFilesAreGroupedFromTenThousandOn) {
     EXPECT_NE(undoQuestionText(100000).find(u"100,000 個のファイル"), std::u16string::npos);
 }
 
-TEST(Catalogue, TheDisabledUndoSaysWhereTheUndoActs) {
-    EXPECT_EQ(undoUnavailableText(u""), u"元に戻せる本決定はありません。");
-    const std::u16string other = undoUnavailableText(u"/home/a/写真");
-    EXPECT_NE(other.find(u"/home/a/写真"), std::u16string::npos);
-    EXPECT_NE(other.find(u"そのフォルダーを開くと元に戻せます"), std::u16string::npos);
+// The grey undo entry's tooltip and Ctrl+Z with nothing to undo give the same reason.
+TEST(Catalogue, TheRefusedUndoSaysWhy) {
+    using Reason = UndoRefusal::Reason;
+    const struct {
+        Reason reason;
+        std::u16string text;
+    } kCases[] = {
+        {Reason::NoCommit, u"元に戻せる本決定はありません。"},
+        {Reason::Unfinished,
+         u"最後の本決定は最後まで終わらなかったため、元に戻せません: /home/a/写真\uFFFD\n"
+         u"次に起動したときに、続きをどうするか尋ねます。"},
+        {Reason::OtherFolder,
+         u"元に戻せるのは最後の本決定だけです。そのフォルダーを開くと元に戻せます: "
+         u"/home/a/写真\uFFFD"},
+        {Reason::NothingRenamed,
+         u"最後の本決定では、どのファイルの名前も変わりませんでした: /home/a/写真\uFFFD"},
+        {Reason::AlreadyUndone,
+         u"最後の本決定はもう元に戻しました: /home/a/写真\uFFFD\n"
+         u"元に戻せるのは最後の本決定だけで、元に戻す処理は元に戻せません。"},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(static_cast<int>(row.reason));
+        const UndoRefusal refusal{row.reason,
+                                  row.reason == Reason::NoCommit ? u"" : u"/home/a/写真\n"};
+        EXPECT_EQ(undoUnavailableText(refusal), row.text);
+        EXPECT_EQ(messageText(refusal), row.text);
+    }
 }
 
 TEST(Catalogue, AnEscapedExceptionIsToldByItsKind) {

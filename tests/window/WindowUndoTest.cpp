@@ -20,6 +20,7 @@
 #include "platform/FileNameCodec.h"
 #include "rules/Journal.h"
 #include "support/WindowSession.h"
+#include "texts/Catalogue.h"
 #include "window/JournalDialogs.h"
 
 using minamori::testing::FormTestBed;
@@ -101,6 +102,13 @@ void commitWithHead(WindowSession& session, const QString& head) {
     session.click("Command2");
 }
 
+// What the window says when the last commit, of BaseDir/files, has been undone.
+QString alreadyUndoneText(const FormTestBed& bed) {
+    const minamori::UndoRefusal undone{minamori::UndoRefusal::Reason::AlreadyUndone,
+                                       bed.baseDir.path16Of("files")};
+    return QString::fromStdU16String(minamori::undoUnavailableText(undone));
+}
+
 Files numberedFiles(const char* prefix, int count) {
     Files files;
     for (int i = 0; i < count; ++i) {
@@ -132,13 +140,17 @@ void WindowUndoTest::ctrlZUndoesOutsideTheTextBoxesOnly() {
     QCOMPARE(bed.baseDir.entries("files"), (Files{"【A】a.txt", "【A】b.txt"}));
     QCOMPARE(rowTexts(file1), (QStringList{"【A】a.txt", "【A】b.txt"}));
 
-    // One level: nothing is left to undo, and Ctrl+Z asks nothing. Every box of the program
-    // is modal and asked before the key's action returns: one that came would have been
-    // answered and recorded here by then.
-    BoxAnswer none;
+    // One level: nothing is left to undo. Ctrl+Z asks nothing (a question is asked before the
+    // key's action returns) but says why, in one message: the commit of this very folder was
+    // undone (not "open that folder").
+    QVERIFY(messageBoxTexts(session->window.get()).isEmpty());
+    // The question's box took the activation with it: give it back, or the key would reach no
+    // shortcut of the window at all.
+    session->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(session->window.get()));
+    file1->setFocus();
     QTest::keyClick(file1, Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(none.texts.isEmpty());
-    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QTRY_COMPARE(messageBoxTexts(session->window.get()), QStringList{alreadyUndoneText(bed)});
     QCOMPARE(bed.baseDir.entries("files"), (Files{"【A】a.txt", "【A】b.txt"}));
 }
 
@@ -190,7 +202,9 @@ void WindowUndoTest::contextMenuEntryFollowsWhetherThereIsSomethingToUndo() {
     QVERIFY(useMenu());
     QCOMPARE(enter.texts.size(), 1);
     QCOMPARE(bed.baseDir.entries("files"), (Files{"【A】a.txt"}));
+    // Undone: the grey entry says so, with the reason Ctrl+Z gives.
     QVERIFY(!useMenu());
+    QCOMPARE(toolTip, alreadyUndoneText(bed));
 }
 
 // A slow platform: each rename moves the progress dialog's clock on by msPerRename.

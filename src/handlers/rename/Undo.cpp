@@ -1,6 +1,8 @@
 #include "handlers/rename/Undo.h"
 
-#include "engine/JournalFiles.h"
+#include <memory>
+#include <optional>
+
 #include "engine/RenameEngine.h"
 #include "handlers/rename/WorkReports.h"
 #include "platform/Path.h"
@@ -32,6 +34,10 @@ std::optional<std::size_t> undoableFileCount(Form1& form) {
 void undoLastCommit(Form1& form, UserQuestions& questions) {
     const std::optional<UndoPlan> plan = undoPlanFor(form);
     if (!plan) {
+        // Ctrl+Z reaches here with the menu entry grey: say why, as its tooltip does.
+        if (const std::optional<UndoRefusal> refusal = whyNoUndo(form)) {
+            form.messages.tell(*refusal);
+        }
         return;
     }
     const UndoableFiles files = filesStillRenamed(form.platform, *plan);
@@ -55,16 +61,15 @@ void undoLastCommit(Form1& form, UserQuestions& questions) {
     afterTheWork(form, withTrailingSlash(form.File1.path()), runNotice(run));
 }
 
-std::u16string lastCommitFolder(Form1& form) {
+std::optional<UndoRefusal> whyNoUndo(Form1& form) {
     if (form.BaseDir.empty()) {
-        return {};
+        return UndoRefusal{};
     }
-    const JournalFile file = readCurrentJournal(form.platform, form.BaseDir, JournalKind::Commit,
-                                                JournalReader::Keep::OutcomesOnly);
-    if (file.state != JournalFile::State::Read || !file.journal) {
-        return {};
+    std::optional<FolderIdentity> shown;
+    if (const std::shared_ptr<HeldFolder>& held = form.File1.heldFolder(); held != nullptr) {
+        shown = held->identity();
     }
-    return file.journal->head.folder;
+    return whyNoUndo(form.platform, form.BaseDir, shown);
 }
 
 }  // namespace minamori

@@ -5,6 +5,7 @@
 
 #include "form/Form1.h"
 #include "form/UserQuestions.h"
+#include "rules/UndoRefusal.h"
 
 namespace minamori {
 
@@ -23,11 +24,11 @@ std::optional<std::size_t> undoableFileCount(Form1& form);
 // name back to its old name, in reverse commit order and never replacing anything, with its
 // own journal written first. A file changed since (renamed again, deleted, its old name taken)
 // is skipped and reported. Afterwards, as after a commit: PendingRename 0, the provisional
-// names blank, the folder view read afresh. Does nothing when there is nothing to undo.
+// names blank, the folder view read afresh. When there is nothing to undo, tells why.
 void undoLastCommit(Form1& form, UserQuestions& questions);
 
-// The folder of the last commit of BaseDir, whose journal the undo goes by; "" when there is
-// none. The undo acts only while that folder is shown.
-std::u16string lastCommitFolder(Form1& form);
+// Why the undo cannot act on the folder shown (no commit to undo, one of another folder, one
+// undone already, ...), by the journals of BaseDir; nothing when undoableFileCount has a count.
+std::optional<UndoRefusal> whyNoUndo(Form1& form);
 
 }  // namespace minamori

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -113,11 +114,15 @@ TEST(Undo, GivesTheRenamedFilesTheirOldNamesBackAndLeavesTheFailedOnes) {
     EXPECT_EQ(undo.renamedCount(), 2u);
     EXPECT_TRUE(undo.finished);
 
-    // One level: the undo itself is not undone.
+    // One level: the undo itself is not undone, and asking again is told so (not that another
+    // folder must be opened: this is the commit's folder).
     EXPECT_EQ(undoableFileCount(form), std::nullopt);
+    const UndoRefusal undone{UndoRefusal::Reason::AlreadyUndone, bed.folder()};
+    EXPECT_EQ(whyNoUndo(form), undone);
     undoLastCommit(form, questions);
     EXPECT_EQ(questions.undoCounts.size(), 1u);
     EXPECT_EQ(bed.namesOnDisk(), kOld);
+    EXPECT_EQ(bed.messages.told, testing::Notices{undone});
 }
 
 TEST(Undo, SkipsAndReportsTheFilesThatChangedSince) {
@@ -159,25 +164,35 @@ TEST(Undo, WorksAfterARestartAndOnlyForTheFolderOfTheCommit) {
 
     Form1& restarted = bed.restart();
     restarted.Dir1.setPath(bed.baseDir.path16Of("other"));
+    bed.messages.told.clear();
     ScriptedQuestions questions;
     EXPECT_EQ(undoableFileCount(restarted), std::nullopt);
+    const UndoRefusal elsewhere{UndoRefusal::Reason::OtherFolder, bed.folder()};
+    EXPECT_EQ(whyNoUndo(restarted), elsewhere);
     undoLastCommit(restarted, questions);
     EXPECT_TRUE(questions.undoCounts.empty());
+    EXPECT_EQ(bed.messages.told, testing::Notices{elsewhere});
 
     restarted.Dir1.setPath(bed.folder());
     EXPECT_EQ(undoableFileCount(restarted), 1u);
+    EXPECT_EQ(whyNoUndo(restarted), std::nullopt);
     undoLastCommit(restarted, questions);
     EXPECT_EQ(bed.namesOnDisk(), Names{u"a.txt"});
 }
 
-TEST(Undo, NothingToUndoWithoutACommitThatRenamedAnything) {
+// Each reason is told as it is: asking for the undo then renames nothing and says why.
+TEST(Undo, NothingToUndoWithoutAFinishedCommitThatRenamedAnything) {
+    using Reason = UndoRefusal::Reason;
     const struct {
         const char* label;
         Names targets;
         std::set<std::u16string> refused;
+        bool unfinished;  // the journal lost its last record, as after a crash
+        Reason reason;
     } kCases[] = {
-        {"every rename failed", {u"x.txt"}, {u"a.txt"}},
-        {"no name was rewritten", {u"a.txt"}, {}},
+        {"every rename failed", {u"x.txt"}, {u"a.txt"}, false, Reason::NothingRenamed},
+        {"no name was rewritten", {u"a.txt"}, {}, false, Reason::NoCommit},
+        {"the commit did not finish", {u"x.txt"}, {}, true, Reason::Unfinished},
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
@@ -185,10 +200,25 @@ TEST(Undo, NothingToUndoWithoutACommitThatRenamedAnything) {
         testing::FaultPlatform& platform = bed.platform;
         refuseRenames(platform, row.refused);
         commit(bed.open({u"a.txt"}), row.targets);
+        if (row.unfinished) {
+            const std::string journal = encodeFileName(kJournalFileName);
+            std::string text = bed.baseDir.readFile(journal);
+            ASSERT_TRUE(text.ends_with("finished\r\n"));
+            text.resize(text.size() - std::string_view("finished\r\n").size());
+            bed.baseDir.createFile(journal, text);
+        }
+        bed.messages.told.clear();
         EXPECT_EQ(undoableFileCount(bed.form()), std::nullopt);
+        const UndoRefusal expected{row.reason, row.reason == Reason::NoCommit ? u"" : bed.folder()};
+        EXPECT_EQ(whyNoUndo(bed.form()), expected);
+        ScriptedQuestions questions;
+        undoLastCommit(bed.form(), questions);
+        EXPECT_TRUE(questions.undoCounts.empty());
+        EXPECT_EQ(bed.messages.told, testing::Notices{expected});
     }
     FormTestBed fresh;
     EXPECT_EQ(undoableFileCount(fresh.open({u"a.txt"})), std::nullopt);
+    EXPECT_EQ(whyNoUndo(fresh.form()), UndoRefusal{});
 }
 
 TEST(Undo, DeclinedRenamesNothing) {
