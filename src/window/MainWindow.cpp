@@ -37,6 +37,7 @@
 #include "window/ListBoxWidget.h"
 #include "window/PackedLinesEdit.h"
 #include "window/PairedLists.h"
+#include "window/RowHeightDelegate.h"
 #include "window/SoftBreakEdit.h"
 #include "window/TextBoxBinding.h"
 #include "window/WidgetText.h"
@@ -292,6 +293,8 @@ void MainWindow::nameControls() {
 // Line i of Text1 holds the provisional name of file i: marked when the numbering gave it a
 // counter, or when the file keeps its name.
 void MainWindow::pairFile1WithText1(QListView* file1, PackedLinesEdit* text1) {
+    // Each row of File1 as high as a line of Text1, so that file i and its new name stand level.
+    file1->setItemDelegate(new RowHeightDelegate([text1] { return text1->linePitch(); }, file1));
     auto* paired = new PairedLists(file1, text1, [this](int line) {
         const auto file = static_cast<std::size_t>(line);
         if (line < 0 || line >= form_.File1.listCount() || form_.Text1.text().empty() ||

@@ -1,11 +1,13 @@
 #include "window/PackedBlockLayout.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace minamori {
 namespace {
@@ -24,6 +26,46 @@ PackedBlockLayout::PackedBlockLayout(QTextDocument* document) : QPlainTextDocume
     // asks for an update, before the box reads the counts for its scroll bars.
     connect(this, &QAbstractTextDocumentLayout::update, this,
             &PackedBlockLayout::restoreLineCounts);
+}
+
+void PackedBlockLayout::setLineSlots(int pitch, int indent) {
+    pitch_ = pitch;
+    indent_ = indent;
+    if (pitch_ > 0) {
+        document()->setDocumentMargin(0);
+    }
+    Q_EMIT documentSizeChanged(documentSize());  // the box sets its scroll range anew
+    requestUpdate();
+}
+
+QRectF PackedBlockLayout::blockBoundingRect(const QTextBlock& block) const {
+    QRectF bounds = QPlainTextDocumentLayout::blockBoundingRect(block);  // lays the block out
+    if (pitch_ <= 0 || !block.isValid() || !block.isVisible()) {
+        return bounds;
+    }
+    // Placed anew on every call, at little cost (a few dozen lines): Qt lays a block out again
+    // at its own places whenever it likes. The line's bottom, not its top, on a whole pixel:
+    // that is where Qt starts the line after it when it scrolls to that one.
+    QTextLayout* layout = block.layout();
+    const int lines = layout->lineCount();
+    qreal width = 0;
+    for (int i = 0; i < lines; ++i) {
+        QTextLine line = layout->lineAt(i);
+        const QPointF place(indent_, (i + 1) * pitch_ - line.naturalTextRect().height());
+        if (line.position() != place) {
+            line.setPosition(place);
+        }
+        width = std::max(width, line.naturalTextWidth());
+    }
+    bounds.setTopLeft({0, 0});
+    bounds.setSize({std::max(bounds.width(), width + 2 * indent_), qreal(lines * pitch_)});
+    return bounds;
+}
+
+QSizeF PackedBlockLayout::documentSize() const {
+    QSizeF size = QPlainTextDocumentLayout::documentSize();  // width in pixels, height in lines
+    size.rwidth() += 2 * indent_;
+    return size;
 }
 
 void PackedBlockLayout::documentChanged(int from, int charsRemoved, int charsAdded) {

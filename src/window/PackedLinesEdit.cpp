@@ -55,7 +55,10 @@ std::vector<int> packInPlace(QString& lines, int linesPerBlock, int maxBlockLeng
 }  // namespace
 
 PackedLinesEdit::PackedLinesEdit(int linesPerBlock, int maxBlockLength, QWidget* parent)
-    : MultiLineTextEdit(parent), linesPerBlock_(linesPerBlock), maxBlockLength_(maxBlockLength) {
+    : MultiLineTextEdit(parent),
+      linesPerBlock_(linesPerBlock),
+      maxBlockLength_(maxBlockLength),
+      indent_(static_cast<int>(document()->documentMargin())) {
     QTextDocument* doc = document();
     const QVariant cursorWidth = doc->documentLayout()->property("cursorWidth");
     auto* layout = new PackedBlockLayout(doc);
@@ -68,6 +71,24 @@ PackedLinesEdit::PackedLinesEdit(int linesPerBlock, int maxBlockLength, QWidget*
     option.setFlags(option.flags() | QTextOption::IncludeTrailingSpaces);
     doc->setDefaultTextOption(option);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    placeLines();
+}
+
+void PackedLinesEdit::placeLines() {
+    const QFontMetricsF metrics(font());
+    linePitch_ =
+        static_cast<int>(std::ceil(metrics.height() + std::max<qreal>(0, metrics.leading())));
+    static_cast<PackedBlockLayout*>(document()->documentLayout())
+        ->setLineSlots(linePitch_, indent_);
+}
+
+void PackedLinesEdit::changeEvent(QEvent* event) {
+    // The slots first: Qt lays the document out anew for the new font and sets the scroll range
+    // by the blocks' heights.
+    if (event->type() == QEvent::FontChange) {
+        placeLines();
+    }
+    MultiLineTextEdit::changeEvent(event);
 }
 
 void PackedLinesEdit::fill(const QString& lines) {
@@ -104,7 +125,7 @@ std::pair<int, int> PackedLinesEdit::linesInView() const {
     // A box that does not wrap scrolls by lines: the scroll bar's value is the top line. Worked
     // out without laying out any block.
     const int first = verticalScrollBar()->value();
-    const int lines = viewport()->height() / std::max(1, fontMetrics().lineSpacing()) + 2;
+    const int lines = viewport()->height() / std::max(1, linePitch_) + 2;
     return {first, std::min(first + lines, document()->lineCount())};
 }
 
@@ -224,7 +245,7 @@ void PackedLinesEdit::paintEvent(QPaintEvent* event) {
         static_cast<int>(start.x() +
                          std::max<qreal>(viewport()->width(),
                                          document()->documentLayout()->documentSize().width()) -
-                         document()->documentMargin() + cursorWidth())));
+                         indent_ + cursorWidth())));
     painter.setClipRect(clip);
     QPointF offset = start;
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {

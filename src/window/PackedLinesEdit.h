@@ -28,6 +28,10 @@ public:
     // The lines in view, as [first, end), a line more at the end for one cut at the bottom.
     std::pair<int, int> linesInView() const;
 
+    // How far apart the lines stand, in pixels: the font's line height rounded up, whatever
+    // glyphs a line holds, so that rows of this height elsewhere stand level with the lines.
+    int linePitch() const { return linePitch_; }
+
 protected:
     void fill(const QString& lines) override;
     bool linesAreBlocks() const override { return false; }
@@ -36,12 +40,17 @@ protected:
     bool deleteAcrossLineEnd(bool forward) override;
     bool doubleClickHandled(int position) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool moveByWord(QTextCursor::MoveOperation op, QTextCursor::MoveMode mode, bool remove);
 
+    void placeLines();
+
     int linesPerBlock_;
     int maxBlockLength_;
+    int indent_;  // blank before and after a line
+    int linePitch_ = 0;
 };
 
 }  // namespace minamori

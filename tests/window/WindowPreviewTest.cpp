@@ -23,6 +23,7 @@ private Q_SLOTS:
     void file1AndText1ScrollAndSelectTogether_data();
     void file1AndText1ScrollAndSelectTogether();
     void numberedAndKeptLinesAreMarked();
+    void text1LinesStandLevelWithFile1Rows();
 };
 
 namespace {
@@ -58,6 +59,36 @@ QList<int> markedLines(const PackedLinesEdit* text1, const QColor& colour) {
         }
     }
     return lines;
+}
+
+// A cursor at the start of a line of Text1.
+QTextCursor cursorAtLine(const PackedLinesEdit* text1, int line) {
+    const QTextBlock block = text1->document()->findBlockByLineNumber(line);
+    qsizetype offset = 0;
+    for (int skip = line - block.firstLineNumber(); skip > 0; --skip) {
+        offset = block.text().indexOf(QChar::LineSeparator, offset) + 1;
+    }
+    QTextCursor cursor(text1->document());
+    cursor.setPosition(block.position() + static_cast<int>(offset));
+    return cursor;
+}
+
+// The pixel rows of a widget's viewport, in window coordinates, where the column at x differs
+// from the viewport's colour at its bottom left: the marks and selections across it.
+QList<int> markedPixelRows(const QImage& window, const QWidget* viewport, int x) {
+    const qreal scale = window.devicePixelRatio();
+    const QPoint origin = viewport->mapTo(viewport->window(), QPoint(x, 0));
+    const int column = qRound(origin.x() * scale);
+    const int top = qRound(origin.y() * scale);
+    const int bottom = qRound((origin.y() + viewport->height()) * scale);
+    const QColor base = window.pixelColor(qRound((origin.x() - x + 1) * scale), bottom - 2);
+    QList<int> rows;
+    for (int y = top; y < bottom; ++y) {
+        if (window.pixelColor(column, y) != base) {
+            rows.append(y);
+        }
+    }
+    return rows;
 }
 
 QColor currentFileColour(const QWidget* text1) {
@@ -104,19 +135,7 @@ void WindowPreviewTest::file1AndText1ScrollAndSelectTogether() {
     const QModelIndex row = file1->model()->index(first + 3, 0);
     file1->setCurrentIndex(row);
     QCOMPARE(markedLines(text1, currentFileColour(text1)), QList<int>{first + 3});
-    const QRect lineRect = text1->cursorRect([&] {
-        QTextCursor cursor(text1->document());
-        const QTextBlock block = text1->document()->findBlockByLineNumber(first + 5);
-        int position = block.position();
-        for (int skip = first + 5 - block.firstLineNumber(); skip > 0; --skip) {
-            position = block.position() +
-                       static_cast<int>(block.text().indexOf(QChar::LineSeparator,
-                                                             position - block.position())) +
-                       1;
-        }
-        cursor.setPosition(position);
-        return cursor;
-    }());
+    const QRect lineRect = text1->cursorRect(cursorAtLine(text1, first + 5));
     QTest::mouseClick(text1->viewport(), Qt::LeftButton, {}, lineRect.center() + QPoint(4, 0));
     QCOMPARE(file1->currentIndex().row(), first + 5);
     QCOMPARE(markedLines(text1, currentFileColour(text1)), QList<int>{first + 5});
@@ -144,6 +163,61 @@ void WindowPreviewTest::numberedAndKeptLinesAreMarked() {
     // Blanked names leave no mark.
     session.form.blankProvisionalNames();
     QTRY_VERIFY(text1->extraSelections().isEmpty());
+}
+
+// Line i of Text1 stands level with file i of File1: at the top, scrolled into a block of lines
+// and to a block's start, down and up. Every seventh name holds letters from a taller face (the
+// Japanese face has no Armenian): such a line reaches higher than its row, but ends where its
+// row ends, and the lines after it stay level. The program runs this at the scales 1 and 2.
+void WindowPreviewTest::text1LinesStandLevelWithFile1Rows() {
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
+    const auto isTall = [](int row) { return (row + 1) % 7 == 0; };
+    for (int row = 0; row < 120; ++row) {
+        const QString name = QStringLiteral("%1%2.txt")
+                                 .arg(row + 1, 3, 10, QLatin1Char('0'))
+                                 .arg(isTall(row) ? QString::fromUtf16(u"Աբգ") : QString());
+        bed.baseDir.createFile(("files/" + QString::fromUtf16(u"【A】") + name).toStdString());
+    }
+    WindowSession session(bed);
+    session.openFolderRow(QStringLiteral("files"));
+    minamori::testing::typeText(session.widget<QPlainTextEdit>("Text2"),
+                                QString::fromUtf16(u"【A】"));
+    session.click("Command1");
+    auto* file1 = session.widget<QListView>("File1");
+    auto* text1 = session.widget<PackedLinesEdit>("Text1");
+    QTRY_VERIFY(text1->verticalScrollBar()->maximum() > 60);
+    const QWidget* window = session.window.get();
+
+    for (const int top : {0, 7, 32, 45, 40, 33, 100, 3}) {
+        file1->verticalScrollBar()->setValue(top);
+        QCOMPARE(text1->verticalScrollBar()->value(), file1->verticalScrollBar()->value());
+        const int first = file1->verticalScrollBar()->value();
+        const int rowsInView = file1->viewport()->height() / file1->sizeHintForRow(0);
+        for (int row = first; row < first + rowsInView; ++row) {
+            const QRect item = file1->visualRect(file1->model()->index(row, 0));
+            const QRect line = text1->cursorRect(cursorAtLine(text1, row));
+            const int itemTop = file1->viewport()->mapTo(window, item.topLeft()).y();
+            const int lineTop = text1->viewport()->mapTo(window, line.topLeft()).y();
+            const bool level = isTall(row) ? itemTop + item.height() == lineTop + line.height()
+                                           : itemTop == lineTop && item.height() == line.height();
+            QVERIFY2(level, qPrintable(QStringLiteral("line %1 with %2 on top: file at %3 (%4 "
+                                                      "high), line at %5 (%6 high)")
+                                           .arg(row)
+                                           .arg(first)
+                                           .arg(itemTop)
+                                           .arg(item.height())
+                                           .arg(lineTop)
+                                           .arg(line.height())));
+        }
+        // As drawn: the mark of the selected file's line covers the pixel rows of its row.
+        const int selected = isTall(first + 4) ? first + 5 : first + 4;
+        file1->setCurrentIndex(file1->model()->index(selected, 0));
+        const QImage shot = session.window->grab().toImage();
+        const QList<int> inFile1 = markedPixelRows(shot, file1->viewport(), 250);
+        QVERIFY(!inFile1.isEmpty());
+        QCOMPARE(markedPixelRows(shot, text1->viewport(), 250), inFile1);
+    }
 }
 
 MINAMORI_WINDOW_TEST_MAIN(WindowPreviewTest)

@@ -21,6 +21,8 @@
 #include "support/WindowSession.h"
 #include "texts/ListedName.h"
 #include "window/MultiLineTextEdit.h"
+#include "window/PackedBlockLayout.h"
+#include "window/PackedLinesEdit.h"
 #include "window/WidgetText.h"
 
 using minamori::MultiLineTextEdit;
@@ -186,14 +188,26 @@ QString lines(const QPlainTextEdit* box) {
     return text;
 }
 
+// Places the lines of a box as Text1 places its own, in slots of its line pitch.
+void placeLinesAsIn(const MultiLineTextEdit* text1, QPlainTextEdit* box) {
+    QTextDocument* document = box->document();
+    auto* layout = new minamori::PackedBlockLayout(document);
+    layout->setProperty("cursorWidth", document->documentLayout()->property("cursorWidth"));
+    document->setDocumentLayout(layout);
+    layout->setPaintDevice(box->viewport());
+    layout->setLineSlots(static_cast<const minamori::PackedLinesEdit*>(text1)->linePitch(),
+                         static_cast<int>(document->documentMargin()));
+}
+
 // Text1 in a fresh window, and beside it a box as Qt builds it: same kind, font, size, scroll
-// bars and text, one block per line.
+// bars and text, one block per line, its lines placed in slots as Text1's are.
 struct BoxPair {
     explicit BoxPair(FormTestBed& bed, const std::u16string& text = modelText())
         : session(bed), text1(session.widget<MultiLineTextEdit>("Text1")) {
         reference = new QPlainTextEdit(session.window.get());
         reference->setGeometry(text1->geometry());
         reference->setFont(text1->font());
+        placeLinesAsIn(text1, reference);
         reference->setLineWrapMode(QPlainTextEdit::NoWrap);
         reference->setVerticalScrollBarPolicy(text1->verticalScrollBarPolicy());
         reference->setHorizontalScrollBarPolicy(text1->horizontalScrollBarPolicy());
@@ -222,12 +236,8 @@ struct BoxPair {
     QPlainTextEdit* reference = nullptr;
 };
 
-// Whether a box shows what the reference shows: the same pixels, at the same place or one
-// pixel lower, but for the faint edges of antialiasing. Qt places the top line of the view
-// from the natural height of the line above it when that line lies in the same block (12.906
-// pixels for the test font), but spaces lines by their height rounded up (13): a view whose
-// top line lies inside a block can sit one pixel lower, and a sliver of the line above can
-// show in its first row.
+// Whether a box shows what the reference shows: the same pixels, but for the faint edges of
+// antialiasing.
 bool looksTheSame(const QImage& box, const QImage& reference) {
     if (box.size() != reference.size()) {
         return false;
@@ -238,18 +248,14 @@ bool looksTheSame(const QImage& box, const QImage& reference) {
                std::abs(qGreen(a) - qGreen(b)) <= kTolerance &&
                std::abs(qBlue(a) - qBlue(b)) <= kTolerance;
     };
-    for (const int shift : {0, 1}) {
-        bool same = true;
-        for (int y = 1 + shift; y < box.height() && same; ++y) {
-            for (int x = 0; x < box.width() && same; ++x) {
-                same = close(box.pixel(x, y), reference.pixel(x, y - shift));
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x) {
+            if (!close(box.pixel(x, y), reference.pixel(x, y))) {
+                return false;
             }
         }
-        if (same) {
-            return true;
-        }
     }
-    return false;
+    return true;
 }
 
 // Both boxes after the same steps: equal in everything the user can see or use.
@@ -506,8 +512,8 @@ void WindowTextBoxTest::ctrlKDeletesToTheEndOfTheLine() {
 }
 
 // After a change of font or size the scroll range is that of a box filled afresh with the
-// same font and size (Qt's own box keeps the range of the old font until it is next adjusted),
-// and the line at the top of the view is the one the scroll bar names.
+// same font, size and placing of lines (Qt's own box keeps the range of the old font until it is
+// next adjusted), and the line at the top of the view is the one the scroll bar names.
 void WindowTextBoxTest::scrollRangeStaysRightAfterAFontOrSizeChange() {
     FormTestBed bed;
     std::u16string text;
@@ -550,6 +556,7 @@ void WindowTextBoxTest::scrollRangeStaysRightAfterAFontOrSizeChange() {
         change.change(text1);
         QPlainTextEdit fresh;
         fresh.setFont(text1->font());
+        placeLinesAsIn(text1, &fresh);
         fresh.resize(text1->size());
         fresh.setLineWrapMode(QPlainTextEdit::NoWrap);
         fresh.setVerticalScrollBarPolicy(text1->verticalScrollBarPolicy());
