@@ -29,6 +29,7 @@
 #include "platform/FileNameCodec.h"
 #include "texts/Captions.h"
 #include "texts/Catalogue.h"
+#include "window/CaptionLabel.h"
 #include "window/ControlBindings.h"
 #include "window/ControlLayout.h"
 #include "window/CutNameToolTips.h"
@@ -67,9 +68,7 @@ Widget* placed(Widget* widget, const char* name) {
 }
 
 QLabel* makeLabel(QWidget* window, const char* name) {
-    auto* label = placed(new QLabel(window), name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto* label = placed(new CaptionLabel(window), name);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFocusPolicy(Qt::NoFocus);
     return label;

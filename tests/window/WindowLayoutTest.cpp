@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include "support/WindowSession.h"
+#include "window/CaptionLabel.h"
+#include "window/WindowFonts.h"
 #include "window/WrappingButton.h"
 
 using minamori::MainWindow;
@@ -41,6 +43,10 @@ private Q_SLOTS:
     void tabSkipsText2WhileItIsHidden();
     void everyControlHasAnAccessibleName();
     void noCaptionIsCut();
+    void captionsBreakBetweenWords_data();
+    void captionsBreakBetweenWords();
+    void captionLinesKeepEveryCharacter_data();
+    void captionLinesKeepEveryCharacter();
 };
 
 namespace {
@@ -250,8 +256,8 @@ void WindowLayoutTest::labelsUseTheirOwnJapaneseFace() {
         QVERIFY(font.pointSizeF() < points);
         auto* label = qobject_cast<QLabel*>(widget);
         QVERIFY(label != nullptr);
-        QLabel designed(label->text());
-        designed.setWordWrap(label->wordWrap());
+        minamori::CaptionLabel designed;
+        designed.setText(label->text());
         QFont designedFont = font;
         designedFont.setPointSizeF(points);
         designed.setFont(designedFont);
@@ -399,6 +405,77 @@ void WindowLayoutTest::noCaptionIsCut() {
     session.click("Check1");
     expectWhole("history mode");
     QCOMPARE(session.widget<QLabel>("Label2")->geometry(), label2);
+}
+
+void WindowLayoutTest::captionsBreakBetweenWords_data() {
+    QTest::addColumn<bool>("historyMode");
+    QTest::addColumn<QStringList>("words");  // the caption's words, without its blanks
+    QTest::newRow("Label2 in head mode")
+        << false << QStringList{u"注意"_qs,   u"*"_qs,      u"は"_qs,        u"6種類の"_qs,
+                                u"空白を"_qs, u"足して"_qs, u"処理します"_qs};
+    QTest::newRow("Label2 in history mode") << true
+                                            << QStringList{u"注意"_qs, u"クリックで"_qs, u"反映"_qs,
+                                                           u"ダブルクリックで"_qs, u"削除"_qs};
+}
+
+// Label2 wraps in its reduced size, in the window's font: its lines break between words, never
+// inside one ("ダブ" / "ルクリックで削除"), and hold the whole caption. The test runs at the
+// scales 1, 1.5 and 2 too.
+void WindowLayoutTest::captionsBreakBetweenWords() {
+    QFETCH(bool, historyMode);
+    QFETCH(QStringList, words);
+    FormTestBed bed;
+    WindowSession session(bed);
+    if (historyMode) {
+        session.click("Check1");
+    }
+    auto* label = session.widget<minamori::CaptionLabel>("Label2");
+    const auto withoutBlanks = [](QString text) {
+        text.removeIf([](QChar c) { return c.isSpace(); });
+        return text;
+    };
+    const QStringList lines = label->shownLines();
+    QVERIFY2(lines.size() > 1, qPrintable(lines.join(u'|')));
+    QCOMPARE(withoutBlanks(lines.join(QString())), withoutBlanks(label->text()));
+    QCOMPARE(withoutBlanks(label->text()), words.join(QString()));
+    // Where each line ends, counted in the caption without its blanks, a word ends.
+    QList<qsizetype> wordEnds;
+    qsizetype end = 0;
+    for (const QString& word : words) {
+        wordEnds.append(end += word.size());
+    }
+    qsizetype lineEnd = 0;
+    for (const QString& line : lines) {
+        lineEnd += withoutBlanks(line).size();
+        QVERIFY2(wordEnds.contains(lineEnd), qPrintable(lines.join(u'|')));
+    }
+    // As drawn: the label's own lines, in its box.
+    QVERIFY(label->heightForWidth(label->width()) <= label->height());
+}
+
+void WindowLayoutTest::captionLinesKeepEveryCharacter_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("widthOf");  // the width: that of this text
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("fits") << u"ダブルクリックで削除"_qs << u"ダブルクリックで削除"_qs
+                          << QStringList{u"ダブルクリックで削除"_qs};
+    QTest::newRow("between phrases") << u"ダブルクリックで削除"_qs << u"ダブルクリックで"_qs
+                                     << QStringList{u"ダブルクリックで"_qs, u"削除"_qs};
+    QTest::newRow("a phrase wider than the line, between characters")
+        << u"ダブルクリックで削除"_qs << u"ダブルク"_qs
+        << QStringList{u"ダブルク"_qs, u"リックで"_qs, u"削除"_qs};
+    QTest::newRow("at its line end")
+        << u"注意\n削除"_qs << u"注意 削除"_qs << QStringList{u"注意"_qs, u"削除"_qs};
+    QTest::newRow("blanks at a break are not shown")
+        << u"Label one   two"_qs << u"Label one"_qs << QStringList{u"Label one"_qs, u"two"_qs};
+}
+
+void WindowLayoutTest::captionLinesKeepEveryCharacter() {
+    QFETCH(QString, caption);
+    QFETCH(QString, widthOf);
+    QFETCH(QStringList, lines);
+    const QFontMetrics metrics(minamori::fonts::labelFont(9, QFont::Normal));
+    QCOMPARE(minamori::captionLines(caption, metrics, metrics.horizontalAdvance(widthOf)), lines);
 }
 
 MINAMORI_WINDOW_TEST_MAIN(WindowLayoutTest)
