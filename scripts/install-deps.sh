@@ -11,8 +11,8 @@ packages=(
     clang-format clang-tidy
     clang libclang-rt-14-dev valgrind
     # Real volumes of other kinds for the tests (tests/support/mount-volume.sh): FAT through
-    # FUSE, and sshfs of this machine.
-    fusefat dosfstools sshfs openssh-server
+    # FUSE, sshfs of this machine, and a FUSE volume of the tests' own (racing-fuse.py).
+    fusefat dosfstools sshfs openssh-server python3-fusepy
 )
 packages+=("$@")
 

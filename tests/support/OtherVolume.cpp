@@ -29,7 +29,7 @@ int runScript(const std::string& kind, const std::string& mountPoint, const std:
 
 OtherVolume::OtherVolume(Kind kind, std::string mountPoint) : mountPoint_(std::move(mountPoint)) {
     const std::string errors = work_.pathOf("errors");
-    const std::string name = kind == Kind::Fat ? "fat" : "sshfs";
+    const std::string name = kind == Kind::Fat ? "fat" : kind == Kind::Sshfs ? "sshfs" : "racing";
     mounted_ = runScript(name, mountPoint_, work_.path(), errors) == 0;
     if (!mounted_) {
         std::ifstream in(errors);

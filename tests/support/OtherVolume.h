@@ -15,6 +15,9 @@ public:
     enum class Kind {
         Fat,    // FAT through FUSE (fusefat): folds case; no hard links, no RENAME_NOREPLACE
         Sshfs,  // sshfs of this machine: hard links, no RENAME_NOREPLACE, inodes by name
+        // Neither hard links nor RENAME_NOREPLACE, and another program that writes at the
+        // worst moment (racing-fuse.py beside this file says when).
+        Racing,
     };
 
     OtherVolume(Kind kind, std::string mountPoint);
@@ -24,7 +27,7 @@ public:
 
     bool mounted() const { return mounted_; }
     const std::string& whyNot() const { return whyNot_; }
-    // Sshfs: the folder the server serves, the same files as the server sees them.
+    // Sshfs, Racing: the folder the server serves, the same files as the server sees them.
     std::string servedFolder() const { return work_.pathOf("served"); }
 
 private:

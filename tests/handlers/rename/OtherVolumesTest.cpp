@@ -28,7 +28,7 @@ using testing::FormTestBed;
 using testing::OtherVolume;
 using Names = std::vector<std::u16string>;
 
-enum class Place { LocalDisk, Fat, Sshfs };
+enum class Place { LocalDisk, Fat, Sshfs, Racing };
 
 // A form test bed whose folder "files" lies on a volume of the kind asked.
 struct BedOn {
@@ -38,8 +38,10 @@ struct BedOn {
         if (place == Place::LocalDisk) {
             return true;
         }
-        volume.emplace(place == Place::Fat ? OtherVolume::Kind::Fat : OtherVolume::Kind::Sshfs,
-                       bed.baseDir.pathOf("files"));
+        const OtherVolume::Kind kind = place == Place::Fat     ? OtherVolume::Kind::Fat
+                                       : place == Place::Sshfs ? OtherVolume::Kind::Sshfs
+                                                               : OtherVolume::Kind::Racing;
+        volume.emplace(kind, bed.baseDir.pathOf("files"));
         whyNot = volume->whyNot();
         return volume->mounted();
     }
@@ -103,6 +105,27 @@ TEST(OtherVolumes, OnAFoldingVolumeACaseOnlyChangeIsMade) {
     EXPECT_TRUE(bed.messages.told.empty());
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"LOWER1.txt", u"LOWER2.txt", u"other.txt"}));
     EXPECT_EQ(bed.contentOf(u"LOWER1.txt"), "lower1.txt");
+}
+
+// On a volume with neither hard links nor no-replace renames, another program makes a file under
+// a target's name between the check and the rename (racing-fuse.py): it is not replaced, and
+// the commit says so rather than report success.
+TEST(OtherVolumes, WithoutLinksOrNoReplaceRenamesAFileMadeMeanwhileIsNotReplaced) {
+    BedOn on;
+    if (!on.put(Place::Racing)) {
+        GTEST_SKIP() << on.whyNot;
+    }
+    FormTestBed& bed = on.bed;
+    Form1& form = bed.open({u"A_gap-1.txt", u"A_other.txt"});
+    testing::useHeadMode(form, {u"A_"}, u"");
+    onCommand1Click(form);
+    onCommand2Click(form);
+    EXPECT_EQ(bed.messages.told,
+              (testing::Notices{
+                  RenamesFailed{{{u"A_gap-1.txt", u"gap-1.txt", ErrorCode::FileAlreadyExists}}}}));
+    EXPECT_EQ(bed.namesOnDisk(), (Names{u"A_gap-1.txt", u"gap-1.txt", u"other.txt"}));
+    EXPECT_EQ(bed.contentOf(u"gap-1.txt"), "theirs");
+    EXPECT_EQ(bed.contentOf(u"A_gap-1.txt"), "A_gap-1.txt");
 }
 
 // On a case-sensitive volume the probe finds no folding, and names in other case are free.

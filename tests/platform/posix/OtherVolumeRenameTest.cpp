@@ -1,6 +1,7 @@
-// The no-replace rename and the case probe on a real FAT volume through FUSE, which folds case
-// and has neither hard links nor no-replace renames. Skipped, saying why, where this machine
-// cannot mount one.
+// The no-replace rename and the case probe on real FUSE volumes: FAT, which folds case and has
+// neither hard links nor no-replace renames, and a volume without either whose server plays
+// another program writing at the worst moment. Skipped, saying why, where this machine cannot
+// mount them.
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,11 +22,12 @@ using testing::expectPlatformError;
 using testing::OtherVolume;
 using testing::TempDir;
 
-class FatVolume : public ::testing::Test {
+template <OtherVolume::Kind kKind>
+class MountedVolume : public ::testing::Test {
 protected:
     void SetUp() override {
         tmp_.createFolder("fat");
-        volume_.emplace(OtherVolume::Kind::Fat, tmp_.pathOf("fat"));
+        volume_.emplace(kKind, tmp_.pathOf("fat"));
         if (!volume_->mounted()) {
             GTEST_SKIP() << volume_->whyNot();
         }
@@ -40,6 +42,9 @@ protected:
     PosixPlatform platform_{tmp_.platformOptions()};
     std::optional<OtherVolume> volume_;  // taken down before tmp_ goes
 };
+
+using FatVolume = MountedVolume<OtherVolume::Kind::Fat>;
+using RacingVolume = MountedVolume<OtherVolume::Kind::Racing>;
 
 TEST_F(FatVolume, TheProbeFindsThatTheVolumeFoldsCase) {
     tmp_.createFile("fat/Some.txt");
@@ -74,6 +79,30 @@ TEST_F(FatVolume, ACaseOnlyChangeIsMade) {
     rename(u"lower.txt", u"LOWER.txt");
     EXPECT_EQ(tmp_.entries("fat"), std::vector<std::string>{"LOWER.txt"});
     EXPECT_EQ(tmp_.readFile("fat/LOWER.txt"), "content");
+}
+
+// Another program makes a file under the target's name right after the rename looked: the
+// exclusive create of the placeholder finds it, and it is not replaced.
+TEST_F(RacingVolume, AFileMadeUnderTheTargetAfterTheCheckIsNotReplaced) {
+    tmp_.createFile("fat/mine.txt", "mine");
+    expectPlatformError(ErrorCode::FileAlreadyExists, [&] { rename(u"mine.txt", u"gap-1.txt"); });
+    EXPECT_EQ(tmp_.readFile("fat/gap-1.txt"), "theirs");
+    EXPECT_EQ(tmp_.readFile("fat/mine.txt"), "mine");
+    EXPECT_EQ(tmp_.entries("fat"), (std::vector<std::string>{"gap-1.txt", "mine.txt"}));
+}
+
+// Another program writes into the placeholder before the rename goes over it: that is seen,
+// the file goes back to its old name and what was written stays under the new one.
+TEST_F(RacingVolume, WhatAnotherProgramWritesIntoThePlaceholderStays) {
+    tmp_.createFile("fat/mine.txt", "mine");
+    expectPlatformError(ErrorCode::FileAlreadyExists, [&] { rename(u"mine.txt", u"into-1.txt"); });
+    EXPECT_EQ(tmp_.readFile("fat/into-1.txt"), "theirs");
+    EXPECT_EQ(tmp_.readFile("fat/mine.txt"), "mine");
+    EXPECT_EQ(tmp_.entries("fat"), (std::vector<std::string>{"into-1.txt", "mine.txt"}));
+
+    rename(u"mine.txt", u"free.txt");  // and with no one in the way, the rename is made
+    EXPECT_EQ(tmp_.entries("fat"), (std::vector<std::string>{"free.txt", "into-1.txt"}));
+    EXPECT_EQ(tmp_.readFile("fat/free.txt"), "mine");
 }
 
 }  // namespace
