@@ -1,6 +1,7 @@
 // The provisional renaming (Command1) on folders held in memory, so that only the program's
 // own work is timed: head mode against a full list of 997 entries, a folder where every name
-// collides, and anywhere mode with a search text found in every name.
+// collides (also on a volume that folds case), and anywhere mode with a search text found in
+// every name.
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@ namespace minamori::bench {
 namespace {
 
 enum class Mode { Head, Anywhere };
+enum class Volume { KeepsCase, FoldsCase };
 
 struct RenameSetup {
     testing::MemoryPlatform platform;
@@ -25,8 +27,12 @@ struct RenameSetup {
 };
 
 std::unique_ptr<RenameSetup> setUp(std::vector<std::u16string> names,
-                                   const std::vector<std::u16string>& listLines, Mode mode) {
+                                   const std::vector<std::u16string>& listLines, Mode mode,
+                                   Volume volume = Volume::KeepsCase) {
     auto setup = std::make_unique<RenameSetup>();
+    if (volume == Volume::FoldsCase) {
+        setup->platform.answerThatCaseFolds();
+    }
     buildMemoryMachine(setup->platform, names, listLines);
     setup->form = std::make_unique<Form1>(setup->platform, setup->messages);
     Form1& form = *setup->form;
@@ -75,6 +81,18 @@ BENCHMARK(BM_HeadModeCollisions)
     ->Arg(100000)
     ->Arg(300000)
     ->Unit(benchmark::kMillisecond);
+
+void BM_HeadModeCollisionsFoldingCase(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const auto setup =
+        setUp(collidingNames(count), collidingListLines(), Mode::Head, Volume::FoldsCase);
+    if (!setup->form->File1.heldFolder()->foldsLetterCase()) {
+        state.SkipWithError("the folder does not fold case");
+        return;
+    }
+    run(state, *setup);
+}
+BENCHMARK(BM_HeadModeCollisionsFoldingCase)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_AnywhereModeEveryName(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));

@@ -138,8 +138,26 @@ std::vector<std::u16string> MemoryPlatform::listFiles(const std::u16string& fold
     return names;
 }
 
+namespace {
+
+// A held folder whose probe finds that its volume folds case.
+class FoldingHeldFolder : public PathHeldFolder {
+public:
+    using PathHeldFolder::PathHeldFolder;
+    void probeLetterCase(const std::u16string& /*otherSpelling*/) override { folds_ = true; }
+    bool foldsLetterCase() const override { return folds_; }
+
+private:
+    bool folds_ = false;
+};
+
+}  // namespace
+
 std::unique_ptr<HeldFolder> MemoryPlatform::holdFolder(const std::u16string& folder) {
     readableFolder(folder);
+    if (caseFolds_) {
+        return std::make_unique<FoldingHeldFolder>(*this, folder);
+    }
     return std::make_unique<PathHeldFolder>(*this, folder);
 }
 

@@ -33,6 +33,9 @@ public:
     void putFile(const std::u16string& folder, const std::u16string& name,
                  std::string content = {});
     void setWorkingDirectory(std::u16string folder) { workingDirectory_ = std::move(folder); }
+    // Held folders answer their probe as on a volume that folds case (HeldFolder.h), for the
+    // numbering: the files themselves stay under exact names.
+    void answerThatCaseFolds() { caseFolds_ = true; }
 
     // The content of folder/name, nothing when there is no such file.
     std::optional<std::string> contentOf(const std::u16string& folder,
@@ -77,6 +80,7 @@ private:
 
     std::map<std::u16string, VolumeState> volumes_;  // by mount point
     std::map<std::u16string, Folder> folders_;
+    bool caseFolds_ = false;
     std::u16string workingDirectory_ = u"/";
 };
 
