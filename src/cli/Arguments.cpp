@@ -1,5 +1,7 @@
 #include "cli/Arguments.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "platform/FileNameCodec.h"
@@ -19,24 +21,97 @@ constexpr NamedCommand kCommands[] = {
     {"--version", Command::Version},
 };
 
+constexpr std::array<std::string_view, 4> kCommandNames = {"lists", "preview", "rename", "undo"};
+
 std::u16string text(std::string_view bytes) {
     return decodeFileName(bytes);
-}
-
-// The options each command takes.
-bool takesRenamingOptions(Command command) {
-    return command == Command::Preview || command == Command::Rename;
 }
 
 // 1..20 in plain decimal digits, nothing else.
 std::optional<int> listNumberOf(std::string_view given) {
     int number = 0;
     const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), number);
-    if (error != std::errc() || end != given.data() + given.size() || given.front() == '+' ||
-        number < 1 || number > 20) {
+    if (given.empty() || error != std::errc() || end != given.data() + given.size() ||
+        given.front() == '+' || number < 1 || number > 20) {
         return std::nullopt;
     }
     return number;
+}
+
+using Values = std::span<const std::string_view>;
+
+std::optional<UsageError> takeList(Arguments& arguments, Values values) {
+    const std::optional<int> number = listNumberOf(values[0]);
+    if (!number) {
+        return UsageError{listNumberOutOfRangeText(text(values[0]))};
+    }
+    arguments.listNumber = *number;
+    return std::nullopt;
+}
+
+std::optional<UsageError> takeReplace(Arguments& arguments, Values values) {
+    arguments.replace = Replacement{text(values[0]), text(values[1])};
+    return std::nullopt;
+}
+
+std::optional<UsageError> takeFormat(Arguments& arguments, Values values) {
+    if (values[0] == "text") {
+        arguments.format = OutputFormat::Text;
+    } else if (values[0] == "tsv") {
+        arguments.format = OutputFormat::Tsv;
+    } else {
+        return UsageError{unknownFormatText(text(values[0]))};
+    }
+    return std::nullopt;
+}
+
+std::optional<UsageError> takeLists(Arguments& arguments, Values values) {
+    if (values[0].empty()) {
+        return UsageError{optionNeedsValueText(u"--lists")};
+    }
+    arguments.listsFolder = text(values[0]);
+    return std::nullopt;
+}
+
+constexpr unsigned kPreview = commandBit(Command::Preview);
+constexpr unsigned kRename = commandBit(Command::Rename);
+constexpr unsigned kUndo = commandBit(Command::Undo);
+constexpr unsigned kLists = commandBit(Command::Lists);
+
+const Option kOptions[] = {
+    {"--list", "", "N", 1, kPreview | kRename, kListOptionHelp, takeList},
+    {"--replace", "", "FROM TO", 2, kPreview | kRename, kReplaceOptionHelp, takeReplace},
+    {"--recursive", "", "", 0, kPreview | kRename, kRecursiveOptionHelp,
+     [](Arguments& arguments, Values) -> std::optional<UsageError> {
+         arguments.recursive = true;
+         return std::nullopt;
+     }},
+    {"--format", "", "text|tsv", 1, kPreview | kRename, kFormatOptionHelp, takeFormat},
+    {"--dry-run", "-n", "", 0, kRename, kDryRunOptionHelp,
+     [](Arguments& arguments, Values) -> std::optional<UsageError> {
+         arguments.command = Command::Preview;
+         return std::nullopt;
+     }},
+    {"--lists", "", "DIR", 1, kLists | kPreview | kRename | kUndo, kListsOptionHelp, takeLists},
+    {"--yes", "", "", 0, kUndo, kYesOptionHelp,
+     [](Arguments& arguments, Values) -> std::optional<UsageError> {
+         arguments.yes = true;
+         return std::nullopt;
+     }},
+    {"--quiet", "-q", "", 0, kPreview | kRename | kUndo, kQuietOptionHelp,
+     [](Arguments& arguments, Values) -> std::optional<UsageError> {
+         arguments.quiet = true;
+         return std::nullopt;
+     }},
+    {"--null", "", "", 0, kLists | kPreview | kRename | kUndo, kNullOptionHelp,
+     [](Arguments& arguments, Values) -> std::optional<UsageError> {
+         arguments.nullEnded = true;
+         return std::nullopt;
+     }},
+};
+
+bool isFor(const Option& option, Command command) {
+    return (option.commands & commandBit(command)) != 0;
 }
 
 class Parser {
@@ -69,6 +144,7 @@ public:
                                                      : unknownCommandText(text(first))};
         }
         parsed_.command = named->command;
+        command_ = named->command;
         commandName_ = named->name;
         next_ = 1;
         while (next_ < arguments_.size()) {
@@ -80,17 +156,6 @@ public:
     }
 
 private:
-    // The value of the option just read: after its "=", or the next argument.
-    std::optional<std::string_view> valueOf(std::optional<std::string_view> attached) {
-        if (attached) {
-            return attached;
-        }
-        if (next_ >= arguments_.size()) {
-            return std::nullopt;
-        }
-        return arguments_[next_++];
-    }
-
     std::optional<UsageError> takeOne() {
         const std::string_view argument = arguments_[next_++];
         if (optionsEnded_ || !argument.starts_with('-') || argument == "-") {
@@ -107,73 +172,46 @@ private:
             name = argument.substr(0, equals);
             attached = argument.substr(equals + 1);
         }
-        const bool renaming = takesRenamingOptions(parsed_.command);
-        const bool known = name == "--list" || name == "--replace" || name == "--recursive" ||
-                           name == "--format" || name == "--yes" || name == "--lists";
-        if (!known) {
+        const auto option = std::ranges::find_if(kOptions, [&](const Option& candidate) {
+            return candidate.name == name ||
+                   (!candidate.shortName.empty() && candidate.shortName == name && !attached);
+        });
+        if (option == std::end(kOptions) || (attached && option->valueCount != 1)) {
             return UsageError{unknownOptionText(text(argument))};
         }
-        const bool allowed = name == "--yes"     ? parsed_.command == Command::Undo
-                             : name == "--lists" ? true
-                                                 : renaming;
-        if (!allowed) {
-            return UsageError{optionNotForCommandText(text(name), text(commandName_))};
+        if (!isFor(*option, command_)) {
+            return UsageError{optionNotForCommandText(text(option->name), text(commandName_))};
         }
-        if ((name == "--recursive" || name == "--yes") && attached) {
-            return UsageError{unknownOptionText(text(argument))};
-        }
-        if (name == "--recursive") {
-            parsed_.recursive = true;
-            return std::nullopt;
-        }
-        if (name == "--yes") {
-            parsed_.yes = true;
-            return std::nullopt;
-        }
-        if (name == "--replace") {
-            if (attached) {
-                return UsageError{unknownOptionText(text(argument))};
-            }
-            if (next_ + 2 > arguments_.size()) {
-                return UsageError{optionNeedsValueText(u"--replace")};
-            }
-            if (listGiven_ || parsed_.replace) {
-                return UsageError{kListAndReplaceText};
-            }
-            parsed_.replace = Replacement{text(arguments_[next_]), text(arguments_[next_ + 1])};
-            next_ += 2;
-            return std::nullopt;
-        }
-        const std::optional<std::string_view> value = valueOf(attached);
-        if (!value) {
-            return UsageError{optionNeedsValueText(text(name))};
-        }
-        if (name == "--lists") {
-            if (value->empty()) {
-                return UsageError{optionNeedsValueText(u"--lists")};
-            }
-            parsed_.listsFolder = text(*value);
-            return std::nullopt;
-        }
-        if (name == "--list") {
-            if (listGiven_ || parsed_.replace) {
-                return UsageError{kListAndReplaceText};
-            }
-            const std::optional<int> number = listNumberOf(*value);
-            if (!number) {
-                return UsageError{listNumberOutOfRangeText(text(*value))};
-            }
-            parsed_.listNumber = *number;
-            listGiven_ = true;
-            return std::nullopt;
-        }
-        // --format
-        if (*value == "text") {
-            parsed_.format = OutputFormat::Text;
-        } else if (*value == "tsv") {
-            parsed_.format = OutputFormat::Tsv;
+        std::vector<std::string_view> values;
+        if (attached) {
+            values.push_back(*attached);
         } else {
-            return UsageError{unknownFormatText(text(*value))};
+            if (next_ + option->valueCount > arguments_.size()) {
+                return UsageError{optionNeedsValueText(text(option->name))};
+            }
+            values.assign(
+                arguments_.begin() + static_cast<std::ptrdiff_t>(next_),
+                arguments_.begin() + static_cast<std::ptrdiff_t>(next_ + option->valueCount));
+            next_ += option->valueCount;
+        }
+        if (const std::optional<UsageError> error = refusedBeside(*option)) {
+            return error;
+        }
+        seen_.push_back(option->name);
+        return option->take(parsed_, values);
+    }
+
+    // An option that takes values, given twice, or the two modes given together.
+    std::optional<UsageError> refusedBeside(const Option& option) const {
+        const bool isMode = option.name == "--list" || option.name == "--replace";
+        for (const std::string_view earlier : seen_) {
+            if (earlier == option.name && option.valueCount > 0) {
+                return UsageError{doubledOptionText(text(option.name))};
+            }
+            if (isMode && earlier != option.name &&
+                (earlier == "--list" || earlier == "--replace")) {
+                return UsageError{kListAndReplaceText};
+            }
         }
         return std::nullopt;
     }
@@ -206,15 +244,42 @@ private:
     std::span<const std::string_view> arguments_;
     std::size_t next_ = 0;
     Arguments parsed_;
+    Command command_ = Command::Help;  // as typed: rename --dry-run is still rename here
     std::string_view commandName_;
-    bool listGiven_ = false;
+    std::vector<std::string_view> seen_;
     bool optionsEnded_ = false;
 };
 
 }  // namespace
 
+std::span<const Option> options() {
+    return kOptions;
+}
+
+std::span<const std::string_view> commandNames() {
+    return kCommandNames;
+}
+
 std::variant<Arguments, UsageError> parseArguments(std::span<const std::string_view> arguments) {
     return Parser(arguments).parse();
+}
+
+std::u16string usageText() {
+    constexpr std::size_t kColumn = 18;  // where the help of an option begins, after "  "
+    std::u16string usage = kUsageHeadText;
+    for (const Option& option : kOptions) {
+        std::u16string spelling = text(option.name);
+        if (!option.values.empty()) {
+            spelling += u" " + text(option.values);
+        }
+        if (!option.shortName.empty()) {
+            spelling += u", " + text(option.shortName);
+        }
+        spelling.resize(std::max(kColumn, spelling.size() + 1), u' ');
+        usage += u"  " + spelling + option.help + u"\n";
+    }
+    usage += kUsageTailText;
+    return usage;
 }
 
 }  // namespace minamori::cli

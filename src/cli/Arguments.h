@@ -9,15 +9,16 @@
 
 // What minamori-cli is asked to do, read from its arguments:
 //
-//   minamori-cli lists [--lists DIR]
+//   minamori-cli lists [--lists DIR] [--null]
 //   minamori-cli preview [--list N | --replace FROM TO] [--recursive] [--format text|tsv]
-//                        [--lists DIR] FOLDER...
-//   minamori-cli rename  (as preview) FOLDER...
-//   minamori-cli undo [--yes] [--lists DIR] FOLDER
+//                        [--lists DIR] [--quiet] [--null] FOLDER...
+//   minamori-cli rename  (as preview) [--dry-run] FOLDER...
+//   minamori-cli undo [--yes] [--lists DIR] [--quiet] [--null] FOLDER
 //   minamori-cli --help | --version
 //
 // Options may stand before, between or after the folders; "--" ends them, so that a folder
 // may begin with "-". A value may also follow its option after "=" (--list=3, --format=tsv).
+// Every option is one row of the table below (options()).
 namespace minamori::cli {
 
 enum class Command { Lists, Preview, Rename, Undo, Help, Version };
@@ -39,6 +40,8 @@ struct Arguments {
     bool recursive = false;
     OutputFormat format = OutputFormat::Text;
     bool yes = false;            // undo without asking
+    bool quiet = false;          // nothing on standard output
+    bool nullEnded = false;      // each record of standard output ends with NUL, not a line end
     std::u16string listsFolder;  // --lists as given; "" when not given (ListsFolder.h finds it)
     std::vector<std::u16string> folders;  // as given, in the core's spelling of names
 
@@ -52,7 +55,33 @@ struct UsageError {
     friend bool operator==(const UsageError&, const UsageError&) = default;
 };
 
+constexpr unsigned commandBit(Command command) {
+    return 1U << static_cast<unsigned>(command);
+}
+
+// One option: how it is spelt, what it takes, for which commands, and its line in --help.
+struct Option {
+    std::string_view name;           // "--list"
+    std::string_view shortName;      // "-n"; "" when it has none
+    std::string_view values;         // as --help shows them ("FROM TO"); "" for a switch
+    int valueCount = 0;              // 0, 1 or 2
+    unsigned commands = 0;           // the commands that take it: commandBit of each
+    const char16_t* help = nullptr;  // what it does, for --help (CommandLineTexts.h)
+    // Puts the values into arguments; the usage error when they cannot be taken.
+    std::optional<UsageError> (*take)(Arguments& arguments,
+                                      std::span<const std::string_view> values) = nullptr;
+};
+
+// Every option, in the order --help shows them.
+std::span<const Option> options();
+
+// The names of the commands, as typed.
+std::span<const std::string_view> commandNames();
+
 // The arguments after the program's name, as the system gave them (bytes).
 std::variant<Arguments, UsageError> parseArguments(std::span<const std::string_view> arguments);
+
+// --help: the usage and every option of the table.
+std::u16string usageText();
 
 }  // namespace minamori::cli

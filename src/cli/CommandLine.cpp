@@ -11,6 +11,7 @@
 #include "cli/FolderWalk.h"
 #include "cli/ListsFolder.h"
 #include "cli/NameOutput.h"
+#include "cli/RecordPrinter.h"
 #include "cli/TerminalProgress.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
@@ -66,9 +67,10 @@ public:
     }
 
     int run(const Arguments& arguments) {
+        printer_ = printerFor(arguments.format, arguments.quiet, arguments.nullEnded);
         switch (arguments.command) {
             case Command::Help:
-                write(messageBytes(kUsageText));
+                write(messageBytes(usageText()));
                 return status_;
             case Command::Version:
                 write(std::string(kProgramName) + " " + MINAMORI_VERSION + "\n");
@@ -110,15 +112,14 @@ private:
         if (!folder) {
             return;
         }
-        std::string text = shownName(*folder) + ":\n";
+        std::string text = printer_->line(shownName(*folder) + ":");
         ListReader lists(platform_, *folder);
         for (int number = 1; number <= 20; ++number) {
             try {
                 const std::optional<ListSummary> list = lists.read(number);
-                text += messageBytes(
+                text += printer_->line(messageBytes(
                     list ? listLineText(number, listedName(list->title), list->patternLines)
-                         : missingListLineText(number));
-                text += '\n';
+                         : missingListLineText(number)));
             } catch (const PlatformError& error) {
                 write(text);
                 text.clear();
@@ -182,39 +183,12 @@ private:
         raise(kExitFilesRefused);
     }
 
-    // The changed files of one folder in the chosen format.
-    void writeChanges(const std::u16string& folder, const std::vector<RenamePair>& changes,
-                      OutputFormat format) {
-        if (changes.empty()) {
-            return;
-        }
-        std::string text;
-        if (format == OutputFormat::Tsv) {
-            const std::string folderField = tsvField(folder);
-            for (const RenamePair& change : changes) {
-                text += folderField;
-                text += '\t';
-                text += tsvField(change.from);
-                text += '\t';
-                text += tsvField(change.to);
-                text += '\n';
-            }
-        } else {
-            if (groupsWritten_ > 0) {
-                text += '\n';
-            }
-            text += shownName(folder);
-            text += ":\n";
-            for (const RenamePair& change : changes) {
-                text += shownName(change.from);
-                text += " → ";
-                text += shownName(change.to);
-                text += '\n';
-            }
-        }
-        ++groupsWritten_;
-        write(text);
+    // The changed files of one folder, as the printer of the arguments writes them.
+    void writeChanges(const std::u16string& folder, const std::vector<RenamePair>& changes) {
+        write(printer_->changes(folder, changes));
     }
+
+    void writeSummary(std::u16string_view summary) { write(printer_->summary(summary)); }
 
     void renameFolders(const Arguments& given) {
         Arguments arguments = given;
@@ -279,7 +253,7 @@ private:
                 continue;
             }
             if (!renaming) {
-                writeChanges(folder, plan.changes, arguments.format);
+                writeChanges(folder, plan.changes);
                 changed += plan.changes.size();
                 continue;
             }
@@ -290,7 +264,7 @@ private:
                 raise(kExitFilesRefused);
                 continue;
             }
-            writeChanges(folder, renamed.renamed, arguments.format);
+            writeChanges(folder, renamed.renamed);
             changed += renamed.renamed.size();
             refused += plan.changes.size() - renamed.renamed.size();
             for (const FileRefusal& failure : renamed.failed) {
@@ -309,10 +283,10 @@ private:
                 break;
             }
         }
-        if (arguments.format == OutputFormat::Text) {
+        {
             const std::u16string summary = renaming ? renameSummaryText(changed, folders, refused)
                                                     : previewSummaryText(changed, folders, refused);
-            write((groupsWritten_ > 0 ? "\n" : "") + messageBytes(summary) + "\n");
+            writeSummary(summary);
         }
     }
 
@@ -366,23 +340,21 @@ private:
         if (outcome.earlierWorkWaits) {
             raise(kExitUsage);
         }
-        writeChanges(folder, outcome.restored, OutputFormat::Text);
+        writeChanges(folder, outcome.restored);
         for (const FileRefusal& refusal : outcome.leftAlone) {
             tellRefusal(folder, refusal);
         }
         if (outcome.cancelled) {
             raise(kExitFilesRefused);
         }
-        write((groupsWritten_ > 0 ? "\n" : "") +
-              messageBytes(undoSummaryText(outcome.restored.size(), outcome.leftAlone.size())) +
-              "\n");
+        writeSummary(undoSummaryText(outcome.restored.size(), outcome.leftAlone.size()));
     }
 
     Platform& platform_;
     Console& console_;
     TerminalProgress progress_;
     int status_ = kExitDone;
-    std::size_t groupsWritten_ = 0;
+    std::unique_ptr<RecordPrinter> printer_;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@ enum ExitStatus : int {
     kExitDone = 0,          // everything asked was done (nothing to do included)
     kExitFilesRefused = 1,  // a file was refused, kept its name or could not be renamed
     kExitUsage = 2,         // a usage error, or an input that cannot be read
+    // After a signal that stopped the work, the program ends with 128 + its number (main).
 };
 
 struct Console {

@@ -11,10 +11,11 @@
 
 namespace {
 
-std::atomic<bool> stopRequested{false};
+// The signal that asked the work to stop; 0 while none did.
+std::atomic<int> stopSignal{0};
 
-extern "C" void requestStop(int /*signal*/) {
-    stopRequested.store(true);
+extern "C" void requestStop(int signal) {
+    stopSignal.store(signal);
 }
 
 }  // namespace
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
                                    .err = std::cerr,
                                    .inIsTerminal = ::isatty(STDIN_FILENO) == 1,
                                    .errIsTerminal = ::isatty(STDERR_FILENO) == 1,
-                                   .stopRequested = [] { return stopRequested.load(); }};
-    return minamori::cli::runCommandLine(platform, arguments, console);
+                                   .stopRequested = [] { return stopSignal.load() != 0; }};
+    const int status = minamori::cli::runCommandLine(platform, arguments, console);
+    // Stopped by a signal, the program ends as the shell reports a process the signal ended
+    // (130 after an interrupt, 143 after a termination), so that a script tells a stop apart
+    // from refused files (1).
+    const int signal = stopSignal.load();
+    return signal != 0 ? 128 + signal : status;
 }

@@ -34,14 +34,14 @@ std::u16string refusedPart(std::size_t refused, std::u16string_view tail) {
 
 }  // namespace
 
-const char16_t kUsageText[] =
+const char16_t kUsageHeadText[] =
     u"使い方:\n"
-    u"  minamori-cli lists [--lists DIR]\n"
-    u"  minamori-cli preview [--list N | --replace FROM TO] [--recursive] [--format text|tsv] "
-    u"[--lists DIR] FOLDER...\n"
-    u"  minamori-cli rename  [--list N | --replace FROM TO] [--recursive] [--format text|tsv] "
-    u"[--lists DIR] FOLDER...\n"
-    u"  minamori-cli undo [--yes] [--lists DIR] FOLDER\n"
+    u"  minamori-cli lists [--lists DIR] [--null]\n"
+    u"  minamori-cli preview [--list N | --replace FROM TO] [--recursive] [--format text|tsv]\n"
+    u"                       [--lists DIR] [--quiet] [--null] FOLDER...\n"
+    u"  minamori-cli rename  [--list N | --replace FROM TO] [--recursive] [--format text|tsv]\n"
+    u"                       [--lists DIR] [--quiet] [--null] [--dry-run] FOLDER...\n"
+    u"  minamori-cli undo [--yes] [--lists DIR] [--quiet] [--null] FOLDER\n"
     u"  minamori-cli --help | --version\n"
     u"\n"
     u"削除リスト（sakujo01.txt〜sakujo20.txt）に従い、ウィンドウと同じ規則でフォルダーの\n"
@@ -53,15 +53,23 @@ const char16_t kUsageText[] =
     u"  preview           変わる名前を「旧名 → 新名」で表示します（名前は変更しません）\n"
     u"  rename            名前を変更します（ウィンドウの Ctrl+Z か undo で元に戻せます）\n"
     u"  undo              FOLDER で最後に行った本決定を元に戻します\n"
+    u"\n";
+
+const char16_t kListOptionHelp[] = u"削除リスト N（1〜20、既定は 1）で先頭の文字を削除します";
+const char16_t kReplaceOptionHelp[] = u"名前の中の最初の FROM を TO に置き換えます";
+const char16_t kRecursiveOptionHelp[] =
+    u"サブフォルダーも一つずつ処理します（隠しフォルダーとリンクは除く）";
+const char16_t kFormatOptionHelp[] = u"出力の形式（tsv: フォルダー<TAB>旧名<TAB>新名）";
+const char16_t kDryRunOptionHelp[] = u"rename で名前を変更せず、preview と同じく表示だけします";
+const char16_t kListsOptionHelp[] = u"DIR の削除リストを使い、記録もそこに残します";
+const char16_t kYesOptionHelp[] = u"undo で確認しません";
+const char16_t kQuietOptionHelp[] = u"標準出力に何も書きません（メッセージは標準エラーへ）";
+const char16_t kNullOptionHelp[] = u"出力の各行を改行ではなく NUL で終えます（xargs -0 向け）";
+
+const char16_t kUsageTailText[] =
     u"\n"
-    u"  --list N          削除リスト N（1〜20、既定は 1）で先頭の文字を削除します\n"
-    u"  --replace FROM TO 名前の中の最初の FROM を TO に置き換えます\n"
-    u"  --recursive       サブフォルダーも一つずつ処理します（隠しフォルダーとリンクは除く）\n"
-    u"  --format text|tsv 出力の形式（tsv: フォルダー<TAB>旧名<TAB>新名）\n"
-    u"  --lists DIR       DIR の削除リストを使い、記録もそこに残します\n"
-    u"  --yes             undo で確認しません\n"
-    u"\n"
-    u"終了コード: 0 すべて完了、1 変更しなかったファイルがある、2 使い方の誤りか読めない入力\n";
+    u"終了コード: 0 すべて完了、1 変更しなかったファイルがある、2 使い方の誤りか読めない入力、\n"
+    u"130 割り込み（Ctrl+C）で中断、143 SIGTERM で中断、129 SIGHUP で中断\n";
 
 const char16_t kSeeHelpText[] = u"詳しくは minamori-cli --help を見てください。";
 
@@ -83,6 +91,10 @@ std::u16string optionNotForCommandText(std::u16string_view option, std::u16strin
 
 std::u16string listNumberOutOfRangeText(std::u16string_view given) {
     return joined({u"リスト番号は 1 から 20 までです: ", given});
+}
+
+std::u16string doubledOptionText(std::u16string_view option) {
+    return joined({option, u" が 2 回以上指定されています"});
 }
 
 std::u16string unknownFormatText(std::u16string_view given) {

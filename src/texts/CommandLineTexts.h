@@ -11,8 +11,18 @@
 // so that the command line words a failure as the window does.
 namespace minamori::cli {
 
-// --help.
-extern const char16_t kUsageText[];
+// --help: the head, one line for each option (its text below), the tail.
+extern const char16_t kUsageHeadText[];
+extern const char16_t kUsageTailText[];
+extern const char16_t kListOptionHelp[];
+extern const char16_t kReplaceOptionHelp[];
+extern const char16_t kRecursiveOptionHelp[];
+extern const char16_t kFormatOptionHelp[];
+extern const char16_t kDryRunOptionHelp[];
+extern const char16_t kListsOptionHelp[];
+extern const char16_t kYesOptionHelp[];
+extern const char16_t kQuietOptionHelp[];
+extern const char16_t kNullOptionHelp[];
 // Under every usage error.
 extern const char16_t kSeeHelpText[];
 
@@ -23,6 +33,7 @@ std::u16string optionNeedsValueText(std::u16string_view option);
 std::u16string optionNotForCommandText(std::u16string_view option, std::u16string_view command);
 std::u16string listNumberOutOfRangeText(std::u16string_view given);
 std::u16string unknownFormatText(std::u16string_view given);
+std::u16string doubledOptionText(std::u16string_view option);
 extern const char16_t kListAndReplaceText[];
 extern const char16_t kNoCommandText[];
 extern const char16_t kNoFolderText[];

@@ -33,6 +33,9 @@ TEST(ArgumentsTest, ReadsEachCommandWithItsOptionsAnywhereBeforeTheEndMark) {
     Arguments dashFolder = with(Command::Rename, {u"-f", u"--list"});
     Arguments undoYes = with(Command::Undo, {u"dir"});
     undoYes.yes = true;
+    Arguments dryRun = with(Command::Preview, {u"a"});
+    dryRun.quiet = true;
+    dryRun.nullEnded = true;
     Arguments listsOf = with(Command::Undo, {u"dir"});
     listsOf.listsFolder = u"lists";
     listsOf.yes = true;
@@ -55,6 +58,10 @@ TEST(ArgumentsTest, ReadsEachCommandWithItsOptionsAnywhereBeforeTheEndMark) {
         {"replace with an empty TO", {"rename", "--replace", "x", "", "a"}, replace},
         {"folders after --", {"rename", "--", "-f", "--list"}, dashFolder},
         {"undo --yes", {"undo", "--yes", "dir"}, undoYes},
+        {"rename --dry-run is a preview",
+         {"rename", "--dry-run", "a", "--quiet", "--null"},
+         dryRun},
+        {"and so is rename -n", {"rename", "a", "-n", "-q", "--null"}, dryRun},
         {"the lists of a folder", {"undo", "--lists", "lists", "dir", "--yes"}, listsOf},
         {"names as bytes", {"preview", "caf\xE9"}, nonUtf8},
     };
@@ -87,7 +94,20 @@ TEST(ArgumentsTest, RefusesWhatItCannotUnderstandAndSaysWhat) {
         {"list and replace",
          {"preview", "--list", "2", "--replace", "a", "b", "c"},
          kListAndReplaceText},
-        {"two lists", {"preview", "--list", "2", "--list", "3", "c"}, kListAndReplaceText},
+        {"two lists", {"preview", "--list", "2", "--list", "3", "c"}, doubledOptionText(u"--list")},
+        {"two replacements",
+         {"preview", "--replace", "a", "b", "c", "--replace", "d", "e"},
+         doubledOptionText(u"--replace")},
+        {"replace and list",
+         {"preview", "--replace", "a", "b", "--list=1", "c"},
+         kListAndReplaceText},
+        {"two formats",
+         {"preview", "--format=tsv", "--format", "text", "c"},
+         doubledOptionText(u"--format")},
+        {"dry run of a preview",
+         {"preview", "-n", "c"},
+         optionNotForCommandText(u"--dry-run", u"preview")},
+        {"a short option with a value", {"rename", "-n=1", "c"}, unknownOptionText(u"-n=1")},
         {"lists without a folder", {"lists", "--lists="}, optionNeedsValueText(u"--lists")},
         {"unknown format", {"preview", "--format", "csv", "a"}, unknownFormatText(u"csv")},
         {"no folder", {"rename", "--list", "2"}, kNoFolderText},

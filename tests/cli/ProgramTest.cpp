@@ -1,5 +1,7 @@
 // The real minamori-cli on small folders, as a user's script runs it: what it prints, its exit
 // status, and the names on disk afterwards.
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -88,12 +91,16 @@ public:
         for (const std::string& argument : arguments) {
             expanded.push_back(replaced(argument, "@F", folder()));
         }
-        std::vector<std::string> variables{"HOME=" + bed.tmp.pathOf("home"),
-                                           "XDG_STATE_HOME=" + bed.tmp.pathOf("state")};
+        std::vector<std::string> variables = this->environment();
         variables.insert(variables.end(), environment.begin(), environment.end());
         return testing::runProgram(workDir.empty() ? bed.baseDir.path() : workDir, expanded,
-                                   runtime_.pathOf("runtime"), input, variables);
+                                   runtime(), input, variables);
     }
+
+    std::vector<std::string> environment() const {
+        return {"HOME=" + bed.tmp.pathOf("home"), "XDG_STATE_HOME=" + bed.tmp.pathOf("state")};
+    }
+    std::string runtime() const { return runtime_.pathOf("runtime"); }
 
     std::string folder() const { return bed.baseDir.pathOf("files"); }
     // "@F" for the folder, "BASE" for BaseDir as the program writes them.
@@ -583,6 +590,98 @@ TEST(ProgramTest, ARenameInAFolderWithoutListsUsesAndJournalsInTheWindowsFolder)
         program.run({"undo", "--yes", "@F"}, {}, {}, program.bed.tmp.path());
     EXPECT_EQ(undo.status, 0) << undo.err;
     EXPECT_EQ(filesBelow(program.folder()), std::vector<std::string>{"【A】a.txt"});
+}
+
+// What a script relies on: the spellings of preview, the quiet and NUL-ended outputs, and a
+// doubled option named as such.
+TEST(ProgramTest, KeepsWhatAScriptWriterExpects) {
+    using namespace std::string_literals;
+    const std::string preview =
+        "@F:\n【A】a.txt → a.txt\n【A】b.txt → b.txt\n\n"
+        "1 個のフォルダーで 2 個のファイルの名前を変更します。\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string errHolds;
+        std::vector<std::string> filesAfter;  // empty: as before
+    } kCases[] = {
+        {"rename --dry-run is preview", {"rename", "--dry-run", "files"}, 0, preview, "", {}},
+        {"and so is rename -n", {"rename", "files", "-n"}, 0, preview, "", {}},
+        {"--quiet writes nothing on standard output",
+         {"rename", "--quiet", "files"},
+         0,
+         "",
+         "",
+         {"a.txt", "b.txt"}},
+        {"--null ends each tsv record with NUL",
+         {"preview", "--format=tsv", "--null", "files"},
+         0,
+         "@F\t【A】a.txt\ta.txt\0@F\t【A】b.txt\tb.txt\0"s,
+         "",
+         {}},
+        {"--null ends each line of the text with NUL, without blank lines",
+         {"rename", "--null", "files"},
+         0,
+         "@F:\0【A】a.txt → a.txt\0【A】b.txt → b.txt\0"
+         "1 個のフォルダーで 2 個のファイルの名前を変更しました。\0"s,
+         "",
+         {"a.txt", "b.txt"}},
+        {"a doubled list is named as such: 2",
+         {"preview", "--list", "1", "--list", "2", "files"},
+         2,
+         "",
+         "--list が 2 回以上指定されています",
+         {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ProgramBed program;
+        program.bed.writeListFile(1, listFile({"t", "", kA}));
+        program.bed.baseDir.createFiles({"files/【A】a.txt", "files/【A】b.txt"});
+
+        const testing::ProgramRun run = program.run(c.arguments);
+
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, program.expanded(c.out));
+        EXPECT_NE(run.err.find(c.errHolds), std::string::npos) << run.err;
+        const std::vector<std::string> untouched{"【A】a.txt", "【A】b.txt"};
+        EXPECT_EQ(filesBelow(program.folder()), c.filesAfter.empty() ? untouched : c.filesAfter);
+    }
+}
+
+// A signal stops a rename between two renames, and the exit status says which one, as the
+// shell reports a program the signal ended: apart from the 1 of refused files.
+TEST(ProgramTest, AStopBySignalEndsWith128AndTheSignalsNumber) {
+    const struct {
+        int signal;
+        int status;
+    } kCases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.signal);
+        ProgramBed program;
+        program.bed.writeListFile(1, listFile({"t", ""}));
+        std::vector<std::u16string> names;
+        for (int i = 0; i < 20000; ++i) {
+            names.push_back(u"x" + decodeFileName(std::to_string(i)));
+        }
+        program.bed.tmp.createFolderOfFiles(std::string(FormTestBed::kBase) + "/files", names);
+        const std::string journal = program.bed.baseDir.pathOf("minamori-journal.txt");
+
+        testing::StartedProgram started(program.bed.baseDir.path(),
+                                        {"rename", "--replace", "x", "y", "files"},
+                                        program.runtime(), {}, program.environment());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(journal) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        started.signal(c.signal);
+        const testing::ProgramRun run = started.wait();
+
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(filesBelow(program.folder()).size(), names.size());
+    }
 }
 
 }  // namespace
