@@ -537,10 +537,11 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::commitSessionData() {
-    // Guarded as a close is: the work stops after the rename in progress, and the shutdown
-    // sequence runs once the user action has ended, not in the middle of the work.
+    // The session asks for its data at a checkpoint too, and nothing says whether it is
+    // ending: a commit, an undo or a recovery under way is not stopped, and the shutdown
+    // sequence runs once it has ended, not in the middle of the work. A real end of the
+    // session closes the window next, and that close stops the work.
     if (progress_.isRunning()) {
-        progress_.requestStop();
         commitAfterWork_ = true;
         return;
     }

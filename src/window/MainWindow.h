@@ -32,7 +32,8 @@ public:
     // The desktop session asks to save: the shutdown sequence runs, but the window stays
     // open, since the session may go on (a cancelled log-out). If the application then quits,
     // nothing runs twice; if the user goes on working, the next close runs it again. While a
-    // commit, an undo or a recovery runs, the work stops first, as for a close.
+    // commit, an undo or a recovery runs, the request waits for the work to end: a checkpoint
+    // of the session must not stop it (only the close that ends a session does).
     void commitSessionData();
 
     // Once the window is shown at start-up: the second part of the start-up, which reads the

@@ -1,7 +1,8 @@
-// A termination signal, a close of the window or the desktop session's request to save while a
-// commit or an undo runs under the progress dialog: the work stops after the rename in
-// progress, its journal records the cancel, and only then does the shutdown sequence run (and
-// the window close, but for the session's request, after which the session may go on).
+// A termination signal or a close of the window while a commit or an undo runs under the
+// progress dialog: the work stops after the rename in progress, its journal records the
+// cancel, and only then does the shutdown sequence run and the window close. The desktop
+// session's request to save (a checkpoint, as far as the program can tell) stops nothing: the
+// shutdown sequence runs once the work has ended, and the window stays.
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +32,8 @@ class CloseDuringWorkTest : public QObject {
 private Q_SLOTS:
     void closeWaitsUntilTheWorkHasStopped_data();
     void closeWaitsUntilTheWorkHasStopped();
+    void aSessionCheckpointWaitsForTheWorkToEnd_data();
+    void aSessionCheckpointWaitsForTheWorkToEnd();
     void terminationDuringTheUndoQuestionClosesAsACloseDoes();
 };
 
@@ -39,7 +42,7 @@ namespace {
 using Files = std::vector<std::string>;
 
 enum class Work { Commit, Undo };
-enum class Closer { Signal, CloseOfTheWindow, SessionSaveRequest };
+enum class Closer { Signal, CloseOfTheWindow };
 
 constexpr int kFiles = 12;
 constexpr int kCloseAtRename = 8;
@@ -71,10 +74,6 @@ void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped_data() {
     QTest::newRow("SIGTERM during a commit") << Work::Commit << Closer::Signal;
     QTest::newRow("close during a commit") << Work::Commit << Closer::CloseOfTheWindow;
     QTest::newRow("SIGTERM during an undo") << Work::Undo << Closer::Signal;
-    QTest::newRow("session save request during a commit")
-        << Work::Commit << Closer::SessionSaveRequest;
-    QTest::newRow("session save request during an undo")
-        << Work::Undo << Closer::SessionSaveRequest;
 }
 
 void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
@@ -114,12 +113,6 @@ void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
                 case Closer::CloseOfTheWindow:
                     QTimer::singleShot(0, session.window.get(), &QWidget::close);
                     break;
-                case Closer::SessionSaveRequest:
-                    // What the application's commitDataRequest runs, in the event loop of the
-                    // progress dialog.
-                    QTimer::singleShot(0, session.window.get(),
-                                       [&session] { session.window->commitSessionData(); });
-                    break;
             }
         }
         now += std::chrono::milliseconds(100);
@@ -136,7 +129,7 @@ void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
     QCOMPARE(renames, kCloseAtRename);
     QTRY_COMPARE(session.platform.countOf(Operation::WriteFile, u"tel-oru.ini"),
                  settingsWritesBefore + 1);
-    QTRY_COMPARE(session.window->isVisible(), closer == Closer::SessionSaveRequest);
+    QTRY_VERIFY(!session.window->isVisible());
     // Every file once: the files reached (the commit goes forwards, the undo backwards) bear
     // their new names, the others keep theirs.
     Files expected;
@@ -154,6 +147,67 @@ void CloseDuringWorkTest::closeWaitsUntilTheWorkHasStopped() {
     QVERIFY(journal->cancelled);
     QVERIFY(journal->finished);
     QCOMPARE(journal->renamedCount(), std::size_t{kCloseAtRename});
+}
+
+void CloseDuringWorkTest::aSessionCheckpointWaitsForTheWorkToEnd_data() {
+    QTest::addColumn<Work>("work");
+    QTest::newRow("during a commit") << Work::Commit;
+    QTest::newRow("during an undo") << Work::Undo;
+}
+
+void CloseDuringWorkTest::aSessionCheckpointWaitsForTheWorkToEnd() {
+    QFETCH(Work, work);
+    FormTestBed bed;
+    bed.baseDir.createFolder("files");
+    for (int i = 0; i < kFiles; ++i) {
+        bed.baseDir.createFile("files/" + numbered("x", i), std::to_string(i));
+    }
+    WindowSession session(bed);
+    session.openFolderRow(QStringLiteral("files"));
+    minamori::testing::typeText(session.widget<QPlainTextEdit>("Text2"), QStringLiteral("x"));
+    session.click("Command1");
+    if (work == Work::Undo) {
+        session.click("Command2");
+    }
+    auto now = minamori::WindowProgress::Clock::time_point();
+    session.window->progress().useClock([&now] { return now; });
+    const int settingsWritesBefore = session.platform.countOf(Operation::WriteFile, u"tel-oru.ini");
+    int renames = 0;
+    bool shutDownDuringWork = false;
+    session.platform.beforeCall({Operation::Rename}, 0, [&] {
+        shutDownDuringWork =
+            shutDownDuringWork ||
+            session.platform.countOf(Operation::WriteFile, u"tel-oru.ini") != settingsWritesBefore;
+        if (++renames == kCloseAtRename) {
+            QTimer::singleShot(0, session.window.get(),
+                               [&session] { session.window->commitSessionData(); });
+        }
+        now += std::chrono::milliseconds(100);
+    });
+
+    if (work == Work::Commit) {
+        session.click("Command2");
+    } else {
+        pressEnterOnTheNextBox();
+        session.window->undoLastCommitOfFolder();
+    }
+
+    QVERIFY(!shutDownDuringWork);
+    QCOMPARE(renames, kFiles);  // every file, the checkpoint notwithstanding
+    QTRY_COMPARE(session.platform.countOf(Operation::WriteFile, u"tel-oru.ini"),
+                 settingsWritesBefore + 1);
+    QVERIFY(session.window->isVisible());
+    Files expected;
+    for (int i = 0; i < kFiles; ++i) {
+        expected.push_back(numbered(work == Work::Commit ? "" : "x", i));
+    }
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(bed.baseDir.entries("files"), expected);
+    const auto journal = minamori::parseJournal(bed.baseDir.readFile(minamori::encodeFileName(
+        work == Work::Commit ? minamori::kJournalFileName : minamori::kUndoJournalFileName)));
+    QVERIFY(journal.has_value());
+    QVERIFY(!journal->cancelled);
+    QVERIFY(journal->finished);
 }
 
 // SIGTERM while the undo asks for confirmation: the question is answered as Escape answers
