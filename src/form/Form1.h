@@ -58,6 +58,9 @@ public:
     int PendingRename = 0;
     std::u16string LastGoodPath;
     int CheckIndex = 0;
+    // Set once the start-up has shown its folder and loaded list 01; before that the shutdown
+    // sequence has nothing to save, and the settings file keeps the folder it names.
+    bool startupFinished = false;
     std::u16string CollidingName;
     int CollisionFound = 0;
     // Beside the provisional names, for the window's marks: whether the numbering gave the

@@ -100,7 +100,9 @@ int main(int argc, char* argv[]) {
             messages.showHeldBack();
             return 1;
         }
-        window.offerRecoveryAtStart();
+        if (!window.closedDuringStart()) {
+            window.offerRecoveryAtStart();
+        }
         status = QApplication::exec();
     }
     // What the shutdown sequence had to tell (a list that could not be saved) outlives the

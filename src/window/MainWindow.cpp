@@ -497,7 +497,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void MainWindow::keepRememberedFolderIfStarting() {
+    // Before the start has shown the remembered folder, File1 still shows the working
+    // directory (or the folder a stopped read fell back to): nothing of it is remembered.
+    if (!form_.startupFinished) {
+        closedDuringStart_ = true;
+    }
+}
+
 void MainWindow::closeForTermination() {
+    keepRememberedFolderIfStarting();
     questions_.answerAsEscapeFromNowOn();
     if (sync_.inUserAction()) {
         // Inside the action (a question's or the progress dialog's own event loop): the
@@ -514,6 +523,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // program; the modal dialog keeps the close box away) would run the shutdown sequence in
     // the middle of the work. The work stops after the rename in progress instead, its journal
     // recording the cancel, and the window closes once the user action has ended.
+    keepRememberedFolderIfStarting();
     if (progress_.isRunning()) {
         progress_.requestStop();
         closeAfterWork_ = true;
@@ -564,6 +574,9 @@ void MainWindow::runShutdownOnce() {
         return;
     }
     shutDown_ = true;
+    if (closedDuringStart_) {
+        return;  // the settings file keeps the remembered folder; no list was loaded
+    }
     // A message about a failed save must outlive the window: it is held back and shown once
     // the window is gone.
     messages_.setOwner(nullptr);

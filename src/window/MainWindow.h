@@ -43,6 +43,10 @@ public:
     bool openRememberedFolderAtStart(PendingStartup& pending);
     // The start failed after the window was shown: it goes without the shutdown sequence.
     void abandonStart();
+    // A close came before the start had shown the remembered folder: the window closes
+    // without a shutdown sequence to run (the settings file keeps that folder) and asks
+    // nothing more.
+    bool closedDuringStart() const { return closedDuringStart_; }
 
     // Once the window is shown at start-up: asks about a commit or undo that did not finish.
     void offerRecoveryAtStart();
@@ -86,6 +90,7 @@ public:
 
 private:
     void runShutdownOnce();
+    void keepRememberedFolderIfStarting();
     void resumeAfterSessionCommit();
 
     Form1& form_;
@@ -97,6 +102,7 @@ private:
     bool closeAfterWork_ = false;   // a close came while work ran under the progress dialog
     bool commitAfterWork_ = false;  // so did the session's request to save
     bool sessionCommitted_ = false;
+    bool closedDuringStart_ = false;  // a close came before it was shown
 };
 
 }  // namespace minamori

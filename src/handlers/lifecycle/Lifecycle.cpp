@@ -272,6 +272,7 @@ StartupOutcome openRememberedFolder(Form1& form, PendingStartup& pending) {
     if (!runStep(startup, FailedStep::StartLoadList, [&] { LoadList(form); })) {
         return StartupOutcome::CannotStart;
     }
+    form.startupFinished = true;
     return StartupOutcome::ShowWindow;
 }
 
@@ -285,6 +286,9 @@ StartupOutcome runStartup(Form1& form, const StartupRequest& request) {
 }
 
 void runShutdown(Form1& form) {
+    if (!form.startupFinished) {
+        return;  // no list loaded, the remembered folder not shown: nothing to save
+    }
     // A list that cannot be saved is told to the user by saveListOrTellUser; the close goes on
     // and the folder is still remembered.
     if (form.listIsEdited()) {
