@@ -378,6 +378,9 @@ std::u16string progressCountText(std::size_t done, std::size_t total) {
     return joined({countOfFiles(done), u" / ", countOfFiles(total), u" 個"});
 }
 
+const char16_t kNumberedLineToolTip[] = u"ほかの名前と重なるため、番号を付けた名前です";
+const char16_t kKeptNameLineToolTip[] = u"このファイルは今の名前のままです";
+
 const char16_t kDir1AccessibleName[] = u"フォルダー";
 const char16_t kDrive1AccessibleName[] = u"ドライブ";
 const char16_t kList1AccessibleName[] = u"変更履歴";

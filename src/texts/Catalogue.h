@@ -48,6 +48,10 @@ std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder
 std::u16string undoUnavailableText(const UndoRefusal& refusal);
 // The progress dialog's count: "n / N 個".
 std::u16string progressCountText(std::size_t done, std::size_t total);
+// What the marks of the provisional names mean, as their tooltips say: a name that got a
+// counter, a file that keeps its name.
+extern const char16_t kNumberedLineToolTip[];
+extern const char16_t kKeptNameLineToolTip[];
 // The accessible names of the controls that have no caption of their own nearby.
 extern const char16_t kDir1AccessibleName[];
 extern const char16_t kDrive1AccessibleName[];

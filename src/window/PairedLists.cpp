@@ -1,13 +1,18 @@
 #include "window/PairedLists.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QToolTip>
 
+#include "texts/Catalogue.h"
+#include "window/MarkColours.h"
 #include "window/PackedLinesEdit.h"
+#include "window/WidgetText.h"
 
 namespace minamori {
 namespace {
@@ -66,6 +71,7 @@ PairedLists::PairedLists(QListView* file1, PackedLinesEdit* text1, MarkOf markOf
             qOverload<>(&QTimer::start));
     text1Viewport_ = text1_->viewport();
     text1Viewport_->installEventFilter(this);
+    text1_->installEventFilter(this);  // a new palette marks in its colours
 }
 
 void PairedLists::followScroll(bool fromFile1) {
@@ -117,10 +123,10 @@ void PairedLists::refreshMarks() {
         for (int line = first; line < end; ++line) {
             switch (markOf_(line)) {
                 case LineMark::Numbered:
-                    mark(line, palette.color(QPalette::ToolTipBase));
+                    mark(line, numberedLineColour(palette));
                     break;
                 case LineMark::KeepsItsName:
-                    mark(line, palette.color(QPalette::AlternateBase));
+                    mark(line, keptNameLineColour(palette));
                     break;
                 case LineMark::Plain:
                     break;
@@ -139,6 +145,13 @@ void PairedLists::refreshMarks() {
 bool PairedLists::eventFilter(QObject* watched, QEvent* event) {
     // The viewport is compared as it was when the filter was installed: its events still come
     // while Text1 is being destroyed, when Text1 may no longer be asked for anything.
+    if (event->type() == QEvent::PaletteChange && watched == text1_) {
+        refreshMarksLater();
+    }
+    if (event->type() == QEvent::ToolTip && watched == text1Viewport_) {
+        showWhatTheMarkMeans(*static_cast<QHelpEvent*>(event));
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease && watched == text1Viewport_) {
         const auto* release = static_cast<QMouseEvent*>(event);
         if (release->button() == Qt::LeftButton && !text1_->textCursor().hasSelection()) {
@@ -151,6 +164,33 @@ bool PairedLists::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void PairedLists::showWhatTheMarkMeans(const QHelpEvent& help) {
+    const QTextCursor at = text1_->cursorForPosition(help.pos());
+    const int line = lineAt(*text1_, at.position());
+    // The nearest line is not the one under the pointer below the last line.
+    const QRect lineRect = text1_->cursorRect(at);
+    const char16_t* meaning = nullptr;
+    if (!text1_->document()->isEmpty() && help.pos().y() >= lineRect.top() &&
+        help.pos().y() <= lineRect.bottom()) {
+        switch (markOf_(line)) {
+            case LineMark::Numbered:
+                meaning = kNumberedLineToolTip;
+                break;
+            case LineMark::KeepsItsName:
+                meaning = kKeptNameLineToolTip;
+                break;
+            case LineMark::Plain:
+                break;
+        }
+    }
+    if (meaning == nullptr) {
+        QToolTip::hideText();
+        return;
+    }
+    const QRect band(0, lineRect.top(), text1_->viewport()->width(), lineRect.height());
+    QToolTip::showText(help.globalPos(), toQString(meaning), text1_->viewport(), band);
 }
 
 }  // namespace minamori

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
+class QHelpEvent;
 class QListView;
 
 namespace minamori {
@@ -14,9 +15,10 @@ class PackedLinesEdit;
 // File1 and Text1 as one table: they show the same files line for line (line i of Text1 is the
 // provisional name of item i of File1), so they move together. Scrolling either scrolls the other
 // to the same first line; the file selected in File1 is marked on its line of Text1, and a click
-// on a line of Text1 selects its file. Lines are marked as markOf tells, in colours of the
-// palette, without a change of text or geometry. Only the lines in view are marked, so the cost
-// does not grow with the number of files.
+// on a line of Text1 selects its file. Lines are marked as markOf tells, in colours that stand
+// out against the box's base colour (MarkColours), without a change of text or geometry; a
+// tooltip over a marked line says what its mark means. Only the lines in view are marked, so the
+// cost does not grow with the number of files.
 //
 // Text1's scroll bar and text change inside Qt's own change of its document (a clear or a fill
 // moves the scroll bar, and the document tells of the change before it is over): what they ask
@@ -45,6 +47,7 @@ private:
     void followScroll(bool fromFile1);
     // Marks the lines once Qt's change under way is over; several asks make one refresh.
     void refreshMarksLater();
+    void showWhatTheMarkMeans(const QHelpEvent& help);
 
     QListView* file1_;
     PackedLinesEdit* text1_;

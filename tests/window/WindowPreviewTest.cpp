@@ -2,13 +2,18 @@
 // on its line of Text1, a click on a line of Text1 selects its file, and the lines whose name
 // got a counter or that keep their name are marked, without a change of text or geometry.
 
+#include <cmath>
+
+#include <QHelpEvent>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolTip>
 
 #include "support/WindowSession.h"
+#include "texts/Catalogue.h"
 #include "window/PackedLinesEdit.h"
 #include "window/PairedLists.h"
 
@@ -22,6 +27,7 @@ class WindowPreviewTest : public QObject {
 private Q_SLOTS:
     void file1AndText1ScrollAndSelectTogether_data();
     void file1AndText1ScrollAndSelectTogether();
+    void numberedAndKeptLinesAreMarked_data();
     void numberedAndKeptLinesAreMarked();
     void text1LinesStandLevelWithFile1Rows();
 };
@@ -59,6 +65,32 @@ QList<int> markedLines(const PackedLinesEdit* text1, const QColor& colour) {
         }
     }
     return lines;
+}
+
+// WCAG 2's contrast of two colours, by their relative luminance: 1 to 21.
+double contrastRatio(const QColor& first, const QColor& second) {
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) {
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The colour of each line's mark, but for the translucent mark of the current file.
+QMap<int, QColor> lineMarks(const PackedLinesEdit* text1) {
+    QMap<int, QColor> marks;
+    for (const auto& selection : text1->extraSelections()) {
+        const QColor colour = selection.format.background().color();
+        if (colour.alpha() == 255) {
+            marks[minamori::PairedLists::lineAt(*text1, selection.cursor.position())] = colour;
+        }
+    }
+    return marks;
 }
 
 // A cursor at the start of a line of Text1.
@@ -144,11 +176,28 @@ void WindowPreviewTest::file1AndText1ScrollAndSelectTogether() {
     QCOMPARE(text1->geometry(), QRect(312, 264, 289, 209));
 }
 
+void WindowPreviewTest::numberedAndKeptLinesAreMarked_data() {
+    QTest::addColumn<QPalette>("palette");
+    QPalette light;
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, Qt::black);
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(35, 38, 41));
+    dark.setColor(QPalette::Text, QColor(252, 252, 252));
+    QTest::newRow("light") << light;
+    QTest::newRow("dark") << dark;
+}
+
+// The marks stand out against the box (3:1 at least, WCAG's least for parts of a user
+// interface) and keep its text readable (4.5:1), in a light and a dark palette; the two marks
+// differ, and a tooltip over a marked line says what its mark means.
 void WindowPreviewTest::numberedAndKeptLinesAreMarked() {
+    QFETCH(QPalette, palette);
     FormTestBed bed;
     bed.baseDir.createFolder("files");
     bed.baseDir.createFiles({"files/x.txt", "files/【A】x.txt", "files/【A】y.txt", "files/z.txt"});
     WindowSession session(bed);
+    session.window->setPalette(palette);
     session.openFolderRow(QStringLiteral("files"));
     minamori::testing::typeText(session.widget<QPlainTextEdit>("Text2"),
                                 QString::fromUtf16(u"【A】"));
@@ -156,9 +205,32 @@ void WindowPreviewTest::numberedAndKeptLinesAreMarked() {
     auto* text1 = session.widget<PackedLinesEdit>("Text1");
     QCOMPARE(text1->text(), QStringLiteral("x.txt\nz.txt\nx(1).txt\ny.txt\n"));
 
-    const QPalette& palette = text1->palette();
-    QCOMPARE(markedLines(text1, palette.color(QPalette::ToolTipBase)), QList<int>{2});
-    QCOMPARE(markedLines(text1, palette.color(QPalette::AlternateBase)), (QList<int>{0, 1}));
+    const QColor base = text1->palette().color(QPalette::Base);
+    const QColor text = text1->palette().color(QPalette::Text);
+    QCOMPARE(base, palette.color(QPalette::Base));
+    QTRY_COMPARE(lineMarks(text1).keys(), (QList<int>{0, 1, 2}));
+    const QMap<int, QColor> marks = lineMarks(text1);
+    const QColor numbered = marks[2];
+    const QColor kept = marks[0];
+    QCOMPARE(marks[1], kept);
+    QVERIFY(numbered != kept);
+    for (const QColor& mark : {numbered, kept}) {
+        const QString what = mark.name();
+        QVERIFY2(contrastRatio(mark, base) >= 3.0, qPrintable(what));
+        QVERIFY2(contrastRatio(mark, text) >= 4.5, qPrintable(what));
+    }
+
+    // What each mark means, over its line; nothing over a plain line.
+    const auto toolTipAt = [&](int line) {
+        const QPoint place = text1->cursorRect(cursorAtLine(text1, line)).center() + QPoint(4, 0);
+        QHelpEvent help(QEvent::ToolTip, place, text1->viewport()->mapToGlobal(place));
+        QApplication::sendEvent(text1->viewport(), &help);
+        return QToolTip::text();
+    };
+    QCOMPARE(toolTipAt(2), QString::fromUtf16(minamori::kNumberedLineToolTip));
+    QCOMPARE(toolTipAt(0), QString::fromUtf16(minamori::kKeptNameLineToolTip));
+    toolTipAt(3);
+    QTRY_VERIFY(!QToolTip::isVisible());
 
     // Blanked names leave no mark.
     session.form.blankProvisionalNames();
