@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot.png: starts Minamori under a virtual X server (Xvfb, no window manager,
 # so the window has no title bar) in a fresh sample working directory, presses the provisional
-# renaming button, selects a file of the file list (its provisional name is marked beside it)
-# and captures the window. Installs what it needs first.
+# renaming button, selects a file of the file list (its provisional name, level with it, is
+# marked beside it; the sample's numbered name and the files that keep their names show their
+# own marks) and captures the window. Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,9 +17,10 @@ if [ "${1:-}" = --inside ]; then
     window=$(timeout 30 xdotool search --sync --onlyvisible --name 'ミナモリ' | head -n 1)
     # Command1 (" 削除リストに従い 名前を仮変更する") stands at 8,32 and is 113 x 41 pixels.
     xdotool mousemove --window "$window" 64 52 click 1
-    # A file of File1 (at 8,264), the third row: its line in Text1 is marked beside it.
+    # A file of File1 (at 8,264, rows 13 pixels high), the third row: "【A】報告書.txt", whose
+    # new name is neither numbered nor kept, so that its own mark shows plainly.
     sleep 0.5
-    xdotool mousemove --window "$window" 60 306 click 1
+    xdotool mousemove --window "$window" 60 297 click 1
     # The window repaints on its own event loop; give it a moment before the capture.
     sleep 1
     import -window "$window" "$output"

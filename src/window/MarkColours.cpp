@@ -48,7 +48,7 @@ QColor standingOut(const QColor& tint, const QColor& base, double ratio) {
 }
 
 QColor numberedLineColour(const QPalette& palette) {
-    return standingOut(QColor(255, 191, 0), palette.color(QPalette::Base), kMarkContrast + kMargin);
+    return standingOut(QColor(255, 128, 0), palette.color(QPalette::Base), kMarkContrast + kMargin);
 }
 
 QColor keptNameLineColour(const QPalette& palette) {

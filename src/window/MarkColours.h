@@ -15,7 +15,7 @@ double contrastRatio(const QColor& first, const QColor& second);
 // than needed, so that the text drawn over it stays as readable as it can.
 QColor standingOut(const QColor& tint, const QColor& base, double ratio);
 
-// The marks of Text1's lines in a palette: a name that got a counter (amber) and a file that
+// The marks of Text1's lines in a palette: a name that got a counter (orange) and a file that
 // keeps its name (grey), each standing out against the box's base colour by 3:1 at least.
 QColor numberedLineColour(const QPalette& palette);
 QColor keptNameLineColour(const QPalette& palette);
