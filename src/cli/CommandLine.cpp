@@ -55,6 +55,14 @@ public:
 
     void raise(ExitStatus status) { status_ = std::max(status_, static_cast<int>(status)); }
 
+    // A notice of a file refused or of work not done raises the status; the note that the
+    // volume gave the renames a weaker guard reports nothing left undone.
+    void raiseUnlessOnlyANote(const Notice& notice) {
+        if (!std::holds_alternative<RenamedWithoutFullGuard>(notice)) {
+            raise(kExitFilesRefused);
+        }
+    }
+
     // A message on standard error, after the program's name.
     void tell(std::u16string_view message) {
         progress_.clear();
@@ -272,7 +280,7 @@ private:
             }
             for (const Notice& notice : renamed.notices) {
                 tell(messageText(notice));
-                raise(kExitFilesRefused);
+                raiseUnlessOnlyANote(notice);
             }
             if (renamed.earlierWorkWaits) {
                 // Every other folder would be refused for the same reason.
@@ -335,7 +343,7 @@ private:
         }
         for (const Notice& notice : outcome.notices) {
             tell(messageText(notice));
-            raise(kExitFilesRefused);
+            raiseUnlessOnlyANote(notice);
         }
         if (outcome.earlierWorkWaits) {
             raise(kExitUsage);

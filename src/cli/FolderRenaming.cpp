@@ -237,6 +237,9 @@ void takeRunResults(const EngineRun& run, std::vector<RenamePair>& done,
     if (run.journalIncomplete) {
         notices.emplace_back(JournalIncomplete{run.journalPath, *run.journalIncomplete});
     }
+    if (run.withoutFullGuard) {
+        notices.emplace_back(RenamedWithoutFullGuard{run.folder});
+    }
 }
 
 ListReader::ListReader(Platform& platform, const std::u16string& folder)

@@ -187,6 +187,7 @@ void runUnderJournal(Platform& platform, const std::u16string& workDir, const Jo
     }
     journal->finish();
     run.journalIncomplete = journal->appendFailure();
+    run.withoutFullGuard = folder.renamedWithoutFullGuard();
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ struct EngineRun {
     // An outcome could not be appended to the journal (a full disk): it lacks the later ones
     // and stays unfinished, so the next start decides from the disk.
     std::optional<ErrorCode> journalIncomplete;
+    // The folder's volume has neither no-replace renames nor hard links, and this run's renames
+    // went the weaker way (HeldFolder::renamedWithoutFullGuard).
+    bool withoutFullGuard = false;
 
     std::size_t count(PairOutcome outcome) const;
 };

@@ -68,6 +68,12 @@ public:
     virtual void probeLetterCase(const std::u16string& otherSpelling) { (void)otherSpelling; }
     virtual bool foldsLetterCase() const { return false; }
 
+    // Whether a rename in this folder had to go the weaker way of a volume with neither
+    // no-replace renames nor hard links (a placeholder taken by an exclusive create, then a
+    // rename over it): a file that another program renames onto the target's name in that
+    // instant is replaced. By default never.
+    virtual bool renamedWithoutFullGuard() const { return false; }
+
     // Whether the two names of this folder (bytes on disk, NUL-terminated) are one file under
     // two names, as a rename that is a link and an unlink leaves it when the program is stopped
     // between the two. Where the volume shows no identity of files (sshfs numbers each name on

@@ -477,6 +477,14 @@ std::u16string messageText(const Notice& notice) {
                  u"読まずにそのままにしました: ",
                  readableText(ignored.path)});
         }
+        std::u16string operator()(const RenamedWithoutFullGuard& weaker) const {
+            return joined(
+                {u"このフォルダーのボリュームは、ほかのファイルを置き換えない名前の変更にもハード"
+                 u"リンクにも対応していないため、新しい名前を先に空のファイルで確保してから名前を"
+                 u"変更しました。同じ瞬間にほかのプログラムがその名前へファイルを移した場合は、"
+                 u"そのファイルが置き換えられることがあります: ",
+                 readableText(weaker.folder)});
+        }
         std::u16string operator()(const WorkReport& report) const {
             std::u16string text;
             for (const ReportPart& part : report.parts) {

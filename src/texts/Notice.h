@@ -224,21 +224,32 @@ struct JournalIgnored {
     friend bool operator==(const JournalIgnored&, const JournalIgnored&) = default;
 };
 
+// The renames in folder were made on a volume with neither no-replace renames nor hard links:
+// each target's name was taken first by an exclusive create, and only a file that another
+// program renamed onto that name in the same instant could have been replaced.
+struct RenamedWithoutFullGuard {
+    std::u16string folder;
+
+    friend bool operator==(const RenamedWithoutFullGuard&,
+                           const RenamedWithoutFullGuard&) = default;
+};
+
 // The parts of the report of one commit, undo or start-up recovery, told in one message.
-using ReportPart =
-    std::variant<WorkCancelled, UndoSkipped, RenamesFailed, JournalIncomplete, RecoveryDone,
-                 JournalIgnored, RecoveryPostponed, RecoveryFolderReplaced, StepFailed>;
+using ReportPart = std::variant<WorkCancelled, UndoSkipped, RenamesFailed, JournalIncomplete,
+                                RecoveryDone, JournalIgnored, RecoveryPostponed,
+                                RecoveryFolderReplaced, StepFailed, RenamedWithoutFullGuard>;
 struct WorkReport {
     std::vector<ReportPart> parts;
 
     friend bool operator==(const WorkReport&, const WorkReport&) = default;
 };
 
-using Notice = std::variant<StepFailed, TargetsRefused, RenamesFailed, FolderReplaced,
-                            NumberingGaveUp, NamesKept, UnexpectedError, WorkCancelled, UndoSkipped,
-                            UndoRefusal, NothingLeftToUndo, RecoveryPostponed, RecoveryDone,
-                            JournalIncomplete, EarlierWorkWaits, UndoFolderReplaced,
-                            RecoveryFolderReplaced, JournalIgnored, WorkReport>;
+using Notice =
+    std::variant<StepFailed, TargetsRefused, RenamesFailed, FolderReplaced, NumberingGaveUp,
+                 NamesKept, UnexpectedError, WorkCancelled, UndoSkipped, UndoRefusal,
+                 NothingLeftToUndo, RecoveryPostponed, RecoveryDone, JournalIncomplete,
+                 EarlierWorkWaits, UndoFolderReplaced, RecoveryFolderReplaced, JournalIgnored,
+                 RenamedWithoutFullGuard, WorkReport>;
 
 // The one notice of a report: nothing for no part, the part itself for one, a WorkReport for
 // more, so that the user reads one message after one action.

@@ -38,5 +38,26 @@ TEST(ProgramOnOtherVolumes, AFileMadeUnderATargetMeanwhileIsNotReplacedNorReport
     EXPECT_EQ(tmp.readFile("files/other.txt"), "other");
 }
 
+// With no one in the way the renames are made, and the note of the weaker guard on standard
+// error leaves the exit status at 0: nothing asked was left undone.
+TEST(ProgramOnOtherVolumes, TheNoteOfTheWeakerGuardLeavesTheStatusAlone) {
+    TempDir tmp;
+    tmp.createFolder("work");
+    tmp.createFolder("files");
+    tmp.createFolder("runtime");
+    std::filesystem::permissions(tmp.pathOf("runtime"), std::filesystem::perms::owner_all);
+    OtherVolume racing(OtherVolume::Kind::Racing, tmp.pathOf("files"));
+    if (!racing.mounted()) {
+        GTEST_SKIP() << racing.whyNot();
+    }
+    tmp.createFile("files/mine-free.txt", "mine");
+    const testing::ProgramRun run = testing::runProgram(
+        tmp.pathOf("work"), {"rename", "--replace", "mine-", "", tmp.pathOf("files")},
+        tmp.pathOf("runtime"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(tmp.pathOf("files")), std::string::npos) << run.err;
+    EXPECT_EQ(tmp.readFile("files/free.txt"), "mine");
+}
+
 }  // namespace
 }  // namespace minamori::cli

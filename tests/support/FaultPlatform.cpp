@@ -51,6 +51,7 @@ public:
         inner_->probeLetterCase(otherSpelling);
     }
     bool foldsLetterCase() const override { return inner_->foldsLetterCase(); }
+    bool renamedWithoutFullGuard() const override { return inner_->renamedWithoutFullGuard(); }
     bool holdOneFile(const char* name, const char* otherName) override {
         return inner_->holdOneFile(name, otherName);
     }

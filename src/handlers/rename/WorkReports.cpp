@@ -52,6 +52,9 @@ std::optional<Notice> runNotice(const EngineRun& run) {
     if (run.journalIncomplete) {
         parts.emplace_back(JournalIncomplete{run.journalPath, *run.journalIncomplete});
     }
+    if (run.withoutFullGuard) {
+        parts.emplace_back(RenamedWithoutFullGuard{run.folder});
+    }
     return reportNotice(std::move(parts));
 }
 

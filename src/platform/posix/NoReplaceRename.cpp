@@ -117,8 +117,9 @@ int moveOverPlaceholder(int folder, const char* source, const char* target) {
 }
 
 // Moves source to target within the folder without replacing anything; returns 0 or the
-// errno of the failure.
-int moveWithoutReplacing(int folder, const char* source, const char* target) {
+// errno of the failure. weaker is set when the volume has neither no-replace renames nor hard
+// links (see below).
+int moveWithoutReplacing(int folder, const char* source, const char* target, bool& weaker) {
     if (::renameat2(folder, source, folder, target, RENAME_NOREPLACE) == 0) {
         return 0;
     }
@@ -146,6 +147,7 @@ int moveWithoutReplacing(int folder, const char* source, const char* target) {
     // a write that gets through all the same is seen afterwards: the rename is then reported
     // failed. Only a file put in its place whole (a rename over it) in that instant is replaced
     // unseen: such a volume offers no way to rule that out.
+    weaker = true;
     return moveOverPlaceholder(folder, source, target);
 }
 
@@ -194,14 +196,15 @@ bool isSourceUnderAnotherSpelling(int folder, const char* source, const char* ta
 // Changes only the spelling of a name: the volume takes both for one name, so the file goes
 // to a hidden name first and from there to its new spelling. Should the second step fail,
 // the file goes back to its old name.
-int respell(int folder, const char* source, const char* target, const char* hopName) {
+int respell(int folder, const char* source, const char* target, const char* hopName, bool& weaker) {
     const std::string hidden = hopName != nullptr ? std::string(hopName) : hiddenName("rename");
-    if (const int error = moveWithoutReplacing(folder, source, hidden.c_str()); error != 0) {
+    if (const int error = moveWithoutReplacing(folder, source, hidden.c_str(), weaker);
+        error != 0) {
         return error;
     }
-    const int error = moveWithoutReplacing(folder, hidden.c_str(), target);
+    const int error = moveWithoutReplacing(folder, hidden.c_str(), target, weaker);
     if (error != 0) {
-        moveWithoutReplacing(folder, hidden.c_str(), source);
+        moveWithoutReplacing(folder, hidden.c_str(), source, weaker);
     }
     return error;
 }
@@ -376,9 +379,9 @@ RenameResult PosixHeldFolder::renameFileVia(const char* from, const char* to, co
                 return failed(error);
         }
     }
-    error = moveWithoutReplacing(folder, from, to);
+    error = moveWithoutReplacing(folder, from, to, weaker_);
     if (error == EEXIST && isSourceUnderAnotherSpelling(folder, from, to, foldsCase_)) {
-        error = respell(folder, from, to, hopName);
+        error = respell(folder, from, to, hopName, weaker_);
     }
     if (error != 0) {
         return failed(error);

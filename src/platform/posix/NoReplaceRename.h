@@ -33,6 +33,7 @@ public:
     RenameResult renameFileVia(const char* from, const char* to, const char* hopName) override;
     void probeLetterCase(const std::u16string& otherSpelling) override;
     bool foldsLetterCase() const override { return foldsCase_; }
+    bool renamedWithoutFullGuard() const override { return weaker_; }
     bool holdOneFile(const char* name, const char* otherName) override;
     RenameResult removeSecondName(const char* name, const char* keptName) override;
 
@@ -54,6 +55,7 @@ private:
     std::optional<ChangeTime> trustedChangeTime_;
     bool checkSources_ = true;
     bool foldsCase_ = false;  // see probeLetterCase
+    bool weaker_ = false;     // see renamedWithoutFullGuard
 };
 
 // Renames folder/from to folder/to (the core's spelling) without ever replacing an existing

@@ -85,7 +85,9 @@ TEST(OtherVolumes, OnAFoldingVolumeNamesEqualUnderFoldingAreTakenInTheNumbering)
     EXPECT_NE(std::ranges::find(provisional, u"new.txt"), provisional.end());
 
     onCommand2Click(form);
-    EXPECT_TRUE(bed.messages.told.empty());
+    // fusefat has neither hard links nor no-replace renames: the user is told of the weaker
+    // guard, and of nothing else.
+    EXPECT_EQ(bed.messages.told, (testing::Notices{RenamedWithoutFullGuard{bed.folder()}}));
     EXPECT_EQ(bed.namesOnDisk(), sorted(provisional));
     EXPECT_EQ(bed.contentOf(u"ABC.txt"), "ABC.txt");
 }
@@ -102,7 +104,7 @@ TEST(OtherVolumes, OnAFoldingVolumeACaseOnlyChangeIsMade) {
     EXPECT_EQ(sorted(testing::provisionalNames(form)),
               (Names{u"LOWER1.txt", u"LOWER2.txt", u"other.txt"}));
     onCommand2Click(form);
-    EXPECT_TRUE(bed.messages.told.empty());
+    EXPECT_EQ(bed.messages.told, (testing::Notices{RenamedWithoutFullGuard{bed.folder()}}));
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"LOWER1.txt", u"LOWER2.txt", u"other.txt"}));
     EXPECT_EQ(bed.contentOf(u"LOWER1.txt"), "lower1.txt");
 }
@@ -121,8 +123,9 @@ TEST(OtherVolumes, WithoutLinksOrNoReplaceRenamesAFileMadeMeanwhileIsNotReplaced
     onCommand1Click(form);
     onCommand2Click(form);
     EXPECT_EQ(bed.messages.told,
-              (testing::Notices{
-                  RenamesFailed{{{u"A_gap-1.txt", u"gap-1.txt", ErrorCode::FileAlreadyExists}}}}));
+              (testing::Notices{WorkReport{
+                  {RenamesFailed{{{u"A_gap-1.txt", u"gap-1.txt", ErrorCode::FileAlreadyExists}}},
+                   RenamedWithoutFullGuard{bed.folder()}}}}));
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"A_gap-1.txt", u"gap-1.txt", u"other.txt"}));
     EXPECT_EQ(bed.contentOf(u"gap-1.txt"), "theirs");
     EXPECT_EQ(bed.contentOf(u"A_gap-1.txt"), "A_gap-1.txt");
