@@ -16,12 +16,13 @@ struct NamedCommand {
 };
 
 constexpr NamedCommand kCommands[] = {
-    {"lists", Command::Lists},       {"preview", Command::Preview}, {"rename", Command::Rename},
-    {"undo", Command::Undo},         {"--help", Command::Help},     {"-h", Command::Help},
-    {"--version", Command::Version},
+    {"lists", Command::Lists}, {"preview", Command::Preview},   {"rename", Command::Rename},
+    {"undo", Command::Undo},   {"resume", Command::Resume},     {"--help", Command::Help},
+    {"-h", Command::Help},     {"--version", Command::Version},
 };
 
-constexpr std::array<std::string_view, 4> kCommandNames = {"lists", "preview", "rename", "undo"};
+constexpr std::array<std::string_view, 5> kCommandNames = {"lists", "preview", "rename", "undo",
+                                                           "resume"};
 
 std::u16string text(std::string_view bytes) {
     return decodeFileName(bytes);
@@ -73,9 +74,21 @@ std::optional<UsageError> takeLists(Arguments& arguments, Values values) {
     return std::nullopt;
 }
 
+// A count of threads from 1 on, in plain decimal digits.
+std::optional<UsageError> takeJobs(Arguments& arguments, Values values) {
+    unsigned jobs = 0;
+    const std::string_view given = values[0];
+    const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), jobs);
+    if (given.empty() || error != std::errc() || end != given.data() + given.size() || jobs == 0) {
+        return UsageError{jobCountText(text(given))};
+    }
+    arguments.jobs = jobs;
+    return std::nullopt;
+}
+
 constexpr unsigned kPreview = commandBit(Command::Preview);
 constexpr unsigned kRename = commandBit(Command::Rename);
-constexpr unsigned kUndo = commandBit(Command::Undo);
+constexpr unsigned kUndo = commandBit(Command::Undo) | commandBit(Command::Resume);
 constexpr unsigned kLists = commandBit(Command::Lists);
 
 const Option kOptions[] = {
@@ -108,6 +121,7 @@ const Option kOptions[] = {
          arguments.nullEnded = true;
          return std::nullopt;
      }},
+    {"--jobs", "", "N", 1, kRename | kUndo, kJobsOptionHelp, takeJobs},
 };
 
 bool isFor(const Option& option, Command command) {
@@ -232,6 +246,7 @@ private:
                 }
                 break;
             case Command::Undo:
+            case Command::Resume:
                 if (parsed_.folders.size() != 1) {
                     return UsageError{parsed_.folders.empty() ? kNoFolderText
                                                               : kOneFolderForUndoText};

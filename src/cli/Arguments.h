@@ -12,8 +12,9 @@
 //   minamori-cli lists [--lists DIR] [--null]
 //   minamori-cli preview [--list N | --replace FROM TO] [--recursive] [--format text|tsv]
 //                        [--lists DIR] [--quiet] [--null] FOLDER...
-//   minamori-cli rename  (as preview) [--dry-run] FOLDER...
-//   minamori-cli undo [--yes] [--lists DIR] [--quiet] [--null] FOLDER
+//   minamori-cli rename  (as preview) [--dry-run] [--jobs N] FOLDER...
+//   minamori-cli undo [--yes] [--lists DIR] [--quiet] [--null] [--jobs N] FOLDER
+//   minamori-cli resume [--lists DIR] [--quiet] [--null] [--jobs N] FOLDER
 //   minamori-cli --help | --version
 //
 // Options may stand before, between or after the folders; "--" ends them, so that a folder
@@ -21,7 +22,7 @@
 // Every option is one row of the table below (options()).
 namespace minamori::cli {
 
-enum class Command { Lists, Preview, Rename, Undo, Help, Version };
+enum class Command { Lists, Preview, Rename, Undo, Resume, Help, Version };
 
 enum class OutputFormat { Text, Tsv };
 
@@ -43,6 +44,7 @@ struct Arguments {
     bool quiet = false;          // nothing on standard output
     bool nullEnded = false;      // each record of standard output ends with NUL, not a line end
     std::u16string listsFolder;  // --lists as given; "" when not given (ListsFolder.h finds it)
+    unsigned jobs = 0;           // folders renamed at once; 0: as many as cores, at most 8
     std::vector<std::u16string> folders;  // as given, in the core's spelling of names
 
     friend bool operator==(const Arguments&, const Arguments&) = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "cli/NameOutput.h"
 #include "cli/RecordPrinter.h"
 #include "cli/TerminalProgress.h"
+#include "engine/RenameEngine.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
+#include "rules/PairsOnDisk.h"
 #include "texts/Catalogue.h"
 #include "texts/CommandLineTexts.h"
 #include "texts/ListedName.h"
@@ -91,6 +94,7 @@ public:
                 renameFolders(arguments);
                 return status_;
             case Command::Undo:
+            case Command::Resume:
                 undo(arguments);
                 return status_;
         }
@@ -229,6 +233,9 @@ private:
         std::size_t changed = 0;
         std::size_t refused = 0;
         std::size_t folders = 0;
+        // A rename is one job: every folder planned first, then renamed at once under one
+        // journal.
+        std::vector<FolderPlan> plans;
         for (std::size_t k = 0; k < walk.folders.size(); ++k) {
             const std::u16string& folder = walk.folders[k].path;
             progress_.setFolder(k + 1, walk.folders.size());
@@ -242,6 +249,7 @@ private:
             }
             if (plan.cancelled) {
                 raise(kExitFilesRefused);
+                plans.clear();
                 break;
             }
             ++folders;
@@ -265,30 +273,35 @@ private:
                 changed += plan.changes.size();
                 continue;
             }
-            const FolderRenamed renamed = renamer->renamePlanned();
-            if (renamed.folderReplaced) {
-                refused += plan.changes.size();
-                tell(folderReplacedText(listedName(folder)));
-                raise(kExitFilesRefused);
-                continue;
+            plan.changes.clear();  // the pairs say it all from here on
+            plans.push_back(std::move(plan));
+        }
+        if (renaming && !plans.empty()) {
+            progress_.setFolder(0, 0);
+            const JobRenamed job = renamer->renameJob(plans, jobCount(arguments));
+            if (job.earlierWorkWaits) {
+                tell(jobWaitsText(listedName(job.waitingFolder)));
+                raise(kExitUsage);
             }
-            writeChanges(folder, renamed.renamed);
-            changed += renamed.renamed.size();
-            refused += plan.changes.size() - renamed.renamed.size();
-            for (const FileRefusal& failure : renamed.failed) {
-                tellRefusal(folder, failure);
+            for (std::size_t k = 0; k < plans.size(); ++k) {
+                const std::u16string& folder = plans[k].folder;
+                const FolderRenamed& renamed = job.folders[k];
+                if (renamed.folderReplaced) {
+                    refused += plans[k].pairs.size();
+                    tell(folderReplacedText(listedName(folder)));
+                    raise(kExitFilesRefused);
+                    continue;
+                }
+                writeChanges(folder, renamed.renamed);
+                changed += renamed.renamed.size();
+                refused += plans[k].pairs.size() - renamed.renamed.size();
+                for (const FileRefusal& failure : renamed.failed) {
+                    tellRefusal(folder, failure);
+                }
             }
-            for (const Notice& notice : renamed.notices) {
+            for (const Notice& notice : job.notices) {
                 tell(messageText(notice));
                 raiseUnlessOnlyANote(notice);
-            }
-            if (renamed.earlierWorkWaits) {
-                // Every other folder would be refused for the same reason.
-                raise(kExitUsage);
-                break;
-            }
-            if (renamed.cancelled) {
-                break;
             }
         }
         {
@@ -298,10 +311,18 @@ private:
         }
     }
 
+    // Folders renamed at once: as asked, else one a core, at most 8.
+    static unsigned jobCount(const Arguments& arguments) {
+        if (arguments.jobs > 0) {
+            return arguments.jobs;
+        }
+        return std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+    }
+
     // On a terminal: the window's question, answered with y (or yes, はい).
-    bool askUndo(std::size_t files) {
+    bool askUndo(std::size_t files, std::size_t folders) {
         progress_.clear();
-        console_.err << messageBytes(undoQuestionText(files)) << messageBytes(kYesNoPrompt)
+        console_.err << messageBytes(undoQuestionText(files, folders)) << messageBytes(kYesNoPrompt)
                      << std::flush;
         std::string answer;
         if (!std::getline(console_.in, answer)) {
@@ -310,8 +331,58 @@ private:
         return answer == "y" || answer == "Y" || answer == "yes" || answer == "はい";
     }
 
+    // A job cut short that holds the folder: undo rolls it back (an undo cut short is
+    // finished: its files get their old names), resume finishes it.
+    void recoverJob(UnfinishedJournal& unfinished, const Arguments& arguments) {
+        switch (unfinished.folderState) {
+            case UnfinishedJournal::FolderState::Unreadable:
+                tell(messageText(
+                    RecoveryPostponed{unfinished.problemFolder, unfinished.folderError}));
+                raise(kExitFilesRefused);
+                return;
+            case UnfinishedJournal::FolderState::Replaced:
+                tell(messageText(RecoveryFolderReplaced{unfinished.problemFolder}));
+                raise(kExitFilesRefused);
+                return;
+            case UnfinishedJournal::FolderState::Readable:
+                break;
+        }
+        const bool finish = arguments.command == Command::Resume ||
+                            unfinished.journal.head.kind == JournalKind::Undo;
+        const std::size_t toMove =
+            countPlaces(unfinished.places, finish ? PairPlace::Old : PairPlace::New) +
+            countPlaces(unfinished.places, PairPlace::Hop);
+        if (arguments.command == Command::Undo && !arguments.yes &&
+            !askUndo(toMove, unfinished.folders.size())) {
+            tell(kUndoDeclinedText);
+            return;
+        }
+        const RecoveryRun run = recoverUnfinished(
+            platform_, unfinished, finish ? RecoveryChoice::Finish : RecoveryChoice::Rollback,
+            progress_, jobCount(arguments));
+        std::vector<FailedRename> failed;
+        for (const RecoveryFailure& failure : run.failed) {
+            failed.push_back({.from = failure.from,
+                              .to = failure.to,
+                              .code = failure.code,
+                              .sourceNotAFile = failure.sourceNotAFile});
+        }
+        write(
+            messageBytes(messageText(RecoveryDone{run.choice, run.underNew, run.underOld,
+                                                  run.missing, run.cancelled, std::move(failed)})) +
+            "\n");
+        if (!run.failed.empty() || run.cancelled || run.missing > 0) {
+            raise(kExitFilesRefused);
+        }
+        if (run.journalIncomplete) {
+            tell(messageText(JournalIncomplete{unfinished.path, *run.journalIncomplete}));
+            raise(kExitFilesRefused);
+        }
+    }
+
     void undo(const Arguments& arguments) {
-        if (!arguments.yes && !console_.inIsTerminal) {
+        const bool resume = arguments.command == Command::Resume;
+        if (!resume && !arguments.yes && !console_.inIsTerminal) {
             tell(kUndoNeedsTerminalText);
             raise(kExitUsage);
             return;
@@ -325,9 +396,27 @@ private:
             return;
         }
         const std::u16string& folder = folders->front();
+        const FolderIdentity identity = platform_.holdFolder(folder)->identity();
+        JournalSearch search = findUnfinishedJournal(platform_, withTrailingSlash(*lists));
+        if (search.unfinished && search.unfinished->holds(identity)) {
+            recoverJob(*search.unfinished, arguments);
+            return;
+        }
+        if (search.unfinished) {
+            tell(jobWaitsText(listedName(search.unfinished->journal.head.folder)));
+            raise(kExitUsage);
+            return;
+        }
+        if (resume) {
+            tell(nothingToResumeText(listedName(folder)));
+            return;
+        }
         const UndoOutcome outcome = undoLastRenaming(
             platform_, *lists, folder,
-            [&](std::size_t files) { return arguments.yes || askUndo(files); }, progress_);
+            [&](std::size_t files, std::size_t inFolders) {
+                return arguments.yes || askUndo(files, inFolders);
+            },
+            progress_, jobCount(arguments));
         switch (outcome.verdict) {
             case UndoOutcome::Verdict::NothingToUndo:
                 tell(nothingToUndoText(listedName(folder)));
@@ -348,9 +437,20 @@ private:
         if (outcome.earlierWorkWaits) {
             raise(kExitUsage);
         }
-        writeChanges(folder, outcome.restored);
-        for (const FileRefusal& refusal : outcome.leftAlone) {
-            tellRefusal(folder, refusal);
+        // Folder after folder, as the job's journal holds them.
+        for (std::size_t begin = 0; begin < outcome.restored.size();) {
+            std::size_t end = begin;
+            while (end < outcome.restored.size() &&
+                   outcome.restoredIn[end] == outcome.restoredIn[begin]) {
+                ++end;
+            }
+            writeChanges(outcome.restoredIn[begin],
+                         {outcome.restored.begin() + static_cast<std::ptrdiff_t>(begin),
+                          outcome.restored.begin() + static_cast<std::ptrdiff_t>(end)});
+            begin = end;
+        }
+        for (std::size_t k = 0; k < outcome.leftAlone.size(); ++k) {
+            tellRefusal(outcome.leftAloneIn[k], outcome.leftAlone[k]);
         }
         if (outcome.cancelled) {
             raise(kExitFilesRefused);

@@ -116,7 +116,6 @@ FolderPlan FolderRenaming::plan(const std::u16string& folder, const FolderIdenti
     }
     form_.PendingRename = 0;
     messages_.told.clear();
-    commit_.reset();
 
     StopWatch progress(*form_.progress);
     std::vector<KeptFile> kept;
@@ -153,9 +152,9 @@ FolderPlan FolderRenaming::plan(const std::u16string& folder, const FolderIdenti
     CommitPlan commit = planCommit(form_);
     switch (commit.verdict) {
         case CommitPlan::Verdict::Ready:
-            if (!commit.pairs.empty()) {
-                commit_ = std::move(commit);
-            }
+            plan.held = std::move(commit.folder);
+            plan.heldPath = std::move(commit.folderPath);
+            plan.pairs = std::move(commit.pairs);
             break;
         case CommitPlan::Verdict::TargetsRefused:
             plan.folderLeft = true;
@@ -172,42 +171,73 @@ FolderPlan FolderRenaming::plan(const std::u16string& folder, const FolderIdenti
     return plan;
 }
 
-FolderRenamed FolderRenaming::renamePlanned() {
-    FolderRenamed result;
-    if (!commit_) {
+JobRenamed FolderRenaming::renameJob(const std::vector<FolderPlan>& plans, unsigned threads) {
+    JobRenamed result;
+    result.folders.resize(plans.size());
+    std::vector<FolderRenames> folders;
+    std::vector<std::size_t> planOf;  // the plan of each folder of the job
+    for (std::size_t k = 0; k < plans.size(); ++k) {
+        if (plans[k].held != nullptr && !plans[k].pairs.empty()) {
+            folders.push_back({plans[k].held.get(), plans[k].heldPath, plans[k].pairs});
+            planOf.push_back(k);
+        }
+    }
+    if (folders.empty()) {
         return result;
     }
-    CommitPlan commit = std::move(*commit_);
-    commit_.reset();
-    const EngineRun run = commitRenames(platform_, form_.BaseDir, *commit.folder, commit.folderPath,
-                                        std::move(commit.pairs), *form_.progress);
+    const EngineRun run =
+        commitJob(platform_, form_.BaseDir, std::move(folders), *form_.progress, threads);
+    for (const std::u16string& replaced : run.foldersReplaced) {
+        for (const std::size_t k : planOf) {
+            if (normalizeFolderPath(plans[k].heldPath) == replaced) {
+                result.folders[k].folderReplaced = true;
+            }
+        }
+    }
     switch (run.verdict) {
         case EngineRun::Verdict::FolderReplaced:
-            result.folderReplaced = true;
+            for (const std::size_t k : planOf) {
+                result.folders[k].folderReplaced = true;
+            }
             return result;
         case EngineRun::Verdict::EarlierWorkWaits:
             result.earlierWorkWaits = true;
-            break;
+            result.waitingFolder = run.folder;
+            return result;
         case EngineRun::Verdict::Done:
+            break;
         case EngineRun::Verdict::NothingToDo:
         case EngineRun::Verdict::FolderUnreadable:
         case EngineRun::Verdict::JournalNotWritten:
-            break;
+            takeRunResults(run, result.folders.front().renamed, result.folders.front().failed,
+                           result.notices);
+            return result;
+    }
+    // The job's folders are the plans' not replaced, in their order.
+    std::size_t f = 0;
+    for (const std::size_t k : planOf) {
+        if (result.folders[k].folderReplaced || f >= run.folders.size()) {
+            continue;
+        }
+        const std::size_t end =
+            f + 1 < run.folders.size() ? run.folders[f + 1].firstPair : run.pairs.size();
+        takeRunResults(run, run.folders[f].firstPair, end, result.folders[k].renamed,
+                       result.folders[k].failed);
+        ++f;
     }
     result.cancelled = run.cancelled;
-    takeRunResults(run, result.renamed, result.failed, result.notices);
+    if (run.cancelled) {
+        result.notices.emplace_back(WorkCancelled{run.kind, run.reached, run.steps});
+    }
+    if (run.journalIncomplete) {
+        result.notices.emplace_back(JournalIncomplete{run.journalPath, *run.journalIncomplete});
+    }
     return result;
 }
 
-void takeRunResults(const EngineRun& run, std::vector<RenamePair>& done,
-                    std::vector<FileRefusal>& leftAlone, std::vector<Notice>& notices) {
-    if (run.verdict != EngineRun::Verdict::Done) {
-        if (std::optional<Notice> notice = runNotice(run)) {
-            notices.push_back(std::move(*notice));
-        }
-        return;
-    }
-    for (std::size_t i = 0; i < run.results.size(); ++i) {
+void takeRunResults(const EngineRun& run, std::size_t first, std::size_t end,
+                    std::vector<RenamePair>& done, std::vector<FileRefusal>& leftAlone) {
+    for (std::size_t i = first; i < end && i < run.results.size(); ++i) {
         const RenamePair& pair = run.pairs[i];
         const PairResult& result = run.results[i];
         switch (result.outcome) {
@@ -231,6 +261,17 @@ void takeRunResults(const EngineRun& run, std::vector<RenamePair>& done,
                 break;
         }
     }
+}
+
+void takeRunResults(const EngineRun& run, std::vector<RenamePair>& done,
+                    std::vector<FileRefusal>& leftAlone, std::vector<Notice>& notices) {
+    if (run.verdict != EngineRun::Verdict::Done) {
+        if (std::optional<Notice> notice = runNotice(run)) {
+            notices.push_back(std::move(*notice));
+        }
+        return;
+    }
+    takeRunResults(run, 0, run.results.size(), done, leftAlone);
     if (run.cancelled) {
         notices.emplace_back(WorkCancelled{run.kind, run.reached, run.steps});
     }

@@ -48,23 +48,37 @@ struct FolderPlan {
     bool folderLeft = false;
     bool folderReplaced = false;
     bool cancelled = false;  // told to stop: nothing was planned
+    // What the commit renames: the folder held since its names were read, and the pairs in
+    // their order (none when the commit renames nothing here).
+    std::shared_ptr<HeldFolder> held;
+    std::u16string heldPath;
+    std::vector<RenamePair> pairs;
 };
 
 // What the rename of a planned folder did, from what the engine did in it.
 struct FolderRenamed {
     std::vector<RenamePair> renamed;  // in the order of the renames
     std::vector<FileRefusal> failed;  // each with its code
-    // Why nothing or not everything was renamed, in the window's words (a journal that could
-    // not be written, an earlier renaming that waits, the work stopped, ...).
+    bool folderReplaced = false;      // nothing was renamed: the folder is not the one read
+};
+
+// What the job did: each planned folder's part, in the order of the plans, and for the whole
+// job why nothing or not everything was renamed, in the window's words (a journal that could
+// not be written, the work stopped, ...).
+struct JobRenamed {
+    std::vector<FolderRenamed> folders;
     std::vector<Notice> notices;
-    bool folderReplaced = false;    // nothing was renamed: the folder is not the one read
-    bool earlierWorkWaits = false;  // nothing was renamed, nor will be in another folder
+    bool earlierWorkWaits = false;  // nothing was renamed: a job cut short waits
+    std::u16string waitingFolder;   // that job's (first) folder
     bool cancelled = false;         // stopped before the last file
 };
 
-// What a run of the engine did to each file, and what to tell besides.
+// What a run of the engine did to each file of its pairs [first, end), and what to tell of the
+// whole run besides (when notices is given).
 void takeRunResults(const EngineRun& run, std::vector<RenamePair>& done,
                     std::vector<FileRefusal>& leftAlone, std::vector<Notice>& notices);
+void takeRunResults(const EngineRun& run, std::size_t first, std::size_t end,
+                    std::vector<RenamePair>& done, std::vector<FileRefusal>& leftAlone);
 
 // The window's renaming without a window: one Form1 with no handlers connected, on which the
 // provisional renaming and the commit run exactly as they do behind the buttons. BaseDir is the
@@ -82,9 +96,9 @@ public:
     // cannot be read.
     FolderPlan plan(const std::u16string& folder, const FolderIdentity& identity);
 
-    // Renames what the last plan planned through the engine, as the commit does, with its
-    // journal in the folder of the lists.
-    FolderRenamed renamePlanned();
+    // Renames what the plans planned, as one job of the engine under one journal in the
+    // folder of the lists, on up to threads threads.
+    JobRenamed renameJob(const std::vector<FolderPlan>& plans, unsigned threads);
 
     const std::u16string& baseDir() const { return form_.BaseDir; }
 
@@ -98,7 +112,6 @@ private:
     Platform& platform_;
     IgnoredMessages messages_;
     Form1 form_;
-    std::optional<CommitPlan> commit_;  // of the last plan, when it has something to rename
 };
 
 // The lists as `lists` shows them, read as the window loads them.

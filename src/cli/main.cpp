@@ -3,6 +3,7 @@
 #include <csignal>
 #include <iostream>
 #include <string_view>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -33,6 +34,13 @@ int main(int argc, char** argv) {
     sigaction(SIGHUP, &stop, nullptr);
     // Output into a pipe that closed early (| head) must not end a rename halfway.
     std::signal(SIGPIPE, SIG_IGN);
+
+    // A walk holds every folder of the job open: as many descriptors as the system lets it.
+    struct rlimit files {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
 
     std::ios::sync_with_stdio(false);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);

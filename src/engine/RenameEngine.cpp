@@ -1,7 +1,12 @@
 #include "engine/RenameEngine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <variant>
@@ -82,40 +87,157 @@ PairResult pairResultOf(const RenameResult& outcome, Direction direction) {
 // A file that a roll back gave its old name back: in the journal's terms, not renamed.
 const PairResult kRolledBack{PairOutcome::Skipped, {}, "rolled back"};
 
-// The one loop. Renames each step in order through the held folder, records each outcome in
-// the journal as it comes (a roll back records only what it gave back: a file it could not
-// give back still bears its new name, as the journal said), tells progress after each, and
-// stops between two renames when the user asks. results gets one entry per step's pair.
+// The renames of one folder of a run, and the folder they go through.
+struct FolderSteps {
+    HeldFolder* folder = nullptr;
+    Steps steps;
+};
+
+// The one loop. Renames each folder's steps in order through its held folder, records each
+// outcome in the journal as it comes (a roll back records only what it gave back: a file it
+// could not give back still bears its new name, as the journal said), tells progress after
+// each, and stops between two renames when the user asks. results gets one entry per step's
+// pair. Several folders run at once on up to threads threads; progress is then told on the
+// calling thread as the renames go.
 struct LoopEnd {
     std::size_t reached = 0;
     bool cancelled = false;
+    std::size_t firstNotReached = 0;  // after a stop: the lowest pair not reached
 };
 
-LoopEnd runSteps(HeldFolder& folder, const Steps& steps, Direction direction,
-                 JournalWriter& journal, WorkProgress& progress, WorkKind kind,
-                 std::vector<PairResult>& results) {
-    LoopEnd end;
-    const std::vector<Step>& all = steps.all();
-    ProgressScope scope(progress, kind, all.size());
-    for (std::size_t k = 0; k < all.size(); ++k) {
-        const Step& step = all[k];
-        const PairResult result = pairResultOf(steps.rename(folder, step), direction);
-        results[step.pair] = result;
-        if (direction != Direction::Back) {
-            journal.record(step.pair, result);
-        } else if (result.outcome == PairOutcome::Renamed) {
-            journal.record(step.pair, kRolledBack);
-        }
-        end.reached = k + 1;
-        if (scope.advance(k + 1) && k + 1 < all.size()) {
-            end.cancelled = true;
-            for (std::size_t j = k + 1; j < all.size(); ++j) {
-                results[all[j].pair] = {PairOutcome::NotReached, {}, {}};
-            }
-            break;
+void recordOutcome(JournalWriter& journal, std::size_t pair, const PairResult& result,
+                   Direction direction) {
+    if (direction != Direction::Back) {
+        journal.record(pair, result);
+    } else if (result.outcome == PairOutcome::Renamed) {
+        journal.record(pair, kRolledBack);
+    }
+}
+
+// After a stop: the steps of each folder from reachedIn on are not reached.
+void markNotReached(const std::vector<FolderSteps>& folders,
+                    const std::vector<std::size_t>& reachedIn, std::vector<PairResult>& results,
+                    LoopEnd& end) {
+    end.firstNotReached = results.size();
+    for (std::size_t f = 0; f < folders.size(); ++f) {
+        const std::vector<Step>& all = folders[f].steps.all();
+        for (std::size_t j = reachedIn[f]; j < all.size(); ++j) {
+            results[all[j].pair] = {PairOutcome::NotReached, {}, {}};
+            end.firstNotReached = std::min(end.firstNotReached, all[j].pair);
         }
     }
+}
+
+std::vector<Step> allSteps(const std::vector<FolderSteps>& folders) {
+    std::vector<Step> all;
+    for (const FolderSteps& folder : folders) {
+        all.insert(all.end(), folder.steps.all().begin(), folder.steps.all().end());
+    }
+    return all;
+}
+
+std::size_t totalSteps(const std::vector<FolderSteps>& folders) {
+    std::size_t total = 0;
+    for (const FolderSteps& folder : folders) {
+        total += folder.steps.size();
+    }
+    return total;
+}
+
+LoopEnd runFoldersInTurn(const std::vector<FolderSteps>& folders, Direction direction,
+                         JournalWriter& journal, ProgressScope& scope, std::size_t total,
+                         std::vector<PairResult>& results) {
+    LoopEnd end;
+    std::vector<std::size_t> reachedIn(folders.size(), 0);
+    for (std::size_t f = 0; f < folders.size() && !end.cancelled; ++f) {
+        const std::vector<Step>& all = folders[f].steps.all();
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            const Step& step = all[k];
+            const PairResult result =
+                pairResultOf(folders[f].steps.rename(*folders[f].folder, step), direction);
+            results[step.pair] = result;
+            recordOutcome(journal, step.pair, result, direction);
+            reachedIn[f] = k + 1;
+            ++end.reached;
+            if (scope.advance(end.reached) && end.reached < total) {
+                end.cancelled = true;
+                break;
+            }
+        }
+    }
+    if (end.cancelled) {
+        markNotReached(folders, reachedIn, results, end);
+    }
     return end;
+}
+
+LoopEnd runFoldersAtOnce(const std::vector<FolderSteps>& folders, Direction direction,
+                         JournalWriter& journal, ProgressScope& scope, std::size_t total,
+                         std::vector<PairResult>& results, unsigned threads) {
+    std::mutex journalLock;
+    std::mutex endLock;
+    std::condition_variable ended;
+    std::atomic<std::size_t> nextFolder{0};
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::size_t> reachedIn(folders.size(), 0);
+    std::size_t running = std::min<std::size_t>(threads, folders.size());
+    const auto work = [&] {
+        for (std::size_t f = nextFolder++; f < folders.size(); f = nextFolder++) {
+            const std::vector<Step>& all = folders[f].steps.all();
+            for (std::size_t k = 0; k < all.size() && !stop.load(std::memory_order_relaxed); ++k) {
+                const Step& step = all[k];
+                const PairResult result =
+                    pairResultOf(folders[f].steps.rename(*folders[f].folder, step), direction);
+                results[step.pair] = result;
+                {
+                    const std::lock_guard lock(journalLock);
+                    recordOutcome(journal, step.pair, result, direction);
+                }
+                reachedIn[f] = k + 1;
+                done.fetch_add(1, std::memory_order_relaxed);
+            }
+        }
+        const std::lock_guard lock(endLock);
+        --running;
+        ended.notify_all();
+    };
+    {
+        std::vector<std::jthread> pool;
+        pool.reserve(running);
+        for (std::size_t t = 0, count = running; t < count; ++t) {
+            pool.emplace_back(work);
+        }
+        // Progress on this thread, where the front end tells it.
+        std::unique_lock lock(endLock);
+        while (running > 0) {
+            ended.wait_for(lock, std::chrono::milliseconds(20));
+            const std::size_t now = done.load(std::memory_order_relaxed);
+            lock.unlock();
+            if (scope.advance(now) && now < total) {
+                stop = true;
+            }
+            lock.lock();
+        }
+    }
+    LoopEnd end;
+    end.reached = done.load();
+    end.cancelled = stop.load() && end.reached < total;
+    if (end.cancelled) {
+        markNotReached(folders, reachedIn, results, end);
+    }
+    return end;
+}
+
+LoopEnd runSteps(const std::vector<FolderSteps>& folders, Direction direction,
+                 JournalWriter& journal, WorkProgress& progress, WorkKind kind,
+                 std::vector<PairResult>& results, unsigned threads) {
+    const std::size_t total = totalSteps(folders);
+    ProgressScope scope(progress, kind, total);
+    if (threads <= 1 || folders.size() <= 1) {
+        return runFoldersInTurn(folders, direction, journal, scope, total, results);
+    }
+    return runFoldersAtOnce(folders, direction, journal, scope, total, results, threads);
 }
 
 // The unfinished journal of workDir that a new run would take the place of, if any.
@@ -156,9 +278,10 @@ bool mayRun(Platform& platform, const std::u16string& workDir, EngineRun& run) {
 
 // Writes the head, runs the steps under it and finishes the journal.
 void runUnderJournal(Platform& platform, const std::u16string& workDir, const JournalHead& head,
-                     HeldFolder& folder, const Steps& steps, Direction direction,
+                     const std::vector<FolderSteps>& folders, Direction direction,
                      WorkProgress& progress, WorkKind kind,
-                     const std::vector<std::size_t>& recordedFirst, EngineRun& run) {
+                     const std::vector<std::size_t>& recordedFirst, EngineRun& run,
+                     unsigned threads) {
     std::optional<JournalWriter> journal;
     try {
         journal.emplace(startJournal(platform, workDir, head));
@@ -178,12 +301,14 @@ void runUnderJournal(Platform& platform, const std::u16string& workDir, const Jo
             journal->record(pair, run.results[pair]);
         }
     }
-    run.steps = steps.size();
-    const LoopEnd end = runSteps(folder, steps, direction, *journal, progress, kind, run.results);
+    run.steps = totalSteps(folders);
+    run.folders = jobFolders(head);
+    const LoopEnd end =
+        runSteps(folders, direction, *journal, progress, kind, run.results, threads);
     run.reached = end.reached;
     run.cancelled = end.cancelled;
     if (end.cancelled) {
-        journal->cancelled(steps.all()[end.reached].pair);
+        journal->cancelled(end.firstNotReached);
     }
     journal->finish();
     run.journalIncomplete = journal->appendFailure();
@@ -201,33 +326,83 @@ std::size_t EngineRun::count(PairOutcome outcome) const {
 EngineRun commitRenames(Platform& platform, const std::u16string& workDir, HeldFolder& folder,
                         const std::u16string& folderPath, std::vector<RenamePair> pairs,
                         WorkProgress& progress) {
+    std::vector<FolderRenames> folders;
+    folders.push_back({&folder, folderPath, std::move(pairs)});
+    return commitJob(platform, workDir, std::move(folders), progress);
+}
+
+namespace {
+
+// The head of a job over folders, each with at least one pair: the first one's path and
+// identity in the head's own fields, the later ones after it.
+JournalHead jobHead(JournalKind kind, const std::vector<JournalFolder>& folders,
+                    std::vector<RenamePair> pairs) {
+    JournalHead head =
+        newJournalHead(kind, folders.front().path, folders.front().identity, std::move(pairs));
+    head.moreFolders.assign(folders.begin() + 1, folders.end());
+    return head;
+}
+
+}  // namespace
+
+EngineRun commitJob(Platform& platform, const std::u16string& workDir,
+                    std::vector<FolderRenames> folders, WorkProgress& progress, unsigned threads) {
     EngineRun run;
     run.kind = JournalKind::Commit;
-    run.folder = normalizeFolderPath(folderPath);
     run.journalPath = journalPath(workDir, JournalKind::Commit);
-    run.pairs = std::move(pairs);
-    if (run.pairs.empty()) {
+    if (!folders.empty()) {
+        run.folder = normalizeFolderPath(folders.front().path);
+    }
+    std::erase_if(folders, [](const FolderRenames& folder) { return folder.pairs.empty(); });
+    if (folders.empty()) {
         return refused(std::move(run), EngineRun::Verdict::NothingToDo);
+    }
+    for (const FolderRenames& folder : folders) {
+        run.pairs.insert(run.pairs.end(), folder.pairs.begin(), folder.pairs.end());
     }
     if (!mayRun(platform, workDir, run)) {
         return refused(std::move(run));
     }
     // Looked at last, right before the renames: a folder moved away, or a link to another
     // folder put under its path, since the names were read.
-    if (!folder.isNamedBy(folderPath)) {
+    std::erase_if(folders, [&run](const FolderRenames& folder) {
+        if (folder.folder->isNamedBy(folder.path)) {
+            return false;
+        }
+        run.foldersReplaced.push_back(normalizeFolderPath(folder.path));
+        return true;
+    });
+    if (folders.empty()) {
+        if (run.foldersReplaced.size() == 1) {
+            run.foldersReplaced.clear();  // a job of one folder: the run's own verdict
+        }
         return refused(std::move(run), EngineRun::Verdict::FolderReplaced);
     }
-    const JournalHead head =
-        newJournalHead(JournalKind::Commit, run.folder, folder.identity(), run.pairs);
-    Steps steps(head.hopName);
-    steps.reserve(run.pairs.size());
-    for (std::size_t i = 0; i < run.pairs.size(); ++i) {
-        steps.add(i, run.pairs[i].from, run.pairs[i].to);
+    std::vector<JournalFolder> layout;
+    std::vector<RenamePair> pairs;
+    for (const FolderRenames& folder : folders) {
+        layout.push_back(
+            {normalizeFolderPath(folder.path), folder.folder->identity(), pairs.size()});
+        pairs.insert(pairs.end(), folder.pairs.begin(), folder.pairs.end());
+    }
+    const JournalHead head = jobHead(JournalKind::Commit, layout, std::move(pairs));
+    run.folder = head.folder;
+    run.pairs = head.pairs;
+    std::vector<FolderSteps> steps;
+    steps.reserve(folders.size());
+    for (std::size_t f = 0; f < folders.size(); ++f) {
+        FolderSteps& folder =
+            steps.emplace_back(FolderSteps{folders[f].folder, Steps(head.hopName)});
+        const std::size_t end = pairsEnd(head, f);
+        folder.steps.reserve(end - layout[f].firstPair);
+        for (std::size_t i = layout[f].firstPair; i < end; ++i) {
+            folder.steps.add(i, head.pairs[i].from, head.pairs[i].to);
+        }
+        folders[f].folder->beginRenaming();
     }
     run.results.assign(run.pairs.size(), {});
-    folder.beginRenaming();
-    runUnderJournal(platform, workDir, head, folder, steps, Direction::Forward, progress,
-                    WorkKind::Commit, {}, run);
+    runUnderJournal(platform, workDir, head, steps, Direction::Forward, progress, WorkKind::Commit,
+                    {}, run, threads);
     return run;
 }
 
@@ -253,14 +428,23 @@ std::variant<UndoPlan, UndoRefusal> planOrRefuseUndo(Platform& platform,
     if (!journal.finished) {
         return refusal(UndoRefusal::Reason::Unfinished);
     }
-    if (!folder || journal.head.folderIdentity != *folder) {
+    const std::vector<JournalFolder> folders = jobFolders(journal.head);
+    if (!folder || std::none_of(folders.begin(), folders.end(), [&folder](const JournalFolder& f) {
+            return f.identity == *folder;
+        })) {
         return refusal(UndoRefusal::Reason::OtherFolder);
     }
     UndoPlan plan;
-    for (std::size_t i = journal.head.pairs.size(); i-- > 0;) {
-        if (journal.results[i].outcome == PairOutcome::Renamed) {
-            const RenamePair& pair = journal.head.pairs[i];
-            plan.pairs.push_back({pair.to, pair.from});
+    for (std::size_t f = 0; f < folders.size(); ++f) {
+        const std::size_t first = plan.pairs.size();
+        for (std::size_t i = pairsEnd(journal.head, f); i-- > folders[f].firstPair;) {
+            if (journal.results[i].outcome == PairOutcome::Renamed) {
+                const RenamePair& pair = journal.head.pairs[i];
+                plan.pairs.push_back({pair.to, pair.from});
+            }
+        }
+        if (plan.pairs.size() > first) {
+            plan.folders.push_back({folders[f].path, folders[f].identity, first});
         }
     }
     if (plan.pairs.empty()) {
@@ -329,39 +513,50 @@ bool listHeldFolder(Platform& platform, HeldFolder& folder, const std::u16string
 
 UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan) {
     UndoableFiles found;
-    std::unordered_set<std::u16string> files;
-    std::unordered_set<std::u16string> folders;
-    try {
-        found.folder = platform.holdFolder(plan.commit.folder);
-        if (found.folder->identity() != plan.commit.folderIdentity ||
-            !listHeldFolder(platform, *found.folder, plan.commit.folder, files, folders)) {
-            found = {};
-            found.verdict = EngineRun::Verdict::FolderReplaced;
-            return found;
-        }
-    } catch (const PlatformError& error) {
-        found = {};
-        found.verdict = EngineRun::Verdict::FolderUnreadable;
-        found.code = error.code();
-        return found;
-    }
     found.sources.assign(plan.pairs.size(), UndoableFiles::Found::Nothing);
-    for (std::size_t k = 0; k < plan.pairs.size(); ++k) {
-        if (plan.restored[k]) {
-            continue;
+    for (std::size_t f = 0; f < plan.folders.size(); ++f) {
+        const JournalFolder& folder = plan.folders[f];
+        std::unordered_set<std::u16string> files;
+        std::unordered_set<std::u16string> folders;
+        const auto refuse = [&found, &folder](EngineRun::Verdict verdict, ErrorCode code) {
+            found = {};
+            found.verdict = verdict;
+            found.code = code;
+            found.refusedFolder = folder.path;
+            return found;
+        };
+        try {
+            std::shared_ptr<HeldFolder> held = platform.holdFolder(folder.path);
+            if (held->identity() != folder.identity ||
+                !listHeldFolder(platform, *held, folder.path, files, folders)) {
+                return refuse(EngineRun::Verdict::FolderReplaced, ErrorCode::PathFileAccessError);
+            }
+            found.folders.push_back(std::move(held));
+        } catch (const PlatformError& error) {
+            return refuse(EngineRun::Verdict::FolderUnreadable, error.code());
         }
-        if (files.contains(plan.pairs[k].from)) {
-            found.sources[k] = UndoableFiles::Found::File;
-            ++found.count;
-        } else if (folders.contains(plan.pairs[k].from)) {
-            found.sources[k] = UndoableFiles::Found::Folder;
+        const std::size_t end =
+            f + 1 < plan.folders.size() ? plan.folders[f + 1].firstPair : plan.pairs.size();
+        bool counted = false;
+        for (std::size_t k = folder.firstPair; k < end; ++k) {
+            if (plan.restored[k]) {
+                continue;
+            }
+            if (files.contains(plan.pairs[k].from)) {
+                found.sources[k] = UndoableFiles::Found::File;
+                ++found.count;
+                counted = true;
+            } else if (folders.contains(plan.pairs[k].from)) {
+                found.sources[k] = UndoableFiles::Found::Folder;
+            }
         }
+        found.folderCount += counted ? 1 : 0;
     }
     return found;
 }
 
 EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const UndoPlan& plan,
-                     const UndoableFiles& files, WorkProgress& progress) {
+                     const UndoableFiles& files, WorkProgress& progress, unsigned threads) {
     EngineRun run;
     run.kind = JournalKind::Undo;
     run.folder = plan.commit.folder;
@@ -370,8 +565,12 @@ EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const Un
     if (plan.toUndo() == 0) {
         return refused(std::move(run), EngineRun::Verdict::NothingToDo);
     }
-    if (files.verdict != EngineRun::Verdict::Done || files.folder == nullptr) {
+    if (files.verdict != EngineRun::Verdict::Done || files.folders.size() != plan.folders.size() ||
+        plan.folders.empty()) {
         run.code = files.code;
+        if (!files.refusedFolder.empty()) {
+            run.folder = files.refusedFolder;
+        }
         return refused(std::move(run), files.verdict == EngineRun::Verdict::Done
                                            ? EngineRun::Verdict::FolderReplaced
                                            : files.verdict);
@@ -381,38 +580,69 @@ EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const Un
         run.folder = plan.commit.folder;
         return refused(std::move(run), EngineRun::Verdict::EarlierWorkWaits);
     }
-    HeldFolder& folder = *files.folder;
-    JournalHead head = newJournalHead(JournalKind::Undo, plan.commit.folder,
-                                      plan.commit.folderIdentity, plan.pairs);
+    JournalHead head = jobHead(JournalKind::Undo, plan.folders, plan.pairs);
     head.undoes = plan.commit.id;
-    Steps steps(head.hopName);
-    steps.reserve(plan.toUndo());
+    std::vector<FolderSteps> steps;
+    steps.reserve(plan.folders.size());
     std::vector<std::size_t> restoredBefore;
     run.results.assign(run.pairs.size(), {});
-    for (std::size_t k = 0; k < plan.pairs.size(); ++k) {
-        const std::u16string& from = plan.pairs[k].from;
-        if (plan.restored[k]) {
-            restoredBefore.push_back(k);
-        } else if (files.sources[k] == UndoableFiles::Found::File) {
-            steps.add(k, from, plan.pairs[k].to);
-        } else if (files.sources[k] == UndoableFiles::Found::Folder) {
-            run.results[k] = {PairOutcome::SourceNotAFile, ErrorCode::PathFileAccessError, {}};
-        } else {
-            // Gone, or no plain file or folder (a pipe, a link leading nowhere): changed since.
-            run.results[k] = {PairOutcome::Skipped, ErrorCode::FileNotFound, {}};
+    for (std::size_t f = 0; f < plan.folders.size(); ++f) {
+        FolderSteps& folder =
+            steps.emplace_back(FolderSteps{files.folders[f].get(), Steps(head.hopName)});
+        for (std::size_t k = plan.folders[f].firstPair; k < pairsEnd(head, f); ++k) {
+            const std::u16string& from = plan.pairs[k].from;
+            if (plan.restored[k]) {
+                restoredBefore.push_back(k);
+            } else if (files.sources[k] == UndoableFiles::Found::File) {
+                folder.steps.add(k, from, plan.pairs[k].to);
+            } else if (files.sources[k] == UndoableFiles::Found::Folder) {
+                run.results[k] = {PairOutcome::SourceNotAFile, ErrorCode::PathFileAccessError, {}};
+            } else {
+                // Gone, or no plain file or folder (a pipe, a link leading nowhere): changed
+                // since.
+                run.results[k] = {PairOutcome::Skipped, ErrorCode::FileNotFound, {}};
+            }
         }
+        // Only listed files are renamed; their types are looked at again when the folder
+        // changed since it was listed.
+        files.folders[f]->beginRenaming();
     }
-    // Only listed files are renamed; their types are looked at again when the folder changed
-    // since it was listed.
-    folder.beginRenaming();
-    runUnderJournal(platform, workDir, head, folder, steps, Direction::Undo, progress,
-                    WorkKind::Undo, restoredBefore, run);
+    runUnderJournal(platform, workDir, head, steps, Direction::Undo, progress, WorkKind::Undo,
+                    restoredBefore, run, threads);
     return run;
 }
 
 // --- Recovery
 
 namespace {
+
+// The places of one folder's pairs [first, end) of a job, as placesOnDisk finds them in that
+// folder alone; a pair whose file may be under both names is asked of the held folder.
+std::vector<PairPlace> folderPlaces(const Journal& journal, std::size_t first, std::size_t end,
+                                    const std::unordered_set<std::u16string>& files,
+                                    HeldFolder& folder) {
+    const JournalHead& head = journal.head;
+    JournalHead part;
+    const bool whole = first == 0 && end == head.pairs.size();
+    if (!whole) {
+        part.hopName = head.hopName;
+        part.pairs.assign(head.pairs.begin() + static_cast<std::ptrdiff_t>(first),
+                          head.pairs.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    const JournalHead& own = whole ? head : part;
+    const std::vector<PairResult> partResults =
+        whole
+            ? std::vector<PairResult>{}
+            : std::vector<PairResult>(journal.results.begin() + static_cast<std::ptrdiff_t>(first),
+                                      journal.results.begin() + static_cast<std::ptrdiff_t>(end));
+    const std::vector<PairResult>& results = whole ? journal.results : partResults;
+    std::vector<bool> oneFile(own.pairs.size(), false);
+    for (const std::size_t i : pairsUnderBothNames(own.pairs, files)) {
+        oneFile[i] = folder.holdOneFile(encodeFileName(own.pairs[i].from).c_str(),
+                                        encodeFileName(own.pairs[i].to).c_str());
+    }
+    return placesOnDisk(own, results, files, oneFile);
+}
 
 std::optional<UnfinishedJournal> unfinishedAt(Platform& platform, JournalFile file) {
     if (file.state != JournalFile::State::Read || file.journal->finished) {
@@ -422,44 +652,51 @@ std::optional<UnfinishedJournal> unfinishedAt(Platform& platform, JournalFile fi
     unfinished.path = std::move(file.path);
     unfinished.journal = std::move(*file.journal);
     const JournalHead& head = unfinished.journal.head;
-    try {
-        unfinished.folder = platform.holdFolder(head.folder);
-        if (unfinished.folder->identity() != head.folderIdentity) {
-            unfinished.folderState = UnfinishedJournal::FolderState::Replaced;
-            unfinished.folder.reset();
+    const std::vector<JournalFolder> folders = jobFolders(head);
+    for (std::size_t f = 0; f < folders.size(); ++f) {
+        const JournalFolder& folder = folders[f];
+        const auto give = [&unfinished, &folder](UnfinishedJournal::FolderState state) {
+            unfinished.folderState = state;
+            unfinished.problemFolder = folder.path;
+            unfinished.folders.clear();
+            unfinished.places.clear();
             return unfinished;
+        };
+        try {
+            std::shared_ptr<HeldFolder> held = platform.holdFolder(folder.path);
+            // Only files have places: the recovery renames nothing else.
+            std::unordered_set<std::u16string> files;
+            std::unordered_set<std::u16string> subfolders;
+            if (held->identity() != folder.identity ||
+                !listHeldFolder(platform, *held, folder.path, files, subfolders)) {
+                return give(UnfinishedJournal::FolderState::Replaced);
+            }
+            const std::vector<PairPlace> places =
+                folderPlaces(unfinished.journal, folder.firstPair, pairsEnd(head, f), files, *held);
+            unfinished.places.insert(unfinished.places.end(), places.begin(), places.end());
+            unfinished.folders.push_back(std::move(held));
+        } catch (const PlatformError& error) {
+            unfinished.folderError = error.code();
+            return give(UnfinishedJournal::FolderState::Unreadable);
         }
-        // Only files have places: the recovery renames nothing else.
-        std::unordered_set<std::u16string> files;
-        std::unordered_set<std::u16string> folders;
-        if (!listHeldFolder(platform, *unfinished.folder, head.folder, files, folders)) {
-            unfinished.folderState = UnfinishedJournal::FolderState::Replaced;
-            unfinished.folder.reset();
-            return unfinished;
-        }
-        std::vector<bool> oneFile(head.pairs.size(), false);
-        for (const std::size_t i : pairsUnderBothNames(head.pairs, files)) {
-            oneFile[i] = unfinished.folder->holdOneFile(encodeFileName(head.pairs[i].from).c_str(),
-                                                        encodeFileName(head.pairs[i].to).c_str());
-        }
-        unfinished.places = placesOnDisk(head, unfinished.journal.results, files, oneFile);
-    } catch (const PlatformError& error) {
-        unfinished.folderState = UnfinishedJournal::FolderState::Unreadable;
-        unfinished.folderError = error.code();
-        unfinished.folder.reset();
     }
     return unfinished;
 }
 
 // Brings the file under the hop name out first: a file under the hidden name is never left
 // there. One step each, through the same rename as the loop.
-void bringBackFromHop(const JournalHead& head, HeldFolder& folder, std::vector<PairPlace>& places,
-                      RecoveryChoice choice, JournalWriter& journal,
+void bringBackFromHop(const JournalHead& head, const UnfinishedJournal& unfinished,
+                      std::vector<PairPlace>& places, RecoveryChoice choice, JournalWriter& journal,
                       std::vector<RecoveryFailure>& failed) {
+    std::size_t f = 0;
     for (std::size_t i = 0; i < places.size(); ++i) {
+        while (i >= pairsEnd(head, f)) {
+            ++f;
+        }
         if (places[i] != PairPlace::Hop) {
             continue;
         }
+        HeldFolder& folder = *unfinished.folders[f];
         const RenamePair& pair = head.pairs[i];
         const bool newFirst = choice == RecoveryChoice::Finish;
         const std::u16string& first = newFirst ? pair.to : pair.from;
@@ -484,13 +721,18 @@ void bringBackFromHop(const JournalHead& head, HeldFolder& folder, std::vector<P
 // Leaves the file under both names of its pair under one: its new name (Finish), else its old
 // one, by removing the other name once it is seen again to be the same file. A file that no
 // longer is stays under both and is reported.
-void keepOneName(const JournalHead& head, HeldFolder& folder, std::vector<PairPlace>& places,
-                 RecoveryChoice choice, JournalWriter& journal,
+void keepOneName(const JournalHead& head, const UnfinishedJournal& unfinished,
+                 std::vector<PairPlace>& places, RecoveryChoice choice, JournalWriter& journal,
                  std::vector<RecoveryFailure>& failed) {
+    std::size_t f = 0;
     for (std::size_t i = 0; i < places.size(); ++i) {
+        while (i >= pairsEnd(head, f)) {
+            ++f;
+        }
         if (places[i] != PairPlace::BothNames) {
             continue;
         }
+        HeldFolder& folder = *unfinished.folders[f];
         const RenamePair& pair = head.pairs[i];
         const bool keepNew = choice == RecoveryChoice::Finish;
         const std::u16string& kept = keepNew ? pair.to : pair.from;
@@ -524,43 +766,58 @@ JournalSearch findUnfinishedJournal(Platform& platform, const std::u16string& wo
     return search;
 }
 
+bool UnfinishedJournal::holds(const FolderIdentity& identity) const {
+    const std::vector<JournalFolder> all = jobFolders(journal.head);
+    return std::any_of(all.begin(), all.end(),
+                       [&identity](const JournalFolder& f) { return f.identity == identity; });
+}
+
 RecoveryRun recoverUnfinished(Platform& platform, UnfinishedJournal& unfinished,
-                              RecoveryChoice choice, WorkProgress& progress) {
+                              RecoveryChoice choice, WorkProgress& progress, unsigned threads) {
     RecoveryRun run;
     run.choice = choice;
-    if (unfinished.folderState != UnfinishedJournal::FolderState::Readable || !unfinished.folder) {
+    const JournalHead& head = unfinished.journal.head;
+    if (unfinished.folderState != UnfinishedJournal::FolderState::Readable ||
+        unfinished.folders.size() != 1 + head.moreFolders.size()) {
         return run;
     }
-    const JournalHead& head = unfinished.journal.head;
     std::vector<PairPlace>& places = unfinished.places;
-    HeldFolder& folder = *unfinished.folder;
     JournalWriter journal(platform, unfinished.path);
     journal.recovery(choice);
     // Only files listed are renamed; their types are looked at again when the folder changed
     // since it was listed.
-    folder.beginRenaming();
-    bringBackFromHop(head, folder, places, choice, journal, run.failed);
-    keepOneName(head, folder, places, choice, journal, run.failed);
+    for (const std::shared_ptr<HeldFolder>& folder : unfinished.folders) {
+        folder->beginRenaming();
+    }
+    bringBackFromHop(head, unfinished, places, choice, journal, run.failed);
+    keepOneName(head, unfinished, places, choice, journal, run.failed);
 
-    Steps steps(head.hopName);
-    const std::size_t total = places.size();
-    for (std::size_t step = 0; step < total && choice != RecoveryChoice::Leave; ++step) {
-        const bool forward = choice == RecoveryChoice::Finish;
-        const std::size_t i = forward ? step : total - 1 - step;
-        const RenamePair& pair = head.pairs[i];
-        if (forward && places[i] == PairPlace::Old) {
-            steps.add(i, pair.from, pair.to);
-        } else if (!forward && places[i] == PairPlace::New) {
-            steps.add(i, pair.to, pair.from);
+    // Each folder in its own order: forward for Finish, back from its last pair for Rollback.
+    const bool forward = choice == RecoveryChoice::Finish;
+    std::vector<FolderSteps> steps;
+    for (std::size_t f = 0; f < unfinished.folders.size() && choice != RecoveryChoice::Leave; ++f) {
+        FolderSteps& folder =
+            steps.emplace_back(FolderSteps{unfinished.folders[f].get(), Steps(head.hopName)});
+        const std::size_t first = f == 0 ? 0 : head.moreFolders[f - 1].firstPair;
+        const std::size_t end = pairsEnd(head, f);
+        for (std::size_t step = first; step < end; ++step) {
+            const std::size_t i = forward ? step : end - 1 - (step - first);
+            const RenamePair& pair = head.pairs[i];
+            if (forward && places[i] == PairPlace::Old) {
+                folder.steps.add(i, pair.from, pair.to);
+            } else if (!forward && places[i] == PairPlace::New) {
+                folder.steps.add(i, pair.to, pair.from);
+            }
         }
     }
+    const std::size_t total = places.size();
     std::vector<PairResult> results(total);
     const Direction direction =
         choice == RecoveryChoice::Finish ? Direction::Forward : Direction::Back;
     const LoopEnd end =
-        runSteps(folder, steps, direction, journal, progress, WorkKind::Recovery, results);
+        runSteps(steps, direction, journal, progress, WorkKind::Recovery, results, threads);
     run.cancelled = end.cancelled;
-    for (const Step& step : steps.all()) {
+    for (const Step& step : allSteps(steps)) {
         const PairResult& result = results[step.pair];
         const RenamePair& pair = head.pairs[step.pair];
         if (result.outcome == PairOutcome::Renamed) {

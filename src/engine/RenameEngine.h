@@ -51,9 +51,15 @@ struct EngineRun {
     Verdict verdict = Verdict::Done;
     ErrorCode code = ErrorCode::PathFileAccessError;  // for FolderUnreadable, JournalNotWritten
     JournalKind kind = JournalKind::Commit;
-    std::u16string folder;          // the folder renamed in (for EarlierWorkWaits: the waiting one)
+    std::u16string folder;  // the (first) folder renamed in (for EarlierWorkWaits: the waiting one)
     std::u16string journalPath;     // this run's journal (for EarlierWorkWaits: the waiting one)
     std::vector<RenamePair> pairs;  // the journal's pairs, in their order
+    // The job's folders, each with where its pairs begin (as the journal's jobFolders); empty
+    // when nothing was renamed.
+    std::vector<JournalFolder> folders;
+    // Folders of a job left out before anything was renamed: their path no longer names the
+    // folder held (FolderReplaced, for that folder alone).
+    std::vector<std::u16string> foldersReplaced;
     // One per pair: what this run did with it. Unknown for a pair it was not to try (an
     // earlier undo gave that file its old name back already); NotReached after a stop.
     std::vector<PairResult> results;
@@ -82,11 +88,31 @@ EngineRun commitRenames(Platform& platform, const std::u16string& workDir, HeldF
                         const std::u16string& folderPath, std::vector<RenamePair> pairs,
                         WorkProgress& progress);
 
+// A folder of a job: held since its names were read at path, and its pairs.
+struct FolderRenames {
+    HeldFolder* folder = nullptr;
+    std::u16string path;
+    std::vector<RenamePair> pairs;
+};
+
+// One job over several folders, under one journal: as commitRenames in each folder, each
+// folder's pairs in their order. A folder whose path no longer names the folder held is left
+// out (foldersReplaced); nothing is renamed when all are. The folders are renamed at once on
+// up to threads threads; progress counts the renames of the whole job, told on the calling
+// thread, and a stop ends every folder's renames between two of them.
+EngineRun commitJob(Platform& platform, const std::u16string& workDir,
+                    std::vector<FolderRenames> folders, WorkProgress& progress,
+                    unsigned threads = 1);
+
 // --- Undo of the last commit
 
 struct UndoPlan {
-    JournalHead commit;             // the last commit's head
-    std::vector<RenamePair> pairs;  // new name -> old name of every pair it renamed, last first
+    JournalHead commit;  // the last commit's head (its folders; its pairs left out)
+    // New name -> old name of every pair it renamed, folder after folder, in each folder last
+    // first.
+    std::vector<RenamePair> pairs;
+    // The folders with a pair to undo, each with where its pairs begin in pairs.
+    std::vector<JournalFolder> folders;
     // One per pair: an earlier undo of this commit (stopped, or left after a crash) gave that
     // file its old name back already; the undo does not try it again, nor report it.
     std::vector<bool> restored;
@@ -97,9 +123,9 @@ struct UndoPlan {
     std::size_t toUndo() const;
 };
 
-// The undo of the last commit of workDir when it renamed in the folder of that identity:
-// nothing when there is no finished commit journal of the user's own for it, or when every
-// file it renamed was given its old name back already.
+// The undo of the last commit of workDir when it renamed in the folder of that identity (any
+// folder of its job): nothing when there is no finished commit journal of the user's own for
+// it, or when every file it renamed was given its old name back already.
 std::optional<UndoPlan> planUndo(Platform& platform, const std::u16string& workDir,
                                  const FolderIdentity& folder);
 
@@ -114,8 +140,10 @@ std::optional<UndoRefusal> whyNoUndo(Platform& platform, const std::u16string& w
 struct UndoableFiles {
     EngineRun::Verdict verdict = EngineRun::Verdict::Done;
     ErrorCode code = ErrorCode::PathFileAccessError;
+    std::u16string refusedFolder;  // the folder of the job that is replaced or unreadable
     std::size_t count = 0;
-    std::shared_ptr<HeldFolder> folder;
+    std::size_t folderCount = 0;  // the folders of the job holding a file of count
+    std::vector<std::shared_ptr<HeldFolder>> folders;  // one per folder of the plan
     // What each pair's current name (its new name) was when the folder was read, once it was
     // held: the undo renames only a file found so, and looks again at the type of a source only
     // when the folder changed since (HeldFolder::beginRenaming).
@@ -131,7 +159,7 @@ UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan);
 // filesStillRenamed found it (call it right before, or reuse its answer after a question: a
 // change of the folder since is noticed).
 EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const UndoPlan& plan,
-                     const UndoableFiles& files, WorkProgress& progress);
+                     const UndoableFiles& files, WorkProgress& progress, unsigned threads = 1);
 
 // --- Recovery of work that did not finish
 
@@ -146,10 +174,14 @@ struct UnfinishedJournal {
 
     std::u16string path;
     Journal journal;
-    FolderState folderState = FolderState::Readable;
+    FolderState folderState = FolderState::Readable;  // of every folder of the job
     ErrorCode folderError = ErrorCode::PathNotFound;
-    std::shared_ptr<HeldFolder> folder;
+    std::u16string problemFolder;                      // the folder that is Unreadable or Replaced
+    std::vector<std::shared_ptr<HeldFolder>> folders;  // one per folder of the job: Readable
     std::vector<PairPlace> places;
+
+    // Whether the folder of that identity is one of the job's.
+    bool holds(const FolderIdentity& identity) const;
 };
 
 struct JournalSearch {
@@ -185,6 +217,6 @@ struct RecoveryRun {
 // anything can stop the work. The journal records the choice, each rename as it happens, then
 // the place of every file, and is finished, so that the question is not asked again.
 RecoveryRun recoverUnfinished(Platform& platform, UnfinishedJournal& unfinished,
-                              RecoveryChoice choice, WorkProgress& progress);
+                              RecoveryChoice choice, WorkProgress& progress, unsigned threads = 1);
 
 }  // namespace minamori

@@ -21,9 +21,9 @@ struct UnfinishedWork {
 class UserQuestions {
 public:
     virtual ~UserQuestions() = default;
-    // Undo the last commit, which gives fileCount files their old names back? The default
-    // answer (Enter) is yes.
-    virtual bool confirmUndo(std::size_t fileCount) = 0;
+    // Undo the last commit, which gives fileCount files in folderCount folders their old names
+    // back? The default answer (Enter) is yes.
+    virtual bool confirmUndo(std::size_t fileCount, std::size_t folderCount) = 0;
     // What to do with work that did not finish.
     virtual RecoveryChoice askRecovery(const UnfinishedWork& work) = 0;
 };

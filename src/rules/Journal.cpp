@@ -11,6 +11,8 @@ namespace minamori {
 namespace {
 
 constexpr std::string_view kMagic = "minamori-journal\t2";
+// A job of several folders: the later folders' lines stand among the pairs.
+constexpr std::string_view kJobMagic = "minamori-journal\t3";
 
 // The longest lines the program writes: a head line holds at most a folder path (4096 bytes,
 // each written as up to four), a pair two names of 255 bytes, a record a code and the
@@ -155,7 +157,8 @@ public:
     bool line(std::string_view line) {
         switch (stage_) {
             case Stage::Magic:
-                return advanceIf(line == kMagic, Stage::Kind);
+                job_ = line == kJobMagic;
+                return advanceIf(line == kMagic || job_, Stage::Kind);
             case Stage::Kind: {
                 const auto kind = field(line, "kind");
                 if (kind == "commit") {
@@ -185,14 +188,9 @@ public:
                 return advanceIf(folder.has_value(), Stage::Identity);
             }
             case Stage::Identity: {
-                const auto fields = splitFields(line);
-                if (fields.size() != 3 || fields[0] != "identity") {
-                    return broken();
-                }
-                const auto device = decimal64(fields[1]);
-                const auto inode = decimal64(fields[2]);
-                journal_.head.folderIdentity = {device.value_or(0), inode.value_or(0)};
-                return advanceIf(device && inode, Stage::Hop);
+                const auto identity = identityField(line);
+                journal_.head.folderIdentity = identity.value_or(FolderIdentity{});
+                return advanceIf(identity.has_value(), Stage::Hop);
             }
             case Stage::Hop: {
                 auto hop = nameField(line, "hop");
@@ -211,6 +209,9 @@ public:
             }
             case Stage::Pair: {
                 const auto fields = splitFields(line);
+                if (job_ && fields.size() == 2 && fields[0] == "folder") {
+                    return laterFolder(line);
+                }
                 if (fields.size() != 3 || fields[0] != "pair") {
                     return broken();
                 }
@@ -227,6 +228,15 @@ public:
                 if (journal_.head.pairs.size() == pairCount_) {
                     stage_ = Stage::Begin;
                 }
+                return true;
+            }
+            case Stage::LaterIdentity: {
+                const auto identity = identityField(line);
+                if (!identity) {
+                    return broken();
+                }
+                journal_.head.moreFolders.back().identity = *identity;
+                stage_ = Stage::Pair;
                 return true;
             }
             case Stage::Begin:
@@ -264,6 +274,7 @@ private:
         Hop,
         Pairs,
         Pair,
+        LaterIdentity,
         Begin,
         Records,
         Broken
@@ -279,6 +290,33 @@ private:
     bool broken() {
         stage_ = Stage::Broken;
         return false;
+    }
+
+    static std::optional<FolderIdentity> identityField(std::string_view line) {
+        const auto fields = splitFields(line);
+        if (fields.size() != 3 || fields[0] != "identity") {
+            return std::nullopt;
+        }
+        const auto device = decimal64(fields[1]);
+        const auto inode = decimal64(fields[2]);
+        if (!device || !inode) {
+            return std::nullopt;
+        }
+        return FolderIdentity{*device, *inode};
+    }
+
+    // A later folder of a job: it follows at least one pair of the folder before it.
+    bool laterFolder(std::string_view line) {
+        auto path = nameField(line, "folder");
+        const std::size_t first = journal_.head.pairs.size();
+        const std::size_t previous =
+            journal_.head.moreFolders.empty() ? 0 : journal_.head.moreFolders.back().firstPair;
+        if (!path || first == previous || first == 0) {
+            return broken();
+        }
+        journal_.head.moreFolders.push_back({std::move(*path), {}, first});
+        stage_ = Stage::LaterIdentity;
+        return true;
     }
 
     static std::optional<std::string_view> field(std::string_view line, std::string_view name) {
@@ -302,6 +340,7 @@ private:
     Stage stage_ = Stage::Magic;
     Journal journal_;
     std::size_t pairCount_ = 0;
+    bool job_ = false;  // version 3: later folders may come among the pairs
 };
 
 void JournalReader::Parser::readRecord(std::string_view line) {
@@ -402,6 +441,19 @@ bool isCaseOnlyChange(std::u16string_view from, std::u16string_view to) {
     return equalUnderFolding(from, to);
 }
 
+std::vector<JournalFolder> jobFolders(const JournalHead& head) {
+    std::vector<JournalFolder> folders;
+    folders.reserve(1 + head.moreFolders.size());
+    folders.push_back({head.folder, head.folderIdentity, 0});
+    folders.insert(folders.end(), head.moreFolders.begin(), head.moreFolders.end());
+    return folders;
+}
+
+std::size_t pairsEnd(const JournalHead& head, std::size_t folderIndex) {
+    return folderIndex < head.moreFolders.size() ? head.moreFolders[folderIndex].firstPair
+                                                 : head.pairs.size();
+}
+
 std::size_t Journal::renamedCount() const {
     return static_cast<std::size_t>(
         std::count_if(results.begin(), results.end(),
@@ -455,7 +507,7 @@ std::optional<std::u16string> unescapeJournalName(std::string_view text) {
 std::string journalHeadText(const JournalHead& head) {
     std::string text;
     text.reserve(256 + head.pairs.size() * 64);
-    text += kMagic;
+    text += head.moreFolders.empty() ? kMagic : kJobMagic;
     text += kLineEnd;
     text += record({"kind", head.kind == JournalKind::Commit ? "commit" : "undo"});
     text += record({"id", head.id});
@@ -465,7 +517,15 @@ std::string journalHeadText(const JournalHead& head) {
                     std::to_string(head.folderIdentity.inode)});
     text += record({"hop", escapeJournalName(head.hopName)});
     text += record({"pairs", decimal(head.pairs.size())});
-    for (const RenamePair& pair : head.pairs) {
+    auto later = head.moreFolders.begin();
+    for (std::size_t i = 0; i < head.pairs.size(); ++i) {
+        if (later != head.moreFolders.end() && later->firstPair == i) {
+            text += record({"folder", escapeJournalName(later->path)});
+            text += record({"identity", std::to_string(later->identity.device),
+                            std::to_string(later->identity.inode)});
+            ++later;
+        }
+        const RenamePair& pair = head.pairs[i];
         text += "pair\t";
         appendEscapedName(text, pair.from);
         text += '\t';

@@ -12,32 +12,41 @@
 
 namespace minamori {
 
-// The journal of a batch of renames in one folder (a commit, or the undo of one), kept in the
-// working directory (or, when that cannot take it, in the state folder: engine/JournalFiles.h).
-// The program writes its head (what it is about to rename) crash-safely
-// before the first rename and appends the outcomes as they come, so that after a crash the
-// next start finds what was meant, and after a finished commit the undo finds what was done.
+// The journal of a job: a batch of renames in one folder or in several (a commit, or the undo
+// of one), kept in the working directory (or, when that cannot take it, in the state folder:
+// engine/JournalFiles.h). The program writes its head (what it is about to rename)
+// crash-safely before the first rename and appends the outcomes as they come, so that after a
+// crash the next start finds what was meant, and after a finished commit the undo finds what
+// was done.
 //
 // The file is UTF-8 text a person can read, one record per line (CR LF), fields apart by a tab:
 //
-//   minamori-journal	2
+// clang-format off
+//   minamori-journal	3                 (2 for a job of one folder, which has no later folder)
 //   kind	commit                      (or undo)
-//   id	3f9a0c27d41e88b2                (this journal's own; an undo names the one it undoes)
+//   id	3f9a0c27d41e88b2                (this journal's own)
 //   undoes	-                           (for an undo: the id of the commit it undoes)
-//   folder	/home/a/photos
-//   identity	2049	1835011          (the folder's device and inode numbers: the undo and
-//                                        the recovery rename only in that very folder)
-//   hop	.minamori-hop-3f9a0c27d41e88b2  (the hidden name a case-only rename passes through)
-//   pairs	2
-//   pair	IMG_0001.jpg	0001.jpg        (current name, new name; in the order of the
-//   renames) pair	IMG_0002.jpg	0002.jpg begin                               (the head ends
-//   here; it is written whole or not at all) renamed	0                         (outcomes by pair
-//   index, appended as they come)
-//   failed	1	58	rename: File exists   (the code of the failure and the system's
-//   words) skipped	1	53                      (an undo left the file alone: it changed
-//   since) cancelled	1                       (the user stopped before pair 1; later pairs
-//   untouched) recovery	finish                  (after a crash: finish, rollback or leave,
-//   then outcomes) finished
+//   folder	/home/a/photos               (the job's first folder)
+//   identity	2049	1835011          (its device and inode numbers: the undo and the
+//                                        recovery rename only in that very folder)
+//   hop	.minamori-hop-3f9a0c27d41e88b2  (the hidden name a case-only rename passes through,
+//                                        in any folder of the job)
+//   pairs	3                           (of the whole job)
+//   pair	IMG_0001.jpg	0001.jpg        (current name, new name, in the order of the renames
+//   pair	IMG_0002.jpg	0002.jpg         of its folder)
+//   folder	/home/a/photos/2024          (version 3: the next folder; the pairs after it are
+//   identity	2049	1835012           its own)
+//   pair	IMG_0003.jpg	0003.jpg
+//   begin                               (the head ends here; it is written whole or not at all)
+//   renamed	0                         (outcomes by pair index in the whole job, appended as
+//                                        they come; the folders' outcomes mix)
+//   failed	1	58	rename: File exists   (the code of the failure and the system's words)
+//   skipped	1	53                      (an undo left the file alone: it changed since)
+//   cancelled	1                       (the user stopped: pairs from 1 on without an outcome
+//                                        were not reached)
+//   recovery	finish                  (after a crash: finish, rollback or leave, then outcomes)
+//   finished
+// clang-format on
 //
 // Names and the folder are written with escapes, so that every name comes back exactly: "\\"
 // for a backslash, "\xHH" for a character below U+0020 or U+007F (tab and line ends among them)
@@ -87,18 +96,35 @@ struct PairResult {
 
 enum class RecoveryChoice { Finish, Rollback, Leave };
 
+// A folder of a job: its path, its identity, and where its pairs begin among the job's.
+struct JournalFolder {
+    std::u16string path;
+    FolderIdentity identity;
+    std::size_t firstPair = 0;
+
+    friend bool operator==(const JournalFolder&, const JournalFolder&) = default;
+};
+
 // The head of a journal: everything written before the first rename.
 struct JournalHead {
     JournalKind kind = JournalKind::Commit;
-    std::string id;      // 16 hex digits
-    std::string undoes;  // for an undo, the id of the commit it undoes; "" otherwise
-    std::u16string folder;
+    std::string id;         // 16 hex digits
+    std::string undoes;     // for an undo, the id of the commit it undoes; "" otherwise
+    std::u16string folder;  // the job's first folder
     FolderIdentity folderIdentity;
+    // The job's later folders, in order, each with at least one pair, after the first
+    // folder's pairs; none for a job of one folder.
+    std::vector<JournalFolder> moreFolders;
     std::u16string hopName;
-    std::vector<RenamePair> pairs;
+    std::vector<RenamePair> pairs;  // of every folder, folder after folder
 
     friend bool operator==(const JournalHead&, const JournalHead&) = default;
 };
+
+// Every folder of the job, the first one included (firstPair 0).
+std::vector<JournalFolder> jobFolders(const JournalHead& head);
+// The end of the pairs of folder k of jobFolders: its pairs are [firstPair, end).
+std::size_t pairsEnd(const JournalHead& head, std::size_t folderIndex);
 
 struct Journal {
     JournalHead head;

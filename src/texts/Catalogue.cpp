@@ -334,7 +334,12 @@ const char16_t kRecoveryRollbackCaption[] = u"元の名前に戻す";
 const char16_t kRecoveryLeaveCaption[] = u"このままにする";
 const char16_t kCancelButtonCaption[] = u"中止";
 
-std::u16string undoQuestionText(std::size_t fileCount) {
+std::u16string undoQuestionText(std::size_t fileCount, std::size_t folderCount) {
+    if (folderCount > 1) {
+        return joined({u"最後の本決定を元に戻し、", countOfFiles(folderCount),
+                       u" 個のフォルダーの ", countOfFiles(fileCount),
+                       u" 個のファイルを元の名前に戻しますか？"});
+    }
     return joined({u"最後の本決定を元に戻し、", countOfFiles(fileCount),
                    u" 個のファイルを元の名前に戻しますか？"});
 }

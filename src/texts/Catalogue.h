@@ -37,8 +37,9 @@ std::u16string notAFileReasonText();
 
 // The questions and captions of the undo, the recovery and the progress dialog.
 
-// The undo's confirmation: how many files get their old names back.
-std::u16string undoQuestionText(std::size_t fileCount);
+// The undo's confirmation: how many files get their old names back, and in how many folders
+// when the last commit renamed in several.
+std::u16string undoQuestionText(std::size_t fileCount, std::size_t folderCount = 1);
 // The start-up question about a commit or an undo that did not finish: its folder, how many
 // files it was to rename and how many of them bear their new names now.
 std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder, std::size_t total,

@@ -40,8 +40,9 @@ const char16_t kUsageHeadText[] =
     u"  minamori-cli preview [--list N | --replace FROM TO] [--recursive] [--format text|tsv]\n"
     u"                       [--lists DIR] [--quiet] [--null] FOLDER...\n"
     u"  minamori-cli rename  [--list N | --replace FROM TO] [--recursive] [--format text|tsv]\n"
-    u"                       [--lists DIR] [--quiet] [--null] [--dry-run] FOLDER...\n"
-    u"  minamori-cli undo [--yes] [--lists DIR] [--quiet] [--null] FOLDER\n"
+    u"                       [--lists DIR] [--quiet] [--null] [--dry-run] [--jobs N] FOLDER...\n"
+    u"  minamori-cli undo [--yes] [--lists DIR] [--quiet] [--null] [--jobs N] FOLDER\n"
+    u"  minamori-cli resume [--lists DIR] [--quiet] [--null] [--jobs N] FOLDER\n"
     u"  minamori-cli --help | --version\n"
     u"\n"
     u"削除リスト（sakujo01.txt〜sakujo20.txt）に従い、ウィンドウと同じ規則でフォルダーの\n"
@@ -52,7 +53,9 @@ const char16_t kUsageHeadText[] =
     u"  lists             削除リストのフォルダーと、各リストの番号とタイトルを表示します\n"
     u"  preview           変わる名前を「旧名 → 新名」で表示します（名前は変更しません）\n"
     u"  rename            名前を変更します（ウィンドウの Ctrl+Z か undo で元に戻せます）\n"
-    u"  undo              FOLDER で最後に行った本決定を元に戻します\n"
+    u"  undo              FOLDER を含む最後の本決定を、そのすべてのフォルダーで元に戻します\n"
+    u"                    （途中で終わった本決定は元の名前に戻します）\n"
+    u"  resume            FOLDER を含む途中で終わった本決定を最後まで行います\n"
     u"\n";
 
 const char16_t kListOptionHelp[] = u"削除リスト N（1〜20、既定は 1）で先頭の文字を削除します";
@@ -64,6 +67,7 @@ const char16_t kDryRunOptionHelp[] = u"rename で名前を変更せず、preview
 const char16_t kListsOptionHelp[] = u"DIR の削除リストを使い、記録もそこに残します";
 const char16_t kYesOptionHelp[] = u"undo で確認しません";
 const char16_t kQuietOptionHelp[] = u"標準出力に何も書きません（メッセージは標準エラーへ）";
+const char16_t kJobsOptionHelp[] = u"N 個のフォルダーを同時に処理します（既定はコア数、最大 8）";
 const char16_t kNullOptionHelp[] = u"出力の各行を改行ではなく NUL で終えます（xargs -0 向け）";
 
 const char16_t kUsageTailText[] =
@@ -166,6 +170,22 @@ std::u16string undoSummaryText(std::size_t files, std::size_t refused) {
 std::u16string nothingToUndoText(std::u16string_view folder) {
     return joined(
         {u"このフォルダーで最後に行った本決定はないため、元に戻すものはありません: ", folder});
+}
+
+std::u16string jobWaitsText(std::u16string_view folder) {
+    return joined(
+        {u"前回の処理が最後まで終わっていないため、", u"どのファイルの名前も変更しませんでした。",
+         u"\nフォルダー: ", folder, u"\n元に戻すには minamori-cli undo ", folder,
+         u" を、最後まで行うには minamori-cli resume ", folder, u" を実行してください。"});
+}
+
+std::u16string nothingToResumeText(std::u16string_view folder) {
+    return joined(
+        {u"このフォルダーで途中で終わった処理はないため、続けるものはありません: ", folder});
+}
+
+std::u16string jobCountText(std::u16string_view given) {
+    return joined({u"--jobs には 1 以上の数を指定してください: ", given});
 }
 
 const char16_t kUndoDeclinedText[] = u"元に戻しませんでした。";

@@ -23,6 +23,7 @@ extern const char16_t kListsOptionHelp[];
 extern const char16_t kYesOptionHelp[];
 extern const char16_t kQuietOptionHelp[];
 extern const char16_t kNullOptionHelp[];
+extern const char16_t kJobsOptionHelp[];
 // Under every usage error.
 extern const char16_t kSeeHelpText[];
 
@@ -59,6 +60,11 @@ std::u16string previewSummaryText(std::size_t files, std::size_t folders, std::s
 std::u16string renameSummaryText(std::size_t files, std::size_t folders, std::size_t refused);
 std::u16string undoSummaryText(std::size_t files, std::size_t refused);
 std::u16string nothingToUndoText(std::u16string_view folder);
+// A job cut short waits for undo or resume: rename refuses, and so does resume with no such job.
+std::u16string jobWaitsText(std::u16string_view folder);
+std::u16string nothingToResumeText(std::u16string_view folder);
+// --jobs takes a count of threads from 1 on.
+std::u16string jobCountText(std::u16string_view given);
 extern const char16_t kUndoDeclinedText[];
 // After the undo's question (Catalogue.h: undoQuestionText).
 extern const char16_t kYesNoPrompt[];

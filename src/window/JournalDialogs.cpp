@@ -42,12 +42,13 @@ void WindowQuestions::answerAsEscapeFromNowOn() {
     }
 }
 
-bool WindowQuestions::confirmUndo(std::size_t fileCount) {
+bool WindowQuestions::confirmUndo(std::size_t fileCount, std::size_t folderCount) {
     if (answerAsEscape_) {
         return false;
     }
     QMessageBox box(QMessageBox::Question, QString::fromUtf16(captions::kWindow),
-                    toQString(undoQuestionText(fileCount)), QMessageBox::NoButton, owner_);
+                    toQString(undoQuestionText(fileCount, folderCount)), QMessageBox::NoButton,
+                    owner_);
     box.setTextFormat(Qt::PlainText);
     QPushButton* undo = box.addButton(toQString(kUndoButtonCaption), QMessageBox::AcceptRole);
     QPushButton* keep = box.addButton(toQString(kKeepButtonCaption), QMessageBox::RejectRole);

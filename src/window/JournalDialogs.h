@@ -22,7 +22,7 @@ public:
     explicit WindowQuestions(QWidget* owner) : owner_(owner) {}
 
     // Its default button (Enter) undoes; Escape does nothing.
-    bool confirmUndo(std::size_t fileCount) override;
+    bool confirmUndo(std::size_t fileCount, std::size_t folderCount) override;
     // Three buttons; the default (Enter) and Escape leave the files as they are.
     RecoveryChoice askRecovery(const UnfinishedWork& work) override;
 

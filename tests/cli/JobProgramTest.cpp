@@ -1,5 +1,6 @@
 // The real minamori-cli over several folders, as one who swaps links under it or stops it
 // halfway would run it: what it renames, and that it never leaves the trees it was given.
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "ProgramRun.h"
+#include "handlers/rename/Undo.h"
+#include "support/FormTestBed.h"
+#include "support/ScriptedQuestions.h"
 #include "support/TempDir.h"
 
 namespace minamori::cli {
@@ -58,7 +62,7 @@ public:
         tmp.createFolder("work/" + folder);
         for (std::size_t i = 0; i < count; ++i) {
             const std::string name = numbered(i);
-            tmp.createFile("work/" + folder + "/" + name, name);
+            tmp.createFile(std::string("work/").append(folder).append("/").append(name), name);
         }
     }
     static std::string numbered(std::size_t i) {
@@ -73,6 +77,19 @@ public:
         while (!fs::exists(work("minamori-journal.txt")) &&
                std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
+    // Waits until the first file of one of the folders bears its new name.
+    void waitForARename(const std::vector<std::string>& folders) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const std::string& folder : folders) {
+                if (fs::exists(work(folder + "/y00000.txt"))) {
+                    return;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     }
 
@@ -97,8 +114,8 @@ TEST(JobProgramTest, ALinkSwappedInDuringTheRunDoesNotLeadOutOfTheTree) {
     EXPECT_EQ(filesBelow(bed.work("victim")), std::vector<std::string>{"xprecious.txt"})
         << run.out << run.err;
     EXPECT_EQ(run.out.find("precious"), std::string::npos) << run.out;
-    EXPECT_EQ(filesBelow(bed.work("b.moved")), std::vector<std::string>{"x.txt"})
-        << "moved away: its path no longer names it";
+    EXPECT_EQ(filesBelow(bed.work("b.moved")), std::vector<std::string>{"y.txt"})
+        << "renamed in the very folder the walk found, wherever it went";
     EXPECT_EQ(bed.tmp.readFile("work/tree/a/y00000.txt"), "x00000.txt");
 }
 
@@ -148,6 +165,176 @@ TEST(JobProgramTest, AHangUpStopsTheRunBetweenTwoRenames) {
         ASSERT_NE(underOld, fs::exists(bed.work("d/" + renamed))) << old;
         ASSERT_EQ(bed.tmp.readFile("work/d/" + (underOld ? old : renamed)), old);
     }
+}
+
+// Each file of the folders: under its old name (x...) or its new one (y...), exactly once,
+// with its own content. Gives how many bear their new names.
+std::size_t renamedOnce(const JobBed& bed, const std::vector<std::string>& folders,
+                        std::size_t filesEach) {
+    std::size_t renamed = 0;
+    for (const std::string& folder : folders) {
+        EXPECT_EQ(filesBelow(bed.work(folder)).size(), filesEach) << folder;
+        for (std::size_t i = 0; i < filesEach; ++i) {
+            const std::string old = JobBed::numbered(i);
+            const std::string renamedName = "y" + old.substr(1);
+            const std::string in = folder + "/";
+            const bool underOld = fs::exists(bed.work(in + old));
+            const bool underNew = fs::exists(bed.work(in + renamedName));
+            EXPECT_NE(underOld, underNew) << folder << "/" << old;
+            EXPECT_EQ(bed.tmp.readFile("work/" + folder + "/" + (underOld ? old : renamedName)),
+                      old);
+            renamed += underNew ? 1 : 0;
+        }
+    }
+    return renamed;
+}
+
+const std::vector<std::string> kTree{"tree/a", "tree/b", "tree/c"};
+
+// The number written after mark in text (its digits, any separators left out).
+std::size_t countAfter(const std::string& text, const std::string& mark) {
+    std::size_t at = text.find(mark);
+    if (at == std::string::npos) {
+        return static_cast<std::size_t>(-1);
+    }
+    std::string digits;
+    for (at += mark.size();
+         at < text.size() &&
+         (std::isdigit(static_cast<unsigned char>(text[at])) != 0 || text[at] == ',');
+         ++at) {
+        if (text[at] != ',') {
+            digits += text[at];
+        }
+    }
+    return digits.empty() ? static_cast<std::size_t>(-1) : std::stoul(digits);
+}
+
+// A rename of several folders is one job: the undo of any one of its folders takes it back in
+// all of them, and says so.
+TEST(JobProgramTest, AJobIsUndoneFromAnyOfItsFolders) {
+    const std::vector<std::vector<std::string>> kRenames{
+        {"rename", "--replace", "x", "y", "--recursive", "tree"},
+        {"rename", "--replace", "x", "y", "--jobs", "1", "tree/a", "tree/b", "tree/c"},
+    };
+    for (const std::vector<std::string>& rename : kRenames) {
+        for (const std::string& undoFrom : kTree) {
+            SCOPED_TRACE(rename.back() + ", undone from " + undoFrom);
+            JobBed bed;
+            for (const std::string& folder : kTree) {
+                bed.createNumberedFiles(folder, 50);
+            }
+            const testing::ProgramRun renamed = bed.run(rename);
+            ASSERT_EQ(renamed.status, 0) << renamed.err;
+            ASSERT_EQ(renamedOnce(bed, kTree, 50), 150U);
+
+            const testing::ProgramRun undone = bed.run({"undo", "--yes", undoFrom});
+
+            EXPECT_EQ(undone.status, 0) << undone.err;
+            EXPECT_EQ(renamedOnce(bed, kTree, 50), 0U);
+            EXPECT_NE(undone.out.find("150 個のファイルを元の名前に戻しました"), std::string::npos)
+                << undone.out;
+            for (const std::string& folder : kTree) {
+                EXPECT_NE(undone.out.find(bed.work(folder) + ":\n"), std::string::npos)
+                    << folder << " is reported:\n"
+                    << undone.out;
+            }
+            const testing::ProgramRun again = bed.run({"undo", "--yes", undoFrom});
+            EXPECT_NE(again.err.find("元に戻すものはありません"), std::string::npos)
+                << "a second undo has nothing left: " << again.err;
+        }
+    }
+}
+
+// A job cut short (killed at once, or hung up, which stops it between two renames) over
+// several folders on several threads: undo gives every file its old name back, resume gives
+// every file its new one, a rename in the meantime renames nothing and says what to do, and
+// the report agrees with the disk.
+TEST(JobProgramTest, AJobCutShortIsUndoneOrResumed) {
+    struct Case {
+        int signal;
+        const char* command;  // undo or resume
+        // After it: all under their old names (0), all under their new ones (kAll), or as the
+        // signal left them (-1: a hang-up leaves a finished journal, nothing to resume).
+        long renamedAfter;
+    };
+    constexpr std::size_t kEach = 4000;
+    constexpr long kAll = 3 * static_cast<long>(kEach);
+    const Case kCases[] = {
+        {SIGKILL, "undo", 0},
+        {SIGKILL, "resume", kAll},
+        {SIGHUP, "undo", 0},
+        {SIGHUP, "resume", -1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.signal == SIGKILL ? "SIGKILL, " : "SIGHUP, ") + c.command);
+        JobBed bed;
+        for (const std::string& folder : kTree) {
+            bed.createNumberedFiles(folder, kEach);
+        }
+        bed.createNumberedFiles("other", 3);
+        auto program =
+            bed.start({"rename", "--replace", "x", "y", "--recursive", "--jobs", "3", "tree"});
+        bed.waitForARename(kTree);
+        program->signal(c.signal);
+        const testing::ProgramRun stopped = program->wait();
+        EXPECT_EQ(stopped.status == -1, c.signal == SIGKILL) << stopped.err;
+        const std::size_t renamedBefore = renamedOnce(bed, kTree, kEach);
+        EXPECT_GT(renamedBefore, 0U);
+        EXPECT_LT(renamedBefore, 3 * kEach) << "stopped in the middle";
+
+        if (c.signal == SIGKILL) {
+            const testing::ProgramRun refused = bed.run({"rename", "--replace", "x", "y", "other"});
+            EXPECT_EQ(refused.status, 2);
+            EXPECT_NE(refused.err.find("minamori-cli undo " + bed.work("tree/a")),
+                      std::string::npos)
+                << refused.err;
+            EXPECT_NE(refused.err.find("minamori-cli resume"), std::string::npos);
+            EXPECT_EQ(renamedOnce(bed, {"other"}, 3), 0U);
+        }
+
+        const std::string& from = kTree[1];
+        const testing::ProgramRun after = bed.run(
+            c.command == std::string("undo") ? std::vector<std::string>{"undo", "--yes", from}
+                                             : std::vector<std::string>{"resume", from});
+
+        EXPECT_EQ(after.status, 0) << after.err;
+        const std::size_t renamed = renamedOnce(bed, kTree, kEach);
+        EXPECT_EQ(static_cast<long>(renamed),
+                  c.renamedAfter < 0 ? static_cast<long>(renamedBefore) : c.renamedAfter);
+        if (c.signal == SIGKILL) {
+            // The report: the window's words, with the counts on disk.
+            EXPECT_EQ(countAfter(after.out, "新しい名前のファイルは "), renamed) << after.out;
+            EXPECT_EQ(countAfter(after.out, "元の名前のファイルは "), 3 * kEach - renamed)
+                << after.out;
+            // Nothing waits any more.
+            EXPECT_EQ(bed.run({"rename", "--replace", "x", "y", "other"}).status, 0);
+        }
+    }
+}
+
+// The two front ends share the job's journal: a job of the command line over several folders
+// is undone by the window from any of them, and the window's question says how many folders.
+TEST(JobProgramTest, TheWindowUndoesAJobOfTheCommandLine) {
+    minamori::testing::FormTestBed bed;
+    bed.baseDir.createFiles({"files/xa.txt", "files/sub/xb.txt", "files/sub/xc.txt"});
+    minamori::testing::TempDir runtime;
+    runtime.createFolder("r");
+    fs::permissions(runtime.pathOf("r"), fs::perms::owner_all);
+    const testing::ProgramRun run = testing::runProgram(
+        bed.baseDir.path(),
+        {"rename", "--replace", "x", "y", "--recursive", "--lists", ".", "files"},
+        runtime.pathOf("r"));
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    Form1& form = bed.restart();
+    form.File1.setPath(bed.folder() + u"/sub");
+    minamori::testing::ScriptedQuestions questions;
+    undoLastCommit(form, questions);
+
+    EXPECT_EQ(questions.undoCounts, std::vector<std::size_t>{3});
+    EXPECT_EQ(questions.undoFolderCounts, std::vector<std::size_t>{2});
+    EXPECT_EQ(filesBelow(bed.baseDir.pathOf("files")),
+              (std::vector<std::string>{"sub/xb.txt", "sub/xc.txt", "xa.txt"}));
 }
 
 }  // namespace

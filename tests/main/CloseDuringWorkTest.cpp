@@ -249,7 +249,7 @@ void CloseDuringWorkTest::terminationDuringTheUndoQuestionClosesAsACloseDoes() {
              settingsWritesBefore + 1);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     // A question asked from now on is answered at once, without a box.
-    QVERIFY(!session.window->questions().confirmUndo(2));
+    QVERIFY(!session.window->questions().confirmUndo(2, 1));
 }
 
 MINAMORI_WINDOW_TEST_MAIN(CloseDuringWorkTest)

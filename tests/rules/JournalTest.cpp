@@ -178,6 +178,38 @@ TEST(JournalTest, AnIncompleteOrForeignHeadIsNoJournal) {
     }
 }
 
+// A job of several folders: version 3, each later folder's lines ahead of its own pairs; read
+// back folder by folder. A job of one folder is written as version 2, which older programs read.
+TEST(JournalTest, AJobOfSeveralFoldersRoundTripsAndAMisplacedFolderIsNoJournal) {
+    JournalHead head = sampleHead();
+    ASSERT_GE(head.pairs.size(), 4U);
+    head.moreFolders = {{u"/home/a/\u5199\t2", {2049, 7}, 1}, {u"/b", {2050, 8}, 3}};
+    const std::string text = journalHeadText(head);
+    EXPECT_TRUE(text.starts_with("minamori-journal\t3\r\n"));
+    EXPECT_NE(text.find("\r\nfolder\t/b\r\nidentity\t2050\t8\r\npair\t"), std::string::npos);
+    const auto journal = parseJournal(text + outcomeRecord(3, {PairOutcome::Renamed, {}, {}}));
+    ASSERT_TRUE(journal.has_value());
+    EXPECT_EQ(journal->head, head);
+    EXPECT_EQ(journal->results[3].outcome, PairOutcome::Renamed);
+    const std::vector<JournalFolder> folders = jobFolders(journal->head);
+    ASSERT_EQ(folders.size(), 3U);
+    EXPECT_EQ(folders[0], (JournalFolder{head.folder, head.folderIdentity, 0}));
+    EXPECT_EQ(pairsEnd(journal->head, 0), 1U);
+    EXPECT_EQ(pairsEnd(journal->head, 2), head.pairs.size());
+
+    const std::string kBroken[] = {
+        // a later folder in a journal of version 2
+        std::string(text).replace(text.find("\t3"), 2, "\t2"),
+        // a later folder with no pair before the next one
+        std::string(text).replace(text.find("folder\t/b"), 0, "folder\t/c\r\nidentity\t1\t2\r\n"),
+        // a later folder without its identity
+        std::string(text).replace(text.find("identity\t2050"), 18, ""),
+    };
+    for (const std::string& broken : kBroken) {
+        EXPECT_EQ(parseJournal(broken), std::nullopt) << broken.substr(0, 200);
+    }
+}
+
 // A journal read in pieces of any size is read as the whole text is; a line longer than any
 // the program writes ends the reading.
 TEST(JournalReaderTest, PiecesOfAnySizeGiveTheWholeJournalAndOverlongLinesStopIt) {

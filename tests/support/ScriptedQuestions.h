@@ -11,8 +11,9 @@ namespace minamori::testing {
 // Answers the core's questions as scripted, and keeps what was asked.
 class ScriptedQuestions : public UserQuestions {
 public:
-    bool confirmUndo(std::size_t fileCount) override {
+    bool confirmUndo(std::size_t fileCount, std::size_t folderCount) override {
         undoCounts.push_back(fileCount);
+        undoFolderCounts.push_back(folderCount);
         return undoAnswer;
     }
     RecoveryChoice askRecovery(const UnfinishedWork& work) override {
@@ -23,6 +24,7 @@ public:
     bool undoAnswer = true;
     RecoveryChoice recoveryAnswer = RecoveryChoice::Leave;
     std::vector<std::size_t> undoCounts;
+    std::vector<std::size_t> undoFolderCounts;
     std::vector<UnfinishedWork> recoveries;
 };
 

@@ -292,6 +292,9 @@ TEST(Catalogue, TheUndoAndRecoveryNoticesSayWhatWasDone) {
 TEST(Catalogue, TheUndoAndRecoveryQuestionsNameTheirCounts) {
     EXPECT_EQ(undoQuestionText(2),
               u"最後の本決定を元に戻し、2 個のファイルを元の名前に戻しますか？");
+    EXPECT_EQ(
+        undoQuestionText(12000, 3),
+        u"最後の本決定を元に戻し、3 個のフォルダーの 12,000 個のファイルを元の名前に戻しますか？");
     EXPECT_EQ(recoveryQuestionText(JournalKind::Commit, u"/home/a/写真\n", 12, 5),
               u"前回の本決定は最後まで終わりませんでした。\nフォルダー: /home/a/写真\uFFFD\n"
               u"12 個のうち 5 個のファイルが新しい名前になっています。\n\n"

@@ -44,11 +44,11 @@ void offerRecovery(Form1& form, UserQuestions& questions) {
     const JournalHead& head = unfinished.journal.head;
     switch (unfinished.folderState) {
         case UnfinishedJournal::FolderState::Unreadable:
-            parts.emplace_back(RecoveryPostponed{head.folder, unfinished.folderError});
+            parts.emplace_back(RecoveryPostponed{unfinished.problemFolder, unfinished.folderError});
             tellParts();
             return;
         case UnfinishedJournal::FolderState::Replaced:
-            parts.emplace_back(RecoveryFolderReplaced{head.folder});
+            parts.emplace_back(RecoveryFolderReplaced{unfinished.problemFolder});
             tellParts();
             return;
         case UnfinishedJournal::FolderState::Readable:
@@ -58,8 +58,7 @@ void offerRecovery(Form1& form, UserQuestions& questions) {
                               countPlaces(unfinished.places, PairPlace::New)};
     // The window shows the folder concerned while it asks, so that the user sees its files.
     const std::shared_ptr<HeldFolder>& before = form.File1.heldFolder();
-    if (unfinished.folder != nullptr &&
-        (before == nullptr || before->identity() != unfinished.folder->identity())) {
+    if (before == nullptr || !unfinished.holds(before->identity())) {
         try {
             openFolderFromOutside(form, head.folder);
         } catch (const PlatformError&) {
@@ -78,8 +77,7 @@ void offerRecovery(Form1& form, UserQuestions& questions) {
         parts.emplace_back(stepFailed(FailedStep::AppendRecovery, error));
     }
     const std::shared_ptr<HeldFolder>& shown = form.File1.heldFolder();
-    if (shown != nullptr && unfinished.folder != nullptr &&
-        shown->identity() == unfinished.folder->identity()) {
+    if (shown != nullptr && unfinished.holds(shown->identity())) {
         afterTheWork(form, withTrailingSlash(form.File1.path()), reportNotice(std::move(parts)));
         return;
     }

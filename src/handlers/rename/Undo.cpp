@@ -46,7 +46,7 @@ void undoLastCommit(Form1& form, UserQuestions& questions) {
         EngineRun refused;
         refused.verdict = files.verdict;
         refused.code = files.code;
-        refused.folder = plan->commit.folder;
+        refused.folder = files.refusedFolder;
         form.messages.tell(*runNotice(refused));
         return;
     }
@@ -54,7 +54,7 @@ void undoLastCommit(Form1& form, UserQuestions& questions) {
         form.messages.tell(NothingLeftToUndo{});
         return;
     }
-    if (!questions.confirmUndo(files.count)) {
+    if (!questions.confirmUndo(files.count, files.folderCount)) {
         return;
     }
     const EngineRun run = undoCommit(form.platform, form.BaseDir, *plan, files, *form.progress);

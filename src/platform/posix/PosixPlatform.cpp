@@ -320,8 +320,17 @@ std::vector<Platform::HeldSubfolder> PosixPlatform::holdSubfolders(HeldFolder& f
         // O_NOFOLLOW: a link put under the name since it was read is not entered.
         FileDescriptor fd(::openat(posixFolder->descriptor(), entry->d_name,
                                    O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd.isOpen()) {
+            // Gone, or no longer a folder (a link put in its place): not a subfolder now. Any
+            // other failure (no descriptor left, no access) is told.
+            if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) {
+                continue;
+            }
+            throw folderFailure(errno, joinPath(path, decodeFileName(entry->d_name)), "open",
+                                options_.mountTablePath);
+        }
         struct stat status {};
-        if (!fd.isOpen() || ::fstat(fd.get(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        if (::fstat(fd.get(), &status) != 0 || !S_ISDIR(status.st_mode)) {
             continue;
         }
         int error = 0;
