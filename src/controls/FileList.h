@@ -72,7 +72,8 @@ public:
 
     // The folder whose files the items are, held since they were read (taken before the
     // reading, so that a folder put in place of another meanwhile is never taken for the one
-    // read). Null until a folder has been read.
+    // read). Null until a folder has been read. Each reading probes once whether the folder's
+    // volume folds case (HeldFolder::probeLetterCase), which the held folder then tells.
     const std::shared_ptr<HeldFolder>& heldFolder() const { return heldFolder_; }
 
     Signal<> pathChanged;

@@ -857,6 +857,7 @@ RecoveryRun recoverUnfinished(Platform& platform, UnfinishedJournal& unfinished,
     }
     journal.finish();
     run.journalIncomplete = journal.appendFailure();
+    run.withoutFullGuard = folder.renamedWithoutFullGuard();
     return run;
 }
 

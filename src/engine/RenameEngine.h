@@ -208,6 +208,7 @@ struct RecoveryRun {
     std::vector<RecoveryFailure> failed;
     bool cancelled = false;
     std::optional<ErrorCode> journalIncomplete;  // as EngineRun's
+    bool withoutFullGuard = false;               // as EngineRun's
 };
 
 // Carries out the user's choice on a Readable journal: Finish renames the files still under

@@ -73,6 +73,9 @@ void offerRecovery(Form1& form, UserQuestions& questions) {
         if (run.journalIncomplete) {
             parts.emplace_back(JournalIncomplete{unfinished.path, *run.journalIncomplete});
         }
+        if (run.withoutFullGuard) {
+            parts.emplace_back(RenamedWithoutFullGuard{head.folder});
+        }
     } catch (const PlatformError& error) {
         parts.emplace_back(stepFailed(FailedStep::AppendRecovery, error));
     }

@@ -131,6 +131,33 @@ TEST(OtherVolumes, WithoutLinksOrNoReplaceRenamesAFileMadeMeanwhileIsNotReplaced
     EXPECT_EQ(bed.contentOf(u"A_gap-1.txt"), "A_gap-1.txt");
 }
 
+// The recovery on such a volume renames the same weaker way, and says so.
+TEST(OtherVolumes, WithoutLinksOrNoReplaceRenamesTheRecoverySaysTheGuardIsWeaker) {
+    BedOn on;
+    if (!on.put(Place::Racing)) {
+        GTEST_SKIP() << on.whyNot;
+    }
+    FormTestBed& bed = on.bed;
+    testing::FaultPlatform stopping(bed.posix);
+    stopping.add({.operation = testing::Operation::Rename,
+                  .name = u"A_f2.txt",
+                  .action = [](const std::u16string&) { throw ProcessEnded{}; }});
+    Form1& form = bed.open({u"A_f1.txt", u"A_f2.txt"}, &stopping);
+    testing::useHeadMode(form, {u"A_"}, u"");
+    onCommand1Click(form);
+    EXPECT_THROW(onCommand2Click(form), ProcessEnded);
+
+    testing::ScriptedQuestions questions;
+    questions.recoveryAnswer = RecoveryChoice::Finish;
+    bed.messages.told.clear();
+    offerRecovery(bed.restart(), questions);
+    EXPECT_EQ(bed.namesOnDisk(), (Names{u"f1.txt", u"f2.txt"}));
+    EXPECT_EQ(
+        bed.messages.told,
+        (testing::Notices{WorkReport{{RecoveryDone{RecoveryChoice::Finish, 2, 0, 0, false, {}},
+                                      RenamedWithoutFullGuard{bed.folder()}}}}));
+}
+
 // On a case-sensitive volume the probe finds no folding, and names in other case are free.
 TEST(OtherVolumes, OnALocalDiskLetterCaseKeepsNamesApart) {
     BedOn on;
