@@ -312,7 +312,9 @@ void runUnderJournal(Platform& platform, const std::u16string& workDir, const Jo
     }
     journal->finish();
     run.journalIncomplete = journal->appendFailure();
-    run.withoutFullGuard = folder.renamedWithoutFullGuard();
+    run.withoutFullGuard = std::ranges::any_of(folders, [](const FolderSteps& steps) {
+        return steps.folder != nullptr && steps.folder->renamedWithoutFullGuard();
+    });
 }
 
 }  // namespace
@@ -857,7 +859,10 @@ RecoveryRun recoverUnfinished(Platform& platform, UnfinishedJournal& unfinished,
     }
     journal.finish();
     run.journalIncomplete = journal.appendFailure();
-    run.withoutFullGuard = folder.renamedWithoutFullGuard();
+    run.withoutFullGuard = std::ranges::any_of(
+        unfinished.folders, [](const std::shared_ptr<HeldFolder>& held) {
+            return held != nullptr && held->renamedWithoutFullGuard();
+        });
     return run;
 }
 
