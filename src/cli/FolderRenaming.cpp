@@ -232,6 +232,9 @@ JobRenamed FolderRenaming::renameJob(const std::vector<FolderPlan>& plans, unsig
     if (run.journalIncomplete) {
         result.notices.emplace_back(JournalIncomplete{run.journalPath, *run.journalIncomplete});
     }
+    if (run.withoutFullGuard) {
+        result.notices.emplace_back(RenamedWithoutFullGuard{run.folder});
+    }
     return result;
 }
 
