@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <thread>
 #include <variant>
@@ -66,8 +67,12 @@ public:
         }
     }
 
-    // A message on standard error, after the program's name.
+    // A message on standard error, after the program's name; each problem once, however many
+    // steps meet it (a folder that cannot be read is met by the walk and by its reading).
     void tell(std::u16string_view message) {
+        if (!told_.emplace(message).second) {
+            return;
+        }
         progress_.clear();
         console_.err << kProgramName << ": " << messageBytes(message) << '\n' << std::flush;
     }
@@ -173,7 +178,9 @@ private:
     bool takeInstanceLock(JournalKind kind, const std::u16string& listsFolder) {
         try {
             if (platform_.anotherInstanceUsesFolder(listsFolder)) {
-                tell(windowRunsText(kind));
+                tell(platform_.commandLineUsesFolder(listsFolder)
+                         ? commandLineRunsText(kind, listedName(listsFolder))
+                         : windowRunsText(kind));
                 raise(kExitUsage);
                 return false;
             }
@@ -463,6 +470,7 @@ private:
     TerminalProgress progress_;
     int status_ = kExitDone;
     std::unique_ptr<RecordPrinter> printer_;
+    std::set<std::u16string, std::less<>> told_;
 };
 
 }  // namespace

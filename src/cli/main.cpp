@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
 
     std::ios::sync_with_stdio(false);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    minamori::PosixPlatform platform;
+    minamori::PosixPlatform::Options options;
+    options.commandLine = true;
+    minamori::PosixPlatform platform(options);
     minamori::cli::Console console{.in = std::cin,
                                    .out = std::cout,
                                    .err = std::cerr,

@@ -213,15 +213,9 @@ JournalWriter startJournal(Platform& platform, const std::u16string& workDir,
     if (inState.empty()) {
         throw *workDirFailure;
     }
-    try {
-        platform.makeStateFolder();
-        return JournalWriter(platform, inState, head);
-    } catch (const PlatformError& error) {
-        if (workDirFailure) {
-            throw *workDirFailure;
-        }
-        throw;
-    }
+    // The state folder was the last place left: what it refused is what stands in the way.
+    platform.makeStateFolder();
+    return JournalWriter(platform, inState, head);
 }
 
 void removeStaleJournalWrites(Platform& platform, const std::u16string& workDir) {

@@ -58,8 +58,9 @@ JournalFile readCurrentJournal(Platform& platform, const std::u16string& workDir
 // Writes the head of a new journal of head's kind where it can go: in the working directory,
 // unless a file not of the user's own lies under its name there or the write fails, and then in
 // the state folder (made when missing). The journal of that kind in the state folder is removed
-// first when the working directory takes the new one. Throws PlatformError, about the
-// working directory's journal, when neither place can take it.
+// first when the working directory takes the new one. Throws PlatformError when neither place
+// can take it: about the state folder or its journal (the last place tried), or about the
+// working directory's journal when there is no state folder.
 JournalWriter startJournal(Platform& platform, const std::u16string& workDir,
                            const JournalHead& head);
 

@@ -288,6 +288,7 @@ void runUnderJournal(Platform& platform, const std::u16string& workDir, const Jo
     } catch (const PlatformError& error) {
         run.verdict = EngineRun::Verdict::JournalNotWritten;
         run.code = error.code();
+        run.journalPath = error.path();  // the journal, or the state folder that refused it
         return;
     }
     run.journalPath = journal->path();

@@ -94,6 +94,10 @@ bool Platform::anotherInstanceUsesFolder(const std::u16string&) {
     return false;
 }
 
+bool Platform::commandLineUsesFolder(const std::u16string&) {
+    return false;
+}
+
 std::u16string Platform::stateFolder() {
     return {};
 }

@@ -146,9 +146,10 @@ public:
     // is made. By default there is none.
     virtual std::u16string dataFolder();
 
-    // Makes stateFolder() when it is missing, with its missing parents, mode 0700. 70 when it
-    // is not then a real folder of the user's own that no one else may write to; 76 when there
-    // is no state folder (the default).
+    // Makes stateFolder() when it is missing, with its missing parents, mode 0700. FolderNotOwn
+    // or FolderOpenToOthers when it is not then a real folder of the user's own that no one
+    // else may write to (76 when it is no folder); 76 when there is no state folder (the
+    // default).
     virtual void makeStateFolder();
 
     // Removes a file of the user's own (FileStanding::Own): 53 when there is none, 70 when it
@@ -200,6 +201,10 @@ public:
     // has no such locks) answers false: the per-user lock alone then keeps copies apart. By
     // default no folder is locked.
     virtual bool anotherInstanceUsesFolder(const std::u16string& folder);
+
+    // Whether the copy that uses folder (anotherInstanceUsesFolder) is a minamori-cli, not the
+    // window. By default false.
+    virtual bool commandLineUsesFolder(const std::u16string& folder);
 
     // Asks the instance that holds the lock to bring its window forward, and to open
     // folderToOpen first when it is not ""; a later instance does so before it ends. Never

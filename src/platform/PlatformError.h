@@ -17,6 +17,10 @@ enum class ErrorCode : int {
     PermissionDenied = 70,
     PathFileAccessError = 75,  // every failure without a code of its own
     PathNotFound = 76,
+    // A folder the program keeps its own records in (the state folder) that it refuses:
+    // another user's, or one that others may write to (a record there could be replaced).
+    FolderNotOwn = 1001,
+    FolderOpenToOthers = 1002,
 };
 
 // What an errno is about: a missing file (53) and a missing folder (76) share ENOENT.

@@ -110,6 +110,10 @@ std::u16string reasonOf(ErrorCode code) {
             return u"ファイルにアクセスできません";
         case ErrorCode::PathNotFound:
             return u"フォルダーが見つかりません";
+        case ErrorCode::FolderNotOwn:
+            return u"ほかのユーザーのフォルダーのため使いません";
+        case ErrorCode::FolderOpenToOthers:
+            return u"ほかのユーザーも書き込めるフォルダーのため使いません";
     }
     // A code outside the list still tells the user its number.
     return u"エラーが発生しました（コード " + decimal(static_cast<int>(code)) + u"）";
@@ -180,6 +184,8 @@ std::u16string_view remedyOf(ErrorCode code) {
         case ErrorCode::DiskFull:
             return u"ディスクの空き容量を増やしてから、";
         case ErrorCode::PermissionDenied:
+        case ErrorCode::FolderNotOwn:
+        case ErrorCode::FolderOpenToOthers:
             return u"ファイルとフォルダーのアクセス権を確かめてから、";
         case ErrorCode::DeviceUnavailable:
             return u"ドライブの準備ができてから、";

@@ -121,6 +121,12 @@ std::u16string windowRunsText(JournalKind kind) {
                    u"を行いません。ウィンドウを閉じてからもう一度実行してください"});
 }
 
+std::u16string commandLineRunsText(JournalKind kind, std::u16string_view listsFolder) {
+    return joined({u"別の minamori-cli が同じ削除リストのフォルダーで動いているため、",
+                   workName(kind), u"を行いません。それが終わってからもう一度実行してください: ",
+                   listsFolder});
+}
+
 std::u16string lockUnavailableText(std::u16string_view reason) {
     return joined({u"ほかに起動中かどうかを確かめられません（", reason, u"）"});
 }

@@ -44,6 +44,7 @@ extern const char16_t kUndoNeedsTerminalText[];
 // Inputs that cannot be read, and work that is refused.
 std::u16string folderUnreadableText(std::u16string_view folder, std::u16string_view reason);
 std::u16string windowRunsText(JournalKind kind);
+std::u16string commandLineRunsText(JournalKind kind, std::u16string_view listsFolder);
 std::u16string lockUnavailableText(std::u16string_view reason);
 
 // A folder whose files keep their names: a new name that no file can bear, or the folder was

@@ -9,13 +9,16 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ProgramRun.h"
+#include "cli/CommandLine.h"
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "handlers/rename/Undo.h"
@@ -682,6 +685,108 @@ TEST(ProgramTest, AStopBySignalEndsWith128AndTheSignalsNumber) {
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(filesBelow(program.folder()).size(), names.size());
     }
+}
+
+// Each message names what stands in the way: the other minamori-cli that holds the lists'
+// folder (not the window), and the state folder that was refused, and why (not the access to
+// the working directory's journal).
+TEST(ProgramTest, AMessageNamesWhatReallyStandsInTheWay) {
+    {
+        SCOPED_TRACE("another minamori-cli renames with the same lists");
+        ProgramBed program;
+        program.bed.writeListFile(1, listFile({"t", ""}));
+        std::vector<std::u16string> names;
+        for (int i = 0; i < 20000; ++i) {
+            names.push_back(u"x" + decodeFileName(std::to_string(i)));
+        }
+        program.bed.tmp.createFolderOfFiles(std::string(FormTestBed::kBase) + "/files", names);
+        program.bed.baseDir.createFiles({"other/a.txt"});
+        testing::StartedProgram first(program.bed.baseDir.path(),
+                                      {"rename", "--replace", "x", "y", "files"}, program.runtime(),
+                                      {}, program.environment());
+        const std::string journal = program.bed.baseDir.pathOf("minamori-journal.txt");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(journal) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+
+        const testing::ProgramRun second = program.run({"rename", "--replace", "a", "b", "other"});
+        first.signal(SIGINT);
+        first.wait();
+
+        EXPECT_EQ(second.status, 2);
+        EXPECT_NE(second.err.find("別の minamori-cli が同じ削除リストのフォルダーで動いている"),
+                  std::string::npos)
+            << second.err;
+        EXPECT_EQ(second.err.find("ウィンドウ"), std::string::npos) << second.err;
+        EXPECT_EQ(filesBelow(program.bed.baseDir.pathOf("other")),
+                  std::vector<std::string>{"a.txt"});
+    }
+    const struct {
+        const char* name;
+        std::function<bool(const std::string& folder)> spoil;  // false: not on this machine
+        std::string why;
+    } kStateFolders[] = {
+        {"a state folder that others may write to",
+         [](const std::string& folder) {
+             fs::permissions(folder, fs::perms::all);
+             return true;
+         },
+         "ほかのユーザーも書き込めるフォルダーのため使いません"},
+        {"a state folder of another user",
+         [](const std::string& folder) {
+             // Only root can give a folder away.
+             return ::geteuid() == 0 && ::chown(folder.c_str(), 65534, static_cast<gid_t>(-1)) == 0;
+         },
+         "ほかのユーザーのフォルダーのため使いません"},
+    };
+    for (const auto& c : kStateFolders) {
+        SCOPED_TRACE(c.name);
+        ProgramBed program;
+        const std::string workDir = program.bed.tmp.pathOf("w");
+        makeWorkingDirectory(workDir, "【A】a.txt");  // the working directory refuses the journal
+        const std::string state = program.bed.tmp.pathOf("st/minamori");
+        fs::create_directories(state);
+        if (!c.spoil(state)) {
+            continue;
+        }
+
+        const testing::ProgramRun run = program.run(
+            {"rename", "files"}, {}, {"XDG_STATE_HOME=" + program.bed.tmp.pathOf("st")}, workDir);
+
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.err.find(state + "（" + c.why + "）"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("アクセスが拒否されました"), std::string::npos) << run.err;
+        EXPECT_EQ(filesBelow(workDir + "/files"), std::vector<std::string>{"【A】a.txt"});
+    }
+}
+
+// A subfolder that cannot be read is told once, though the walk and its reading both meet it.
+TEST(ProgramTest, AnUnreadableSubfolderIsToldOnce) {
+    FormTestBed bed;
+    bed.baseDir.createFiles({"files/a.txt", "files/sub/a.txt"});
+    bed.makeDenied(bed.baseDir.path16Of("files/sub"));
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    Console console{.in = in,
+                    .out = out,
+                    .err = err,
+                    .inIsTerminal = false,
+                    .errIsTerminal = false,
+                    .stopRequested = [] { return false; }};
+    const std::vector<std::string> arguments{
+        "preview", "--recursive", "--replace",        "a",
+        "b",       "--lists",     bed.baseDir.path(), bed.baseDir.pathOf("files")};
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+
+    const int status = runCommandLine(bed.platform, views, console);
+
+    EXPECT_EQ(status, 2);
+    const std::string told = "フォルダーを読み込めません: " + bed.baseDir.pathOf("files/sub");
+    const std::string all = err.str();
+    ASSERT_NE(all.find(told), std::string::npos) << all;
+    EXPECT_EQ(all.find(told, all.find(told) + told.size()), std::string::npos) << all;
 }
 
 }  // namespace

@@ -392,6 +392,10 @@ bool FaultPlatform::anotherInstanceUsesFolder(const std::u16string& folder) {
                 [&] { return inner_.anotherInstanceUsesFolder(folder); });
 }
 
+bool FaultPlatform::commandLineUsesFolder(const std::u16string& folder) {
+    return inner_.commandLineUsesFolder(folder);
+}
+
 void FaultPlatform::askRunningInstanceToComeForward(const std::u16string& folderToOpen) {
     pass(Operation::ComeForward, folderToOpen,
          [&] { inner_.askRunningInstanceToComeForward(folderToOpen); });

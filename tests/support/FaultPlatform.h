@@ -163,6 +163,7 @@ public:
                                    const std::u16string& hopName) override;
     bool anotherInstanceRunning() override;
     bool anotherInstanceUsesFolder(const std::u16string& folder) override;
+    bool commandLineUsesFolder(const std::u16string& folder) override;
     void askRunningInstanceToComeForward(const std::u16string& folderToOpen) override;
     int comeForwardRequestDescriptor() override;
     ComeForwardRequests takeComeForwardRequests() override;

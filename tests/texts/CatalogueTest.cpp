@@ -76,6 +76,10 @@ TEST(Catalogue, EachErrorCodeHasItsReasonAndAnUnknownOneShowsItsNumber) {
         {ErrorCode::PathFileAccessError, u"ファイルにアクセスできません", u""},
         {ErrorCode::PathNotFound, u"フォルダーが見つかりません", u""},
         {ErrorCode::LineTooLong, u"1 行が長すぎます（64 KiB まで）", u""},
+        {ErrorCode::FolderNotOwn, u"ほかのユーザーのフォルダーのため使いません",
+         u"\nファイルとフォルダーのアクセス権を確かめてから、もう一度お試しください。"},
+        {ErrorCode::FolderOpenToOthers, u"ほかのユーザーも書き込めるフォルダーのため使いません",
+         u"\nファイルとフォルダーのアクセス権を確かめてから、もう一度お試しください。"},
         {static_cast<ErrorCode>(999), u"エラーが発生しました（コード 999）", u""},
     };
     for (const auto& c : kCases) {

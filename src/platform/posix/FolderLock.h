@@ -24,6 +24,14 @@ using LockRetry = std::function<bool()>;
 FolderLockResult lockFolder(const std::string& folder, FileDescriptor& held,
                             const LockRetry& retry = {});
 
+// A minamori-cli marks its hold of a folder's lock with a shared record lock (one that belongs
+// to the open folder, F_OFD_SETLK) on one byte of the folder, which the window never takes, so
+// that one who finds the lock held can tell which program holds it. Nothing is written.
+bool markHeldByCommandLine(const FileDescriptor& held);
+
+// Whether a minamori-cli holds the lock of the folder (its mark is there).
+bool heldByCommandLine(const std::string& folder);
+
 // For a start: the lock may be held for a moment by a running copy's test of whether anyone
 // works in the folder (a few system calls), which must not turn a real start away. Tries again
 // every 5 ms for a tenth of a second.

@@ -650,8 +650,15 @@ bool PosixPlatform::anotherInstanceUsesFolder(const std::u16string& folder) {
         return false;
     }
     folderLockTried_ = true;
-    return lockFolder(encodeFileName(folder), folderLock_, briefRetries()) ==
-           FolderLockResult::HeldElsewhere;
+    const FolderLockResult result = lockFolder(encodeFileName(folder), folderLock_, briefRetries());
+    if (result == FolderLockResult::Taken && options_.commandLine) {
+        markHeldByCommandLine(folderLock_);
+    }
+    return result == FolderLockResult::HeldElsewhere;
+}
+
+bool PosixPlatform::commandLineUsesFolder(const std::u16string& folder) {
+    return isEncodableFileName(folder) && heldByCommandLine(encodeFileName(folder));
 }
 
 void PosixPlatform::askRunningInstanceToComeForward(const std::u16string& folderToOpen) {

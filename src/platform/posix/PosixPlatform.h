@@ -27,6 +27,9 @@ public:
         std::string stateFolder = stateFolderFromEnvironment();
         // Where the window of the desktop entry keeps its lists (StateFolder.h).
         std::string dataFolder = dataFolderFromEnvironment();
+        // For minamori-cli: the folder lock it takes is marked as the command line's
+        // (FolderLock.h), so that another copy can say who holds it.
+        bool commandLine = false;
     };
 
     PosixPlatform();
@@ -81,6 +84,7 @@ public:
                                const std::vector<std::u16string>& fileNames) override;
     bool anotherInstanceRunning() override;
     bool anotherInstanceUsesFolder(const std::u16string& folder) override;
+    bool commandLineUsesFolder(const std::u16string& folder) override;
     void askRunningInstanceToComeForward(const std::u16string& folderToOpen) override;
     int comeForwardRequestDescriptor() override;
     ComeForwardRequests takeComeForwardRequests() override;

@@ -46,10 +46,14 @@ void makePrivateFolder(const std::string& folder) {
     if (::stat(folder.c_str(), &status) != 0) {
         throw PlatformError::fromErrno(errno, ErrnoTarget::Folder, shown, "stat");
     }
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
-        (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        throw PlatformError(ErrorCode::PermissionDenied, shown,
-                            "not a folder of the user's own that no one else may write to");
+    if (!S_ISDIR(status.st_mode)) {
+        throw PlatformError(ErrorCode::PathNotFound, shown, "not a folder");
+    }
+    if (status.st_uid != ::geteuid()) {
+        throw PlatformError(ErrorCode::FolderNotOwn, shown, "another user's folder");
+    }
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        throw PlatformError(ErrorCode::FolderOpenToOthers, shown, "others may write to it");
     }
 }
 

@@ -13,9 +13,10 @@ std::string stateFolderFromEnvironment();
 // $HOME/.local/share/minamori; "" without either.
 std::string dataFolderFromEnvironment();
 
-// Makes folder and its missing parents, each new one with mode 0700. Throws PlatformError: 70
-// when folder is then not a folder owned by the user that no one else may write to (a
-// journal there is the user's record of renames), else the code of the failed mkdir.
+// Makes folder and its missing parents, each new one with mode 0700. Throws PlatformError when
+// folder is then not a folder owned by the user that no one else may write to (a journal there
+// is the user's record of renames): 76 when it is no folder, FolderNotOwn when it is another
+// user's, FolderOpenToOthers when others may write to it; else the code of the failed mkdir.
 void makePrivateFolder(const std::string& folder);
 
 }  // namespace minamori

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -80,8 +81,14 @@ TEST(StateFolderTest, TheFolderIsMadePrivateAndAFolderOthersMayWriteToIsRefused)
 
     dir.createFolder("shared");
     ASSERT_EQ(::chmod(dir.pathOf("shared").c_str(), 0777), 0);
-    expectPlatformError(ErrorCode::PermissionDenied,
+    expectPlatformError(ErrorCode::FolderOpenToOthers,
                         [&] { makePrivateFolder(dir.pathOf("shared")); });
+    if (::geteuid() == 0) {  // only root can give a folder away
+        dir.createFolder("foreign");
+        ASSERT_EQ(::chown(dir.pathOf("foreign").c_str(), 65534, static_cast<gid_t>(-1)), 0);
+        expectPlatformError(ErrorCode::FolderNotOwn,
+                            [&] { makePrivateFolder(dir.pathOf("foreign")); });
+    }
     dir.createFile("file", "");
     expectPlatformError(ErrorCode::PathNotFound,
                         [&] { makePrivateFolder(dir.pathOf("file/minamori")); });
