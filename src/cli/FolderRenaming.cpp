@@ -232,8 +232,8 @@ JobRenamed FolderRenaming::renameJob(const std::vector<FolderPlan>& plans, unsig
     if (run.journalIncomplete) {
         result.notices.emplace_back(JournalIncomplete{run.journalPath, *run.journalIncomplete});
     }
-    if (run.withoutFullGuard) {
-        result.notices.emplace_back(RenamedWithoutFullGuard{run.folder});
+    for (const std::u16string& folder : run.foldersWithoutFullGuard) {
+        result.notices.emplace_back(RenamedWithoutFullGuard{folder});
     }
     return result;
 }
@@ -281,8 +281,8 @@ void takeRunResults(const EngineRun& run, std::vector<RenamePair>& done,
     if (run.journalIncomplete) {
         notices.emplace_back(JournalIncomplete{run.journalPath, *run.journalIncomplete});
     }
-    if (run.withoutFullGuard) {
-        notices.emplace_back(RenamedWithoutFullGuard{run.folder});
+    for (const std::u16string& folder : run.foldersWithoutFullGuard) {
+        notices.emplace_back(RenamedWithoutFullGuard{folder});
     }
 }
 

@@ -313,9 +313,12 @@ void runUnderJournal(Platform& platform, const std::u16string& workDir, const Jo
     }
     journal->finish();
     run.journalIncomplete = journal->appendFailure();
-    run.withoutFullGuard = std::ranges::any_of(folders, [](const FolderSteps& steps) {
-        return steps.folder != nullptr && steps.folder->renamedWithoutFullGuard();
-    });
+    // The steps are the head's folders, in its order.
+    for (std::size_t f = 0; f < folders.size() && f < run.folders.size(); ++f) {
+        if (folders[f].folder != nullptr && folders[f].folder->renamedWithoutFullGuard()) {
+            run.foldersWithoutFullGuard.push_back(run.folders[f].path);
+        }
+    }
 }
 
 }  // namespace
@@ -860,10 +863,12 @@ RecoveryRun recoverUnfinished(Platform& platform, UnfinishedJournal& unfinished,
     }
     journal.finish();
     run.journalIncomplete = journal.appendFailure();
-    run.withoutFullGuard = std::ranges::any_of(
-        unfinished.folders, [](const std::shared_ptr<HeldFolder>& held) {
-            return held != nullptr && held->renamedWithoutFullGuard();
-        });
+    const std::vector<JournalFolder> layout = jobFolders(head);
+    for (std::size_t f = 0; f < unfinished.folders.size() && f < layout.size(); ++f) {
+        if (unfinished.folders[f] != nullptr && unfinished.folders[f]->renamedWithoutFullGuard()) {
+            run.foldersWithoutFullGuard.push_back(layout[f].path);
+        }
+    }
     return run;
 }
 

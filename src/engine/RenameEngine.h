@@ -69,9 +69,9 @@ struct EngineRun {
     // An outcome could not be appended to the journal (a full disk): it lacks the later ones
     // and stays unfinished, so the next start decides from the disk.
     std::optional<ErrorCode> journalIncomplete;
-    // The folder's volume has neither no-replace renames nor hard links, and this run's renames
-    // went the weaker way (HeldFolder::renamedWithoutFullGuard).
-    bool withoutFullGuard = false;
+    // The folders whose volume has neither no-replace renames nor hard links, where this run's
+    // renames went the weaker way (HeldFolder::renamedWithoutFullGuard).
+    std::vector<std::u16string> foldersWithoutFullGuard;
 
     std::size_t count(PairOutcome outcome) const;
 };
@@ -207,8 +207,8 @@ struct RecoveryRun {
     std::size_t missing = 0;   // files under neither name (gone before the recovery)
     std::vector<RecoveryFailure> failed;
     bool cancelled = false;
-    std::optional<ErrorCode> journalIncomplete;  // as EngineRun's
-    bool withoutFullGuard = false;               // as EngineRun's
+    std::optional<ErrorCode> journalIncomplete;           // as EngineRun's
+    std::vector<std::u16string> foldersWithoutFullGuard;  // as EngineRun's
 };
 
 // Carries out the user's choice on a Readable journal: Finish renames the files still under

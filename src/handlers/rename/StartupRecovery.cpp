@@ -73,8 +73,8 @@ void offerRecovery(Form1& form, UserQuestions& questions) {
         if (run.journalIncomplete) {
             parts.emplace_back(JournalIncomplete{unfinished.path, *run.journalIncomplete});
         }
-        if (run.withoutFullGuard) {
-            parts.emplace_back(RenamedWithoutFullGuard{head.folder});
+        for (const std::u16string& folder : run.foldersWithoutFullGuard) {
+            parts.emplace_back(RenamedWithoutFullGuard{folder});
         }
     } catch (const PlatformError& error) {
         parts.emplace_back(stepFailed(FailedStep::AppendRecovery, error));

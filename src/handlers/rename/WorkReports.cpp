@@ -52,8 +52,8 @@ std::optional<Notice> runNotice(const EngineRun& run) {
     if (run.journalIncomplete) {
         parts.emplace_back(JournalIncomplete{run.journalPath, *run.journalIncomplete});
     }
-    if (run.withoutFullGuard) {
-        parts.emplace_back(RenamedWithoutFullGuard{run.folder});
+    for (const std::u16string& folder : run.foldersWithoutFullGuard) {
+        parts.emplace_back(RenamedWithoutFullGuard{folder});
     }
     return reportNotice(std::move(parts));
 }
