@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 # Xvfb, xauth and x11-utils: the program test that reads the running window from an X server.
 # lintian and appstream: the checks of the package and of its AppStream file.
 # desktop-file-utils and xdg-utils: the checks of the desktop entry and of the default for folders.
-scripts/install-deps.sh xvfb xauth x11-utils lintian appstream desktop-file-utils xdg-utils
+# dbus, at-spi2-core, python3-gi and gir1.2-atspi-2.0: what a screen reader learns of the window.
+scripts/install-deps.sh xvfb xauth x11-utils lintian appstream desktop-file-utils xdg-utils \
+    dbus at-spi2-core python3-gi gir1.2-atspi-2.0
 jobs=$(nproc)
 
 for preset in dev asan; do

@@ -395,6 +395,12 @@ const char16_t kKeptNameLineToolTip[] = u"このファイルは今の名前の�
 const char16_t kDir1AccessibleName[] = u"フォルダー";
 const char16_t kDrive1AccessibleName[] = u"ドライブ";
 const char16_t kList1AccessibleName[] = u"変更履歴";
+const char16_t kCommand5AccessibleName[] = u"前の削除リスト";
+const char16_t kCommand6AccessibleName[] = u"次の削除リスト";
+
+std::u16string folderLevelText(int level) {
+    return u"階層 " + decimal(level);
+}
 
 std::u16string progressText(JournalKind kind, bool recovery) {
     if (recovery) {

@@ -57,6 +57,11 @@ extern const char16_t kKeptNameLineToolTip[];
 extern const char16_t kDir1AccessibleName[];
 extern const char16_t kDrive1AccessibleName[];
 extern const char16_t kList1AccessibleName[];
+// The accessible names of ← and →, which step to the list before and after.
+extern const char16_t kCommand5AccessibleName[];
+extern const char16_t kCommand6AccessibleName[];
+// How deep a folder of the folder list lies, for assistive technology: the root is level 1.
+std::u16string folderLevelText(int level);
 
 // The progress dialog's line for a commit, an undo or a recovery.
 std::u16string progressText(JournalKind kind, bool recovery);

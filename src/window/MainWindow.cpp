@@ -42,6 +42,7 @@
 #include "window/SoftBreakEdit.h"
 #include "window/TextBoxBinding.h"
 #include "window/WidgetText.h"
+#include "window/WindowAccessibility.h"
 #include "window/WindowFonts.h"
 #include "window/WrappingButton.h"
 #include "wiring/Handlers.h"
@@ -182,6 +183,8 @@ void MainWindow::buildControls() {
     for (const auto& label : labels) {
         bindLabel(sync_, label.model, makeLabel(this, label.name));
     }
+    // Label1 lies under File1 and is never seen: hidden, so that nothing reports it as shown.
+    findChild<QLabel*>(QStringLiteral("Label1"))->hide();
     findChild<QLabel*>(QStringLiteral("Label2"))->setFont(fonts::labelFont(8.25, QFont::Normal));
     findChild<QLabel*>(QStringLiteral("Label3"))->setFont(fonts::labelFont(9, QFont::Bold));
     findChild<QLabel*>(QStringLiteral("Label11"))->setFont(fonts::labelFont(9, QFont::Bold));
@@ -258,10 +261,10 @@ void MainWindow::nameControls() {
         Label& model;
         bool buddy;
     } labelled[] = {
-        {"Text1", "Label4", form_.Label4, true},     {"File1", "Label5", form_.Label5, true},
-        {"Text3", "Label6", form_.Label6, true},     {"Text2", "Label7", form_.Label7, true},
-        {"Text4", "Label8", form_.Label8, true},     {"Check1", "Label12", form_.Label12, true},
-        {"Label9", "Label10", form_.Label10, false},
+        {"Text1", "Label4", form_.Label4, true},    {"File1", "Label5", form_.Label5, true},
+        {"Text3", "Label6", form_.Label6, true},    {"Text2", "Label7", form_.Label7, true},
+        {"Text4", "Label8", form_.Label8, true},    {"Check1", "Label12", form_.Label12, true},
+        {"Label9", "Label10", form_.Label10, true},
     };
     for (const auto& pair : labelled) {
         auto* control = findChild<QWidget*>(QString::fromLatin1(pair.control));
@@ -279,14 +282,15 @@ void MainWindow::nameControls() {
         const char* control;
         const char16_t* name;
     } byRole[] = {
-        {"Dir1", kDir1AccessibleName},
-        {"Drive1", kDrive1AccessibleName},
-        {"List1", kList1AccessibleName},
+        {"Dir1", kDir1AccessibleName},         {"Drive1", kDrive1AccessibleName},
+        {"List1", kList1AccessibleName},       {"Command5", kCommand5AccessibleName},
+        {"Command6", kCommand6AccessibleName},
     };
     for (const auto& control : byRole) {
         findChild<QWidget*>(QString::fromLatin1(control.control))
             ->setAccessibleName(QString::fromUtf16(control.name));
     }
+    installWindowAccessibility(this);
 }
 
 // Line i of Text1 holds the provisional name of file i: marked when the numbering gave it a
@@ -468,14 +472,16 @@ void MainWindow::showEvent(QShowEvent* event) {
     }
 }
 
-// List1 lies under Text2: while Text2 covers it, it takes no focus (Tab passes it by), as
-// Text2 is passed by while hidden. A List1 that held the focus gives it to Text2.
+// List1 lies under Text2: while Text2 covers it, it is hidden, which looks the same, and takes
+// no focus (Tab passes it by), as Text2 is passed by while hidden; nothing reports it as shown.
+// A List1 that held the focus gives it to Text2.
 void MainWindow::letList1TakeFocus(bool uncovered) {
     auto* list1 = findChild<QWidget*>(QStringLiteral("List1"));
     list1->setFocusPolicy(uncovered ? Qt::StrongFocus : Qt::NoFocus);
     if (!uncovered && list1->hasFocus()) {
         findChild<QWidget*>(QStringLiteral("Text2"))->setFocus(Qt::OtherFocusReason);
     }
+    list1->setVisible(uncovered);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

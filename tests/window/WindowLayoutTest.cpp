@@ -331,8 +331,8 @@ void WindowLayoutTest::everyControlHasAnAccessibleName() {
         {"Command2", u"変更を本決定する", nullptr},
         {"Command3", u"削除リスト保存", nullptr},
         {"Command4", u"終了", nullptr},
-        {"Command5", u"←", nullptr},
-        {"Command6", u"→", nullptr},
+        {"Command5", u"前の削除リスト", nullptr},
+        {"Command6", u"次の削除リスト", nullptr},
         {"Dir1", u"フォルダー", nullptr},
         {"Drive1", u"ドライブ", nullptr},
         {"File1", u"今のファイルリスト", "Label5"},
@@ -344,12 +344,7 @@ void WindowLayoutTest::everyControlHasAnAccessibleName() {
         {"List1", u"変更履歴", nullptr},
     };
     for (const auto& row : kNames) {
-        // Qt on Linux names a drop-down by its current entry, as the desktop's own do; the name
-        // given stands beside it.
-        QCOMPARE(row.control == std::string_view("Drive1")
-                     ? session.widget<QWidget>(row.control)->accessibleName()
-                     : nameOf(row.control),
-                 QString::fromUtf16(row.name));
+        QCOMPARE(nameOf(row.control), QString::fromUtf16(row.name));
         if (row.label == nullptr) {
             continue;
         }
