@@ -98,9 +98,7 @@ void bindListBox(ModelSync& sync, ListBox& model, ListBoxWidget* widget) {
             model.doubleClick();
         });
     };
-    QObject::connect(
-        widget, &QListWidget::itemDoubleClicked, widget,
-        [doubleClickRow, widget](QListWidgetItem* item) { doubleClickRow(widget->row(item)); });
+    QObject::connect(widget, &ListBoxWidget::rowDoubleClicked, widget, doubleClickRow);
     QObject::connect(widget, &ListBoxWidget::rowDeleteRequested, widget, doubleClickRow);
 }
 

@@ -1,5 +1,7 @@
 #include "window/ListBoxWidget.h"
 
+#include <utility>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -7,6 +9,8 @@ namespace minamori {
 
 ListBoxWidget::ListBoxWidget(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { doubleClickedRow_ = index.row(); });
 }
 
 int ListBoxWidget::selectedRow() const {
@@ -34,7 +38,14 @@ void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     // The release that ends a double-click is no click of its own: the first click of the
     // pair has been told already, and the double-click may have removed the item.
     releaseEndsDoubleClick_ = true;
+    // Qt tells of the double-click in the middle of its own handling of it, which goes on with
+    // the item: the row is told once that is over.
+    doubleClickedRow_ = -1;
     QListWidget::mouseDoubleClickEvent(event);
+    const int row = std::exchange(doubleClickedRow_, -1);
+    if (row >= 0) {
+        Q_EMIT rowDoubleClicked(row);
+    }
 }
 
 void ListBoxWidget::mouseReleaseEvent(QMouseEvent* event) {

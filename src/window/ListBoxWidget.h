@@ -8,8 +8,9 @@ namespace minamori {
 // selection: rowClicked for a left-button click released on an item (the item selected before
 // or not), rowChosenByKey when a key moved the selection to another item (the arrow keys,
 // Home, End, typing the start of an item). Focus arriving by Tab makes Qt set a current row
-// but selects nothing and raises neither signal. The Delete key on a selected item asks for
-// what a double-click on it does (rowDeleteRequested).
+// but selects nothing and raises neither signal. rowDoubleClicked comes once Qt has handled the
+// double-click on an item, so that its handler may remove the item. The Delete key on a
+// selected item asks for what a double-click on it does (rowDeleteRequested).
 class ListBoxWidget : public QListWidget {
     Q_OBJECT
 
@@ -21,6 +22,7 @@ public:
 Q_SIGNALS:
     void rowClicked(int row);
     void rowChosenByKey(int row);
+    void rowDoubleClicked(int row);
     void rowDeleteRequested(int row);
 
 protected:
@@ -30,6 +32,7 @@ protected:
 
 private:
     bool releaseEndsDoubleClick_ = false;
+    int doubleClickedRow_ = -1;  // the row Qt told of, while it handles a double-click
 };
 
 }  // namespace minamori
