@@ -23,6 +23,12 @@ WindowSession::WindowSession(FormTestBed& bed, const StartupRequest& request)
     if (!QTest::qWaitForWindowExposed(window.get())) {
         qFatal("the window was not shown");
     }
+    // Active, as a window the user just opened is: its shortcuts (Ctrl+Z, F5) answer only then,
+    // and the platform activates it some time after showing it (long after, under valgrind).
+    QApplication::setActiveWindow(window.get());
+    if (!QTest::qWaitForWindowActive(window.get())) {
+        qFatal("the window did not become active");
+    }
     window->offerRecoveryAtStart();
 }
 
