@@ -35,6 +35,7 @@ for tool in Xvfb xwininfo xdotool; do
 done
 
 work=$(mktemp -d)
+DISPLAY=
 server=
 pid=
 cleanup() {
@@ -50,6 +51,10 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "session: $*" >&2
+    if [ -n "$server" ] && ! kill -0 "$server" 2>/dev/null; then
+        echo "session: the X server on $DISPLAY had ended" >&2
+    fi
+    [ -s "$work/xvfb.log" ] && sed 's/^/Xvfb: /' "$work/xvfb.log" >&2
     exit 1
 }
 
