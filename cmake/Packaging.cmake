@@ -9,11 +9,14 @@ include(GNUInstallDirs)
 # so that a build gives the same bytes each time.
 find_program(MINAMORI_GZIP gzip REQUIRED)
 set(minamori_compressed)
-foreach(source man/minamori.1 man/minamori-cli.1 debian/changelog)
-    get_filename_component(name ${source} NAME)
+# The Japanese pages (man/ja) keep their folder below packaging/.
+foreach(source man/minamori.1 man/minamori-cli.1 man/ja/minamori.1 man/ja/minamori-cli.1
+               debian/changelog)
+    string(REGEX REPLACE "^(man|debian)/" "" name ${source})
     set(output ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+    get_filename_component(folder ${output} DIRECTORY)
     add_custom_command(OUTPUT ${output}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
         COMMAND ${MINAMORI_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/data/${source} > ${output}
         DEPENDS ${PROJECT_SOURCE_DIR}/data/${source}
         VERBATIM)
@@ -29,6 +32,14 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/minamori.1.gz
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 file(CREATE_LINK minamori.1.gz ${CMAKE_BINARY_DIR}/packaging/minamori-launcher.1.gz SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/minamori-launcher.1.gz DESTINATION ${man1})
+# Every message of the programs is Japanese: so are these pages, kept in step with the English.
+set(jaman1 ${CMAKE_INSTALL_MANDIR}/ja/man1)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/ja/minamori.1.gz
+              ${CMAKE_BINARY_DIR}/packaging/ja/minamori-cli.1.gz
+        DESTINATION ${jaman1})
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging/ja)
+file(CREATE_LINK minamori.1.gz ${CMAKE_BINARY_DIR}/packaging/ja/minamori-launcher.1.gz SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/ja/minamori-launcher.1.gz DESTINATION ${jaman1})
 install(FILES ${PROJECT_SOURCE_DIR}/data/org.minamori.Minamori.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 set(doc ${CMAKE_INSTALL_DATADIR}/doc/minamori)

@@ -1,7 +1,6 @@
 #include "cli/Arguments.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 
 #include "platform/FileNameCodec.h"
@@ -10,19 +9,13 @@
 namespace minamori::cli {
 namespace {
 
-struct NamedCommand {
-    std::string_view name;
-    Command command;
-};
-
+// The commands first (commandNames), then the spellings of --help and --version.
 constexpr NamedCommand kCommands[] = {
     {"lists", Command::Lists}, {"preview", Command::Preview},   {"rename", Command::Rename},
     {"undo", Command::Undo},   {"resume", Command::Resume},     {"--help", Command::Help},
     {"-h", Command::Help},     {"--version", Command::Version},
 };
-
-constexpr std::array<std::string_view, 5> kCommandNames = {"lists", "preview", "rename", "undo",
-                                                           "resume"};
+constexpr std::size_t kCommandCount = 5;
 
 std::u16string text(std::string_view bytes) {
     return decodeFileName(bytes);
@@ -92,36 +85,43 @@ constexpr unsigned kUndo = commandBit(Command::Undo) | commandBit(Command::Resum
 constexpr unsigned kLists = commandBit(Command::Lists);
 
 const Option kOptions[] = {
-    {"--list", "", "N", 1, kPreview | kRename, kListOptionHelp, takeList},
-    {"--replace", "", "FROM TO", 2, kPreview | kRename, kReplaceOptionHelp, takeReplace},
+    {"--list", "", "N", 1, kPreview | kRename, kListOptionHelp, takeList,
+     "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20"},
+    {"--replace", "", "FROM TO", 2, kPreview | kRename, kReplaceOptionHelp, takeReplace, ""},
     {"--recursive", "", "", 0, kPreview | kRename, kRecursiveOptionHelp,
      [](Arguments& arguments, Values) -> std::optional<UsageError> {
          arguments.recursive = true;
          return std::nullopt;
-     }},
-    {"--format", "", "text|tsv", 1, kPreview | kRename, kFormatOptionHelp, takeFormat},
+     },
+     ""},
+    {"--format", "", "text|tsv", 1, kPreview | kRename, kFormatOptionHelp, takeFormat, "text tsv"},
     {"--dry-run", "-n", "", 0, kRename, kDryRunOptionHelp,
      [](Arguments& arguments, Values) -> std::optional<UsageError> {
          arguments.command = Command::Preview;
          return std::nullopt;
-     }},
-    {"--lists", "", "DIR", 1, kLists | kPreview | kRename | kUndo, kListsOptionHelp, takeLists},
+     },
+     ""},
+    {"--lists", "", "DIR", 1, kLists | kPreview | kRename | kUndo, kListsOptionHelp, takeLists,
+     kFolderValues},
     {"--yes", "", "", 0, kUndo, kYesOptionHelp,
      [](Arguments& arguments, Values) -> std::optional<UsageError> {
          arguments.yes = true;
          return std::nullopt;
-     }},
+     },
+     ""},
     {"--quiet", "-q", "", 0, kPreview | kRename | kUndo, kQuietOptionHelp,
      [](Arguments& arguments, Values) -> std::optional<UsageError> {
          arguments.quiet = true;
          return std::nullopt;
-     }},
+     },
+     ""},
     {"--null", "", "", 0, kLists | kPreview | kRename | kUndo, kNullOptionHelp,
      [](Arguments& arguments, Values) -> std::optional<UsageError> {
          arguments.nullEnded = true;
          return std::nullopt;
-     }},
-    {"--jobs", "", "N", 1, kRename | kUndo, kJobsOptionHelp, takeJobs},
+     },
+     ""},
+    {"--jobs", "", "N", 1, kRename | kUndo, kJobsOptionHelp, takeJobs, ""},
 };
 
 bool isFor(const Option& option, Command command) {
@@ -271,8 +271,8 @@ std::span<const Option> options() {
     return kOptions;
 }
 
-std::span<const std::string_view> commandNames() {
-    return kCommandNames;
+std::span<const NamedCommand> commandNames() {
+    return std::span(kCommands).first(kCommandCount);
 }
 
 std::variant<Arguments, UsageError> parseArguments(std::span<const std::string_view> arguments) {

@@ -57,6 +57,9 @@ struct UsageError {
     friend bool operator==(const UsageError&, const UsageError&) = default;
 };
 
+// Option::valueWords of an option whose value is a folder.
+inline constexpr std::string_view kFolderValues = "<folder>";
+
 constexpr unsigned commandBit(Command command) {
     return 1U << static_cast<unsigned>(command);
 }
@@ -72,13 +75,22 @@ struct Option {
     // Puts the values into arguments; the usage error when they cannot be taken.
     std::optional<UsageError> (*take)(Arguments& arguments,
                                       std::span<const std::string_view> values) = nullptr;
+    // What the shell's completion offers for its (first) value: words apart by blanks,
+    // kFolderValues for the folders, "" for nothing.
+    std::string_view valueWords;
 };
 
 // Every option, in the order --help shows them.
 std::span<const Option> options();
 
-// The names of the commands, as typed.
-std::span<const std::string_view> commandNames();
+// A command as typed after the program's name.
+struct NamedCommand {
+    std::string_view name;
+    Command command;
+};
+
+// The commands (not --help and --version), in the order --help shows them.
+std::span<const NamedCommand> commandNames();
 
 // The arguments after the program's name, as the system gave them (bytes).
 std::variant<Arguments, UsageError> parseArguments(std::span<const std::string_view> arguments);

@@ -5,17 +5,13 @@
 
 #include "cli/NameOutput.h"
 #include "texts/Catalogue.h"
+#include "texts/NumberText.h"
 
 namespace minamori::cli {
 namespace {
 
 // Back to the start of the line, and everything to its end erased.
 constexpr char kClearLine[] = "\r\x1b[K";
-
-std::u16string decimal(std::size_t number) {
-    const std::string digits = std::to_string(number);
-    return {digits.begin(), digits.end()};
-}
 
 std::u16string workText(WorkKind kind, std::size_t done) {
     switch (kind) {
@@ -92,12 +88,12 @@ void TerminalProgress::draw() {
     lastDrawn_ = now;
     std::u16string line;
     if (folders_ > 0) {
-        line += u"[" + decimal(folder_) + u"/" + decimal(folders_) + u"] ";
+        line += u"[" + countText(folder_) + u"/" + countText(folders_) + u"] ";
     }
     if (working_) {
         line += workText(kind_, done_);
         if (total_ > 0) {
-            line += u" " + decimal(done_) + u" / " + decimal(total_);
+            line += u" " + countText(done_) + u" / " + countText(total_);
         }
     }
     terminal_ << kClearLine << messageBytes(line) << std::flush;

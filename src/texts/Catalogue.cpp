@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/FileNameCodec.h"
+#include "texts/Joined.h"
+#include "texts/NumberText.h"
 
 namespace minamori {
 namespace {
@@ -24,11 +26,6 @@ constexpr char16_t kChangeRulesAndRetry[] =
 
 constexpr char16_t kNoLongerAFile[] =
     u"ファイルではなくなっています（フォルダーなどに置き換えられました）";
-
-std::u16string decimal(long long number) {
-    const std::string digits = std::to_string(number);
-    return {digits.begin(), digits.end()};
-}
 
 bool isControlCharacter(char16_t c) {
     return c < 0x20 || c == 0x7F;
@@ -116,7 +113,7 @@ std::u16string reasonOf(ErrorCode code) {
             return u"ほかのユーザーも書き込めるフォルダーのため使いません";
     }
     // A code outside the list still tells the user its number.
-    return u"エラーが発生しました（コード " + decimal(static_cast<int>(code)) + u"）";
+    return u"エラーが発生しました（コード " + digitsText(static_cast<int>(code)) + u"）";
 }
 
 std::u16string reasonOf(TargetRefusal refusal) {
@@ -150,16 +147,6 @@ std::u16string reasonOf(KeptReason reason) {
             return u"error発生";
     }
     return u"";  // not reached: every reason is listed above
-}
-
-// The parts one after the other (appended, not added: GCC 12 warns wrongly about
-// literal + string in optimised builds).
-std::u16string joined(std::initializer_list<std::u16string_view> parts) {
-    std::u16string text;
-    for (const std::u16string_view part : parts) {
-        text.append(part);
-    }
-    return text;
 }
 
 bool isStartStep(FailedStep step) {
@@ -225,18 +212,6 @@ std::u16string stepFailedText(const StepFailed& failure) {
     return text;
 }
 
-// A number of files: digits grouped by three from 10,000 on.
-std::u16string countOfFiles(std::size_t number) {
-    std::u16string digits = decimal(static_cast<long long>(number));
-    if (number < 10'000) {
-        return digits;  // short numbers read best as they are
-    }
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<std::size_t>(at), u",");
-    }
-    return digits;
-}
-
 // The heading, then "旧名 → 新名（理由）" for each of the first 20 files, then "ほか N 個".
 // Each file is a RefusedTarget or a FailedRename; its reason is worded by reasonOf.
 template <typename File>
@@ -253,7 +228,7 @@ std::u16string fileReport(std::u16string_view heading, const std::vector<File>& 
         text.append(u"（").append(reasonOfFile(file)).append(u"）");
     }
     if (files.size() > listed) {
-        text.append(u"\nほか ").append(countOfFiles(files.size() - listed)).append(u" 個");
+        text.append(u"\nほか ").append(countText(files.size() - listed)).append(u" 個");
     }
     return text;
 }
@@ -261,8 +236,7 @@ std::u16string fileReport(std::u16string_view heading, const std::vector<File>& 
 // How many files keep their names, then each reason with its count and, below it, the names of
 // the first few files kept for it; the rest are counted at the end.
 std::u16string namesKeptText(const NamesKept& kept) {
-    std::u16string text =
-        countOfFiles(kept.files.size()) + u" 個のファイルは今の名前のままにします:";
+    std::u16string text = countText(kept.files.size()) + u" 個のファイルは今の名前のままにします:";
     const std::size_t listed = std::min(kept.files.size(), kMaxListedKeptNames);
     bool rulesCanChange = false;
     for (const KeptReason reason :
@@ -274,7 +248,7 @@ std::u16string namesKeptText(const NamesKept& kept) {
         }
         rulesCanChange = rulesCanChange || reason != KeptReason::OwnFile;
         text.append(u"\n").append(reasonOf(reason)).append(u": ");
-        text.append(countOfFiles(files)).append(u" 個");
+        text.append(countText(files)).append(u" 個");
         for (std::size_t i = 0; i < listed; ++i) {
             if (ofReason(kept.files[i])) {
                 text.append(u"\n　").append(readableText(kept.files[i].name));
@@ -282,7 +256,7 @@ std::u16string namesKeptText(const NamesKept& kept) {
         }
     }
     if (kept.files.size() > listed) {
-        text.append(u"\nほか ").append(countOfFiles(kept.files.size() - listed)).append(u" 個");
+        text.append(u"\nほか ").append(countText(kept.files.size() - listed)).append(u" 個");
     }
     if (rulesCanChange) {
         text.append(kChangeRulesAndRetry);
@@ -295,18 +269,18 @@ std::u16string_view workName(JournalKind kind) {
 }
 
 std::u16string cancelledText(const WorkCancelled& cancelled) {
-    return joined({workName(cancelled.kind), u"を途中で止めました。", countOfFiles(cancelled.total),
-                   u" 個のうち ", countOfFiles(cancelled.done),
+    return joined({workName(cancelled.kind), u"を途中で止めました。", countText(cancelled.total),
+                   u" 個のうち ", countText(cancelled.done),
                    u" 個まで処理し、残りのファイルは今の名前のままです。"});
 }
 
 std::u16string recoveryDoneText(const RecoveryDone& done) {
     std::u16string text =
         joined({done.cancelled ? u"途中で止めました。" : u"", u"新しい名前のファイルは ",
-                countOfFiles(done.underNew), u" 個、元の名前のファイルは ",
-                countOfFiles(done.underOld), u" 個です。"});
+                countText(done.underNew), u" 個、元の名前のファイルは ", countText(done.underOld),
+                u" 個です。"});
     if (done.missing > 0) {
-        text.append(joined({u"\n", countOfFiles(done.missing),
+        text.append(joined({u"\n", countText(done.missing),
                             u" 個のファイルは、どちらの名前でも見つかりませんでした。"}));
     }
     if (!done.failed.empty()) {
@@ -342,26 +316,25 @@ const char16_t kCancelButtonCaption[] = u"中止";
 
 std::u16string undoQuestionText(std::size_t fileCount, std::size_t folderCount) {
     if (folderCount > 1) {
-        return joined({u"最後の本決定を元に戻し、", countOfFiles(folderCount),
-                       u" 個のフォルダーの ", countOfFiles(fileCount),
-                       u" 個のファイルを元の名前に戻しますか？"});
+        return joined({u"最後の本決定を元に戻し、", countText(folderCount), u" 個のフォルダーの ",
+                       countText(fileCount), u" 個のファイルを元の名前に戻しますか？"});
     }
-    return joined({u"最後の本決定を元に戻し、", countOfFiles(fileCount),
+    return joined({u"最後の本決定を元に戻し、", countText(fileCount),
                    u" 個のファイルを元の名前に戻しますか？"});
 }
 
 std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder, std::size_t total,
                                     std::size_t renamed) {
     return joined({u"前回の", workName(kind), u"は最後まで終わりませんでした。\nフォルダー: ",
-                   readableText(folder), u"\n", countOfFiles(total), u" 個のうち ",
-                   countOfFiles(renamed), u" 個のファイルが新しい名前になっています。\n\n",
+                   readableText(folder), u"\n", countText(total), u" 個のうち ", countText(renamed),
+                   u" 個のファイルが新しい名前になっています。\n\n",
                    u"残りも変更しますか、変更した分を元に戻しますか、このままにしますか？"});
 }
 
 const char16_t kProvisionalRenameProgressText[] = u"仮の名前を付けています…";
 
 std::u16string folderReadProgressText(std::size_t filesRead) {
-    return joined({u"フォルダーのファイルを読み込んでいます… ", countOfFiles(filesRead), u" 個"});
+    return joined({u"フォルダーのファイルを読み込んでいます… ", countText(filesRead), u" 個"});
 }
 
 std::u16string undoUnavailableText(const UndoRefusal& refusal) {
@@ -386,7 +359,7 @@ std::u16string undoUnavailableText(const UndoRefusal& refusal) {
 }
 
 std::u16string progressCountText(std::size_t done, std::size_t total) {
-    return joined({countOfFiles(done), u" / ", countOfFiles(total), u" 個"});
+    return joined({countText(done), u" / ", countText(total), u" 個"});
 }
 
 const char16_t kNumberedLineToolTip[] = u"ほかの名前と重なるため、番号を付けた名前です";

@@ -3,22 +3,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "texts/Joined.h"
+#include "texts/NumberText.h"
+
 namespace minamori::cli {
 namespace {
-
-std::u16string count(std::size_t number) {
-    const std::string digits = std::to_string(number);
-    return {digits.begin(), digits.end()};
-}
-
-// The parts one after the other (appended: GCC 12 warns wrongly about literal + string).
-std::u16string joined(std::initializer_list<std::u16string_view> parts) {
-    std::u16string text;
-    for (const std::u16string_view part : parts) {
-        text.append(part);
-    }
-    return text;
-}
 
 std::u16string_view workName(JournalKind kind) {
     return kind == JournalKind::Commit ? u"本決定" : u"元に戻す処理";
@@ -29,7 +18,7 @@ std::u16string refusedPart(std::size_t refused, std::u16string_view tail) {
     if (refused == 0) {
         return {};
     }
-    return joined({u"。", count(refused), u" 個のファイルは", tail});
+    return joined({u"。", countText(refused), u" 個のファイルは", tail});
 }
 
 }  // namespace
@@ -146,30 +135,30 @@ std::u16string folderReplacedText(std::u16string_view folder) {
 }
 
 std::u16string listLineText(int number, std::u16string_view title, std::size_t patternLines) {
-    const std::u16string digits = count(static_cast<std::size_t>(number));
+    const std::u16string digits = digitsText(number);
     return joined({number < 10 ? u"0" : u"", digits, u"  ", title, u"（削除内容 ",
-                   count(patternLines), u" 行）"});
+                   countText(patternLines), u" 行）"});
 }
 
 std::u16string missingListLineText(int number) {
-    const std::u16string digits = count(static_cast<std::size_t>(number));
+    const std::u16string digits = digitsText(number);
     return joined({number < 10 ? u"0" : u"", digits, u"  （ファイルがありません）"});
 }
 
 std::u16string previewSummaryText(std::size_t files, std::size_t folders, std::size_t refused) {
-    return joined({count(folders), u" 個のフォルダーで ", count(files),
+    return joined({countText(folders), u" 個のフォルダーで ", countText(files),
                    u" 個のファイルの名前を変更します", refusedPart(refused, u"変更しません"),
                    u"。"});
 }
 
 std::u16string renameSummaryText(std::size_t files, std::size_t folders, std::size_t refused) {
-    return joined({count(folders), u" 個のフォルダーで ", count(files),
+    return joined({countText(folders), u" 個のフォルダーで ", countText(files),
                    u" 個のファイルの名前を変更しました",
                    refusedPart(refused, u"変更しませんでした"), u"。"});
 }
 
 std::u16string undoSummaryText(std::size_t files, std::size_t refused) {
-    return joined({count(files), u" 個のファイルを元の名前に戻しました",
+    return joined({countText(files), u" 個のファイルを元の名前に戻しました",
                    refusedPart(refused, u"戻しませんでした"), u"。"});
 }
 

@@ -40,10 +40,12 @@ TEST(TerminalProgressTest, DrawsOneLineInPlaceAndTakesItAwayAtTheEnd) {
     {
         TerminalProgress progress(err, /*enabled=*/true, {}, milliseconds(0), milliseconds(0));
         progress.setFolder(2, 3);
-        progress.begin(WorkKind::Commit, 10);
+        progress.begin(WorkKind::Commit, 100000);
+        progress.advance(59564);
     }
+    // The numbers as every count of the program is written (NumberText.h).
     const std::string line =
-        "\r\x1b[K[2/3] " + toUtf8(progressText(JournalKind::Commit, false)) + " 0 / 10";
+        "\r\x1b[K[2/3] " + toUtf8(progressText(JournalKind::Commit, false)) + " 59,564 / 100,000";
     EXPECT_NE(err.str().find(line), std::string::npos) << err.str();
     EXPECT_TRUE(err.str().ends_with("\r\x1b[K")) << "the line is taken away";
     EXPECT_EQ(err.str().find('\n'), std::string::npos) << "never a line of its own";

@@ -11,6 +11,7 @@
 #include "platform/TextFile.h"
 #include "rules/StarRule.h"
 #include "texts/Notice.h"
+#include "texts/NumberText.h"
 
 namespace minamori {
 namespace {
@@ -22,11 +23,6 @@ constexpr std::u16string_view kLineEnd = u"\r\n";
 constexpr int kEntryLimit = 990;
 static_assert(kEntryLimit + kStarRuleEntryCount == Form1::kMaxEntryCount);
 static_assert(Form1::kMaxEntryCount <= Form1::kDeleteEntrySlots);
-
-std::u16string decimalText(int number) {
-    const std::string digits = std::to_string(number);
-    return {digits.begin(), digits.end()};
-}
 
 // Everything a load puts into the state record and the editor, gathered before any of it is
 // assigned, so that a failed read leaves the editor as it was.
@@ -100,14 +96,14 @@ LoadedList readOrCreateListFile(Platform& platform, const std::u16string& path) 
 std::u16string ListFileName(const Form1& form, int listNumber) {
     // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about u"0" + text.
     std::u16string padded(1, u'0');
-    padded += decimalText(listNumber);
+    padded += digitsText(listNumber);
     return form.BaseDir + u"sakujo" + padded.substr(padded.size() - 2) + u".txt";
 }
 
 void LoadList(Form1& form) {
     LoadedList loaded = readOrCreateListFile(form.platform, ListFileName(form, form.ListNumber));
 
-    form.Label9.setCaption(decimalText(form.ListNumber));
+    form.Label9.setCaption(digitsText(form.ListNumber));
     form.DeleteEntries = std::move(loaded.entries);
     form.EntryCount = loaded.entryCount;
     form.ListTitle = std::move(loaded.title);
