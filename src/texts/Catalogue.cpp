@@ -372,7 +372,7 @@ const char16_t kCommand5AccessibleName[] = u"前の削除リスト";
 const char16_t kCommand6AccessibleName[] = u"次の削除リスト";
 
 std::u16string folderLevelText(int level) {
-    return u"階層 " + decimal(level);
+    return u"階層 " + digitsText(level);
 }
 
 std::u16string progressText(JournalKind kind, bool recovery) {
