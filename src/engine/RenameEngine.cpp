@@ -13,6 +13,7 @@
 
 #include "engine/JournalFiles.h"
 #include "engine/JournalWriter.h"
+#include "engine/ListedNames.h"
 #include "platform/FileNameCodec.h"
 #include "platform/Path.h"
 
@@ -498,21 +499,23 @@ std::optional<UndoRefusal> whyNoUndo(Platform& platform, const std::u16string& w
 
 namespace {
 
-// The folder's files and folders, listed by its path once it is held; false when the path no
+// The folder's files and folders, listed by its path once it is held; nothing when the path no
 // longer names the held folder afterwards (the listing may then be of another one).
-bool listHeldFolder(Platform& platform, HeldFolder& folder, const std::u16string& path,
-                    std::unordered_set<std::u16string>& files,
-                    std::unordered_set<std::u16string>& folders) {
-    std::vector<std::u16string> subfolders;
-    std::optional<std::vector<std::u16string>> listed = platform.listFilesAndSubfoldersInSteps(
-        path, [](std::size_t) { return false; }, subfolders);
-    if (!listed || !folder.isNamedBy(path)) {
-        return false;
+struct FolderListing {
+    std::vector<std::u16string> files;
+    std::vector<std::u16string> folders;
+};
+
+std::optional<FolderListing> listHeldFolder(Platform& platform, HeldFolder& folder,
+                                            const std::u16string& path) {
+    FolderListing listing;
+    std::optional<std::vector<std::u16string>> files = platform.listFilesAndSubfoldersInSteps(
+        path, [](std::size_t) { return false; }, listing.folders);
+    if (!files || !folder.isNamedBy(path)) {
+        return std::nullopt;
     }
-    files = {std::make_move_iterator(listed->begin()), std::make_move_iterator(listed->end())};
-    folders = {std::make_move_iterator(subfolders.begin()),
-               std::make_move_iterator(subfolders.end())};
-    return true;
+    listing.files = std::move(*files);
+    return listing;
 }
 
 }  // namespace
@@ -522,8 +525,7 @@ UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan) {
     found.sources.assign(plan.pairs.size(), UndoableFiles::Found::Nothing);
     for (std::size_t f = 0; f < plan.folders.size(); ++f) {
         const JournalFolder& folder = plan.folders[f];
-        std::unordered_set<std::u16string> files;
-        std::unordered_set<std::u16string> folders;
+        ListedNames names;
         const auto refuse = [&found, &folder](EngineRun::Verdict verdict, ErrorCode code) {
             found = {};
             found.verdict = verdict;
@@ -533,10 +535,14 @@ UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan) {
         };
         try {
             std::shared_ptr<HeldFolder> held = platform.holdFolder(folder.path);
-            if (held->identity() != folder.identity ||
-                !listHeldFolder(platform, *held, folder.path, files, folders)) {
+            std::optional<FolderListing> listing;
+            if (held->identity() == folder.identity) {
+                listing = listHeldFolder(platform, *held, folder.path);
+            }
+            if (!listing) {
                 return refuse(EngineRun::Verdict::FolderReplaced, ErrorCode::PathFileAccessError);
             }
+            names = ListedNames(std::move(listing->files), std::move(listing->folders));
             found.folders.push_back(std::move(held));
         } catch (const PlatformError& error) {
             return refuse(EngineRun::Verdict::FolderUnreadable, error.code());
@@ -548,11 +554,11 @@ UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan) {
             if (plan.restored[k]) {
                 continue;
             }
-            if (files.contains(plan.pairs[k].from)) {
+            if (names.isFile(plan.pairs[k].from)) {
                 found.sources[k] = UndoableFiles::Found::File;
                 ++found.count;
                 counted = true;
-            } else if (folders.contains(plan.pairs[k].from)) {
+            } else if (names.isFolder(plan.pairs[k].from)) {
                 found.sources[k] = UndoableFiles::Found::Folder;
             }
         }
@@ -671,12 +677,16 @@ std::optional<UnfinishedJournal> unfinishedAt(Platform& platform, JournalFile fi
         try {
             std::shared_ptr<HeldFolder> held = platform.holdFolder(folder.path);
             // Only files have places: the recovery renames nothing else.
-            std::unordered_set<std::u16string> files;
-            std::unordered_set<std::u16string> subfolders;
-            if (held->identity() != folder.identity ||
-                !listHeldFolder(platform, *held, folder.path, files, subfolders)) {
+            std::optional<FolderListing> listing;
+            if (held->identity() == folder.identity) {
+                listing = listHeldFolder(platform, *held, folder.path);
+            }
+            if (!listing) {
                 return give(UnfinishedJournal::FolderState::Replaced);
             }
+            const std::unordered_set<std::u16string> files = {
+                std::make_move_iterator(listing->files.begin()),
+                std::make_move_iterator(listing->files.end())};
             const std::vector<PairPlace> places =
                 folderPlaces(unfinished.journal, folder.firstPair, pairsEnd(head, f), files, *held);
             unfinished.places.insert(unfinished.places.end(), places.begin(), places.end());
