@@ -139,7 +139,7 @@ private:
     // Says yes to the undo and rolls back unfinished work.
     class Yes : public UserQuestions {
     public:
-        bool confirmUndo(std::size_t) override { return true; }
+        bool confirmUndo(std::size_t, std::size_t) override { return true; }
         RecoveryChoice askRecovery(const UnfinishedWork&) override {
             return RecoveryChoice::Rollback;
         }
