@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "support/WindowSession.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void focusStartsOnCommand1AndTabFollowsTheTabIndices();
     void tabSkipsText2WhileItIsHidden();
     void everyControlHasAnAccessibleName();
+    void folderTreeTellsLevelsAsTheFolderChanges();
     void noCaptionIsCut();
     void captionsBreakBetweenWords_data();
     void captionsBreakBetweenWords();
@@ -373,6 +375,46 @@ void WindowLayoutTest::everyControlHasAnAccessibleName() {
     session.click("Check1");  // history mode: the captions change, and the names with them
     QCOMPARE(nameOf("Text4"), QString::fromUtf16(u"削除内容"));
     QCOMPARE(nameOf("Command3"), QString::fromUtf16(u"変更履歴に追加"));
+}
+
+// Dir1 is a tree for assistive technology: its folders tell their levels, the open ones are
+// expanded, and after another folder is opened the items tell of the new rows (the old ones
+// are gone, not left pointing at rows that changed).
+void WindowLayoutTest::folderTreeTellsLevelsAsTheFolderChanges() {
+    FormTestBed bed;
+    bed.baseDir.createFolder("files/sub/deeper");
+    bed.baseDir.createFolder("files/other");
+    WindowSession session(bed);
+    const auto items = [&] {
+        QAccessibleInterface* tree =
+            QAccessible::queryAccessibleInterface(session.widget<QWidget>("Dir1"));
+        QStringList seen;
+        for (int i = 0; i < tree->childCount(); ++i) {
+            QAccessibleInterface* item = tree->child(i);
+            seen.append(QStringLiteral("%1 %2%3").arg(item->text(QAccessible::Name),
+                                                      item->text(QAccessible::Description),
+                                                      item->state().expanded ? " +" : ""));
+            if (tree->indexOfChild(item) != i || item->role() != QAccessible::TreeItem) {
+                seen.append(QStringLiteral("(out of order)"));
+            }
+        }
+        return QStringList{QString::number(tree->role())} + seen;
+    };
+    session.openFolderRow(QStringLiteral("files"));
+    const QStringList inFiles = items();
+    QCOMPARE(inFiles.first(), QString::number(QAccessible::Tree));
+    const QString files = inFiles.filter(QRegularExpression(u"^files "_qs)).value(0);
+    QVERIFY2(files.endsWith(u" +"), qPrintable(inFiles.join(u'|')));
+    const int level = files.section(u' ', 2, 2).toInt();
+    QVERIFY(level > 1);
+    QCOMPARE(inFiles.mid(inFiles.size() - 2),
+             (QStringList{u"other 階層 %1"_qs.arg(level + 1), u"sub 階層 %1"_qs.arg(level + 1)}));
+
+    session.openFolderRow(QStringLiteral("sub"));
+    const QStringList inSub = items();
+    QCOMPARE(inSub.mid(inSub.size() - 2), (QStringList{u"sub 階層 %1 +"_qs.arg(level + 1),
+                                                       u"deeper 階層 %1"_qs.arg(level + 2)}));
+    QVERIFY(!inSub.contains(u"(out of order)"_qs));
 }
 
 // Every caption fits into its fixed box, wrapped at its width, in head and in history mode (the
