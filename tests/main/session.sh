@@ -15,6 +15,7 @@
 # them.
 set -euo pipefail
 export LC_ALL=C.UTF-8  # file names in UTF-8, and ls sorting them bytewise
+self=$(realpath "$0") started_in=$PWD arguments=("$@")
 
 memcheck=()
 if [ "${1:-}" = --memcheck ]; then
@@ -150,13 +151,26 @@ press_enter_in_box() {
     [ -z "$(other_windows)" ] || fail "$1: the message box stayed after Enter"
 }
 
-"${memcheck[@]}" "$program" "$work/first" &
+"${memcheck[@]}" "$program" "$work/first" 2> >(tee "$work/first.err" >&2) &
 pid=$!
 window=
 for _ in $(seq 1200); do
     window=$(main_window)
     [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before showing its window"
+    if ! kill -0 "$pid" 2>/dev/null; then
+        # Now and then, with other virtual X servers starting beside this one, the program
+        # finds no server on the display that answered a moment ago. That is no fault of the
+        # program: the whole session starts again once, on a server of its own.
+        if grep -q "could not connect to display" "$work/first.err" &&
+            [ -z "${SESSION_STARTED_AGAIN:-}" ]; then
+            echo "session: no X server on $DISPLAY for the program; starting again" >&2
+            pid=
+            cleanup
+            cd "$started_in"
+            SESSION_STARTED_AGAIN=1 exec "$self" "${arguments[@]}"
+        fi
+        fail "the program ended before showing its window"
+    fi
     sleep 0.1
 done
 [ -n "$window" ] || fail "no window of 611x483 pixels appeared"
