@@ -208,7 +208,7 @@ private:
                 arguments_.begin() + static_cast<std::ptrdiff_t>(next_ + option->valueCount));
             next_ += option->valueCount;
         }
-        if (const std::optional<UsageError> error = refusedBeside(*option)) {
+        if (std::optional<UsageError> error = refusedBeside(*option)) {
             return error;
         }
         seen_.push_back(option->name);

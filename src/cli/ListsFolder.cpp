@@ -20,7 +20,7 @@ bool holdsListsOrSettings(Platform& platform, const std::u16string& folder) {
 }  // namespace
 
 std::u16string listsFolderOf(Platform& platform, const std::u16string& given) {
-    const std::u16string workDir = normalizeFolderPath(platform.workingDirectory());
+    std::u16string workDir = normalizeFolderPath(platform.workingDirectory());
     if (!given.empty()) {
         return normalizeFolderPath(isAbsolutePath(given) ? given : joinPath(workDir, given));
     }

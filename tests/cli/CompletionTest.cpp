@@ -24,8 +24,7 @@ namespace {
 
 // What bash offers for the words typed so far (the last one being completed), one per line.
 std::string completed(const std::string& words) {
-    const std::string command = "bash -c 'source \"" MINAMORI_COMPLETION_SCRIPT
-                                "\"; COMP_WORDS=(" +
+    const std::string command = "bash -c 'source \"" MINAMORI_COMPLETION_SCRIPT "\"; COMP_WORDS=(" +
                                 words +
                                 "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _minamori_cli; "
                                 "printf \"%s\\n\" \"${COMPREPLY[@]}\"'";

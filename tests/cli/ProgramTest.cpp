@@ -153,6 +153,16 @@ std::string escapedPath(const std::string& path) {
     return replaced(replaced(path, "%", "%25"), "/", "%2F");
 }
 
+// Enough files for a rename to run a while: x0 ... x19999.
+std::vector<std::u16string> manyNames() {
+    std::vector<std::u16string> names;
+    names.reserve(20000);
+    for (int i = 0; i < 20000; ++i) {
+        names.push_back(u"x" + decodeFileName(std::to_string(i)));
+    }
+    return names;
+}
+
 // A working directory of its own below the bed's tree: list 1 strips 【A】, its folder "files"
 // holds file, and a link under the journal's name sends every journal to the state folder.
 void makeWorkingDirectory(const fs::path& workDir, const std::string& file) {
@@ -551,8 +561,9 @@ TEST(ProgramTest, TheListsComeFromTheFolderThatHoldsThem) {
         ProgramBed program;
         const std::string tmp = program.bed.tmp.path();
         for (const std::string& file : c.files) {
-            fs::create_directories(fs::path(tmp + "/" + file).parent_path());
-            std::ofstream(tmp + "/" + file, std::ios::binary) << list2;
+            const fs::path path = fs::path(tmp) / file;
+            fs::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << list2;
         }
         std::vector<std::string> environment;
         for (const std::string& variable : c.environment) {
@@ -665,10 +676,7 @@ TEST(ProgramTest, AStopBySignalEndsWith128AndTheSignalsNumber) {
         SCOPED_TRACE(c.signal);
         ProgramBed program;
         program.bed.writeListFile(1, listFile({"t", ""}));
-        std::vector<std::u16string> names;
-        for (int i = 0; i < 20000; ++i) {
-            names.push_back(u"x" + decodeFileName(std::to_string(i)));
-        }
+        const std::vector<std::u16string> names = manyNames();
         program.bed.tmp.createFolderOfFiles(std::string(FormTestBed::kBase) + "/files", names);
         const std::string journal = program.bed.baseDir.pathOf("minamori-journal.txt");
 
@@ -695,10 +703,7 @@ TEST(ProgramTest, AMessageNamesWhatReallyStandsInTheWay) {
         SCOPED_TRACE("another minamori-cli renames with the same lists");
         ProgramBed program;
         program.bed.writeListFile(1, listFile({"t", ""}));
-        std::vector<std::u16string> names;
-        for (int i = 0; i < 20000; ++i) {
-            names.push_back(u"x" + decodeFileName(std::to_string(i)));
-        }
+        const std::vector<std::u16string> names = manyNames();
         program.bed.tmp.createFolderOfFiles(std::string(FormTestBed::kBase) + "/files", names);
         program.bed.baseDir.createFiles({"other/a.txt"});
         testing::StartedProgram first(program.bed.baseDir.path(),

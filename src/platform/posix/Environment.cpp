@@ -17,7 +17,7 @@ std::string environmentVariable(const char* name) {
 }
 
 std::string xdgFolder(const char* variable, std::string_view belowHome) {
-    const std::string base = environmentVariable(variable);
+    std::string base = environmentVariable(variable);
     if (isAbsolute(base)) {
         return base;
     }
