@@ -15,6 +15,7 @@
 #include "engine/JournalWriter.h"
 #include "engine/ListedNames.h"
 #include "platform/FileNameCodec.h"
+#include "platform/LetterCase.h"
 #include "platform/Path.h"
 
 namespace minamori {
@@ -513,6 +514,11 @@ std::optional<FolderListing> listHeldFolder(Platform& platform, HeldFolder& fold
         path, [](std::size_t) { return false; }, listing.folders);
     if (!files || !folder.isNamedBy(path)) {
         return std::nullopt;
+    }
+    // As a folder read for the file list: whether the volume folds case spares each case-only
+    // rename there a read of the folder (HeldFolder::probeLetterCase).
+    if (const LetterCaseProbe probe = letterCaseProbe(*files, listing.folders); !probe.keptApart) {
+        folder.probeLetterCase(probe.otherSpelling);
     }
     listing.files = std::move(*files);
     return listing;

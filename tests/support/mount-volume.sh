@@ -59,7 +59,10 @@ racing)
   cat "$work/racing.log" >&2; echo "racing-fuse.py did not mount" >&2; exit 3
   ;;
 stop)
-  fusermount3 -u "$mountPoint" 2>/dev/null || fusermount -u "$mountPoint" 2>/dev/null || umount "$mountPoint" 2>/dev/null || true
+  # Lazily: the test may still hold the folder open (a held folder's descriptor), and a busy
+  # volume must not stay mounted, with its server running, after the test.
+  fusermount3 -u -z "$mountPoint" 2>/dev/null || fusermount -u -z "$mountPoint" 2>/dev/null ||
+    umount -l "$mountPoint" 2>/dev/null || true
   if [ -s "$work/ssh/sshd.pid" ]; then kill "$(cat "$work/ssh/sshd.pid")" 2>/dev/null || true; rm -f "$work/ssh/sshd.pid"; fi
   ;;
 *) echo "usage: $0 fat|sshfs|racing|stop MOUNTPOINT WORKDIR" >&2; exit 2 ;;

@@ -14,6 +14,7 @@
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/ProvisionalRename.h"
 #include "handlers/rename/StartupRecovery.h"
+#include "handlers/rename/Undo.h"
 #include "platform/FileNameCodec.h"
 #include "platform/LetterCase.h"
 #include "support/FaultPlatform.h"
@@ -107,6 +108,13 @@ TEST(OtherVolumes, OnAFoldingVolumeACaseOnlyChangeIsMade) {
     EXPECT_EQ(bed.messages.told, (testing::Notices{RenamedWithoutFullGuard{bed.folder()}}));
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"LOWER1.txt", u"LOWER2.txt", u"other.txt"}));
     EXPECT_EQ(bed.contentOf(u"LOWER1.txt"), "lower1.txt");
+
+    // And back: the undo's case-only changes pass through the hop as well.
+    bed.messages.told.clear();
+    testing::ScriptedQuestions questions;
+    undoLastCommit(form, questions);
+    EXPECT_EQ(bed.namesOnDisk(), (Names{u"lower1.txt", u"lower2.txt", u"other.txt"}));
+    EXPECT_EQ(bed.messages.told, (testing::Notices{RenamedWithoutFullGuard{bed.folder()}}));
 }
 
 // On a volume with neither hard links nor no-replace renames, another program makes a file under
