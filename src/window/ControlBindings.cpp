@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <QMetaObject>
 #include <QSignalBlocker>
 
 #include "platform/PlatformError.h"
@@ -130,13 +131,20 @@ void bindDriveList(ModelSync& sync, DriveList& model, DriveComboBox* widget) {
         showDrive();
     }));
     model.changed.connect(sync.addView(showDrive));
-    QObject::connect(widget, &QComboBox::activated, widget, [&sync, &model, entries](int index) {
-        if (index < 0 || static_cast<std::size_t>(index) >= entries->size()) {
-            return;
-        }
-        const Volume chosen = (*entries)[static_cast<std::size_t>(index)];
-        sync.runUserAction([&] { model.setDrive(chosen); });
-    });
+    // The choice is acted on once the box has finished with it: the drive handler may refill
+    // the box (a drive without a medium gives way to the last good folder's, and the drives
+    // are read again), which must not happen inside the box's own handling of the choice.
+    QObject::connect(
+        widget, &QComboBox::activated, widget, [&sync, &model, entries, widget](int index) {
+            if (index < 0 || static_cast<std::size_t>(index) >= entries->size()) {
+                return;
+            }
+            const Volume chosen = (*entries)[static_cast<std::size_t>(index)];
+            QMetaObject::invokeMethod(
+                widget,
+                [&sync, &model, chosen] { sync.runUserAction([&] { model.setDrive(chosen); }); },
+                Qt::QueuedConnection);
+        });
     QObject::connect(widget, &DriveComboBox::aboutToShowPopup, widget,
                      [&sync, &model] { sync.runUserAction([&] { model.refreshDrives(); }); });
 }

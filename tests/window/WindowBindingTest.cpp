@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void namesThatAreNotUtf8AreShownAndOpened();
     void namesWithLineEndsShowOneLinePerFile();
     void driveListShowsTheVolumes();
+    void aDriveWithoutAMediumChosenInTheBoxGivesWay();
     void itemModelsKeepTheirContract();
     void exceptionInAHandlerBecomesAMessageBox();
 };
@@ -287,6 +289,40 @@ void WindowBindingTest::driveListShowsTheVolumes() {
     }
     QCOMPARE(shown, offered);
     QCOMPARE(drive1->currentText(), minamori::toQString(session.form.Drive1.driveText()));
+}
+
+// Chosen by a key in the box, a drive without a medium gives way to the last good folder's
+// drive; the drives are read again and the box, refilled once it has finished with the
+// choice, offers them and shows the drive of the folder shown.
+void WindowBindingTest::aDriveWithoutAMediumChosenInTheBoxGivesWay() {
+    FormTestBed bed;
+    WindowSession session(bed);
+    auto* drive1 = session.widget<QComboBox>("Drive1");
+    const minamori::Volume shown = session.form.Drive1.drive();
+    const int cdrom = drive1->findText(minamori::toQString(bed.volumeAt("cdrom").text()));
+    QVERIFY(cdrom >= 0);
+    // The entry next to it current, as the box shows it; then the key moves onto the drive.
+    const bool fromAbove = cdrom > 0;
+    {
+        const QSignalBlocker quiet(drive1);
+        drive1->setCurrentIndex(fromAbove ? cdrom - 1 : cdrom + 1);
+    }
+    drive1->setFocus();
+    QTest::keyClick(drive1, fromAbove ? Qt::Key_Down : Qt::Key_Up);
+
+    QTRY_COMPARE(drive1->currentText(), minamori::toQString(shown.text()));
+    QVERIFY(session.form.Drive1.drive() == shown);
+    QVERIFY(session.form.Dir1.path() == bed.base());
+    QStringList offered;
+    for (const auto& volume : session.form.Drive1.drives()) {
+        offered.append(minamori::toQString(volume.text()));
+    }
+    QStringList entries;
+    for (int i = 0; i < drive1->count(); ++i) {
+        entries.append(drive1->itemText(i));
+    }
+    QCOMPARE(entries, offered);
+    QVERIFY(session.messages.heldBack().empty());
 }
 
 void WindowBindingTest::itemModelsKeepTheirContract() {
