@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -59,10 +60,31 @@ public:
 
     void raise(ExitStatus status) { status_ = std::max(status_, static_cast<int>(status)); }
 
-    // A notice of a file refused or of work not done raises the status; the note that the
-    // volume gave the renames a weaker guard reports nothing left undone.
+    // A notice raises the status by what it tells: 1 for files refused or failed; 2 for work
+    // that could not be done at all (a record not written, an earlier job that waits); nothing
+    // for a note (the weaker guard) or a stop, whose signal sets the status (main).
     void raiseUnlessOnlyANote(const Notice& notice) {
-        if (!std::holds_alternative<RenamedWithoutFullGuard>(notice)) {
+        if (const auto* report = std::get_if<WorkReport>(&notice)) {
+            for (const ReportPart& part : report->parts) {
+                std::visit([&](const auto& told) { raiseFor(told); }, part);
+            }
+            return;
+        }
+        std::visit([&](const auto& told) { raiseFor(told); }, notice);
+    }
+
+    template <typename Told>
+    void raiseFor(const Told&) {
+        if constexpr (std::is_same_v<Told, RenamedWithoutFullGuard> ||
+                      std::is_same_v<Told, WorkCancelled> || std::is_same_v<Told, RecoveryDone>) {
+            return;
+        } else if constexpr (std::is_same_v<Told, StepFailed> ||
+                             std::is_same_v<Told, JournalIncomplete> ||
+                             std::is_same_v<Told, EarlierWorkWaits> ||
+                             std::is_same_v<Told, JournalIgnored> ||
+                             std::is_same_v<Told, UnexpectedError>) {
+            raise(kExitUsage);
+        } else {
             raise(kExitFilesRefused);
         }
     }

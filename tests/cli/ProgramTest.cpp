@@ -759,7 +759,7 @@ TEST(ProgramTest, AMessageNamesWhatReallyStandsInTheWay) {
         const testing::ProgramRun run = program.run(
             {"rename", "files"}, {}, {"XDG_STATE_HOME=" + program.bed.tmp.pathOf("st")}, workDir);
 
-        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(run.status, 2) << "no file was refused: the work could not be done";
         EXPECT_NE(run.err.find(state + "（" + c.why + "）"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("アクセスが拒否されました"), std::string::npos) << run.err;
         EXPECT_EQ(filesBelow(workDir + "/files"), std::vector<std::string>{"【A】a.txt"});
