@@ -7,16 +7,15 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <unordered_set>
 #include <utility>
 #include <variant>
 
 #include "engine/JournalFiles.h"
 #include "engine/JournalWriter.h"
-#include "engine/ListedNames.h"
 #include "platform/FileNameCodec.h"
 #include "platform/LetterCase.h"
 #include "platform/Path.h"
+#include "rules/NameSet.h"
 
 namespace minamori {
 namespace {
@@ -531,7 +530,8 @@ UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan) {
     found.sources.assign(plan.pairs.size(), UndoableFiles::Found::Nothing);
     for (std::size_t f = 0; f < plan.folders.size(); ++f) {
         const JournalFolder& folder = plan.folders[f];
-        ListedNames names;
+        NameSet files;
+        NameSet subfolders;
         const auto refuse = [&found, &folder](EngineRun::Verdict verdict, ErrorCode code) {
             found = {};
             found.verdict = verdict;
@@ -548,7 +548,8 @@ UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan) {
             if (!listing) {
                 return refuse(EngineRun::Verdict::FolderReplaced, ErrorCode::PathFileAccessError);
             }
-            names = ListedNames(std::move(listing->files), std::move(listing->folders));
+            files = std::move(listing->files);
+            subfolders = std::move(listing->folders);
             found.folders.push_back(std::move(held));
         } catch (const PlatformError& error) {
             return refuse(EngineRun::Verdict::FolderUnreadable, error.code());
@@ -560,11 +561,11 @@ UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan) {
             if (plan.restored[k]) {
                 continue;
             }
-            if (names.isFile(plan.pairs[k].from)) {
+            if (files.contains(plan.pairs[k].from)) {
                 found.sources[k] = UndoableFiles::Found::File;
                 ++found.count;
                 counted = true;
-            } else if (names.isFolder(plan.pairs[k].from)) {
+            } else if (subfolders.contains(plan.pairs[k].from)) {
                 found.sources[k] = UndoableFiles::Found::Folder;
             }
         }
@@ -637,8 +638,7 @@ namespace {
 // The places of one folder's pairs [first, end) of a job, as placesOnDisk finds them in that
 // folder alone; a pair whose file may be under both names is asked of the held folder.
 std::vector<PairPlace> folderPlaces(const Journal& journal, std::size_t first, std::size_t end,
-                                    const std::unordered_set<std::u16string>& files,
-                                    HeldFolder& folder) {
+                                    const NameSet& files, HeldFolder& folder) {
     const JournalHead& head = journal.head;
     JournalHead part;
     const bool whole = first == 0 && end == head.pairs.size();
@@ -690,9 +690,7 @@ std::optional<UnfinishedJournal> unfinishedAt(Platform& platform, JournalFile fi
             if (!listing) {
                 return give(UnfinishedJournal::FolderState::Replaced);
             }
-            const std::unordered_set<std::u16string> files = {
-                std::make_move_iterator(listing->files.begin()),
-                std::make_move_iterator(listing->files.end())};
+            const NameSet files(std::move(listing->files));
             const std::vector<PairPlace> places =
                 folderPlaces(unfinished.journal, folder.firstPair, pairsEnd(head, f), files, *held);
             unfinished.places.insert(unfinished.places.end(), places.begin(), places.end());

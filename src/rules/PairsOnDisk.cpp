@@ -7,11 +7,16 @@
 namespace minamori {
 
 std::vector<PairPlace> placesOnDisk(const JournalHead& head, const std::vector<PairResult>& results,
-                                    const std::unordered_set<std::u16string>& names,
+                                    const NameSet& names,
                                     const std::vector<bool>& oneFileUnderBoth) {
     const std::vector<RenamePair>& pairs = head.pairs;
     std::vector<PairPlace> places(pairs.size(), PairPlace::Missing);
-    std::unordered_set<std::u16string> takenByLaterPairs;
+    // Views of the pairs' new names, which outlive the loop.
+    NameCounts takenByLaterPairs;
+    takenByLaterPairs.reserve(pairs.size());
+    const auto taken = [&takenByLaterPairs](const std::u16string& name) {
+        return takenByLaterPairs.find(name, NameCounts::hashOf(name)) != NameCounts::kUnknown;
+    };
     bool hopPresent = !head.hopName.empty() && names.contains(head.hopName);
     for (std::size_t i = pairs.size(); i-- > 0;) {
         const RenamePair& pair = pairs[i];
@@ -20,7 +25,7 @@ std::vector<PairPlace> placesOnDisk(const JournalHead& head, const std::vector<P
             continue;
         }
         const bool underNew = names.contains(pair.to);
-        const bool underOld = names.contains(pair.from) && !takenByLaterPairs.contains(pair.from);
+        const bool underOld = names.contains(pair.from) && !taken(pair.from);
         const bool recordedRenamed =
             i < results.size() && results[i].outcome == PairOutcome::Renamed;
         const bool caseOnly = isCaseOnlyChange(pair.from, pair.to);
@@ -39,7 +44,7 @@ std::vector<PairPlace> placesOnDisk(const JournalHead& head, const std::vector<P
             hopPresent = false;
         } else if (underNew) {
             places[i] = PairPlace::New;
-            takenByLaterPairs.insert(pair.to);
+            takenByLaterPairs.idOf(pair.to, NameCounts::hashOf(pair.to));
         }
     }
     // A file under the hop name that no pair took: the in-flight pair's old name was taken by
@@ -59,7 +64,7 @@ std::vector<PairPlace> placesOnDisk(const JournalHead& head, const std::vector<P
 }
 
 std::vector<std::size_t> pairsUnderBothNames(const std::vector<RenamePair>& pairs,
-                                             const std::unordered_set<std::u16string>& names) {
+                                             const NameSet& names) {
     std::vector<std::size_t> found;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         if (pairs[i].from != pairs[i].to && names.contains(pairs[i].from) &&

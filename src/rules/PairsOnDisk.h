@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "rules/Journal.h"
+#include "rules/NameSet.h"
 
 namespace minamori {
 
@@ -34,14 +34,14 @@ enum class PairPlace {
 // oneFileUnderBoth, by pair (or empty): whether the names of the pair, both on disk, are one
 // file (HeldFolder::holdOneFile); such a pair is BothNames.
 std::vector<PairPlace> placesOnDisk(const JournalHead& head, const std::vector<PairResult>& results,
-                                    const std::unordered_set<std::u16string>& names,
+                                    const NameSet& names,
                                     const std::vector<bool>& oneFileUnderBoth = {});
 
 // The pairs whose file may be under both its names after a stop: both names on disk, and
 // neither name another pair's (where a name is two pairs', two files may rightly bear the
 // two names). Only these need asking whether they are one file.
 std::vector<std::size_t> pairsUnderBothNames(const std::vector<RenamePair>& pairs,
-                                             const std::unordered_set<std::u16string>& names);
+                                             const NameSet& names);
 
 std::size_t countPlaces(const std::vector<PairPlace>& places, PairPlace place);
 

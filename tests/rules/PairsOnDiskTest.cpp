@@ -1,5 +1,4 @@
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,7 +13,7 @@ using P = PairPlace;
 struct PlacesCase {
     const char* label;
     std::vector<RenamePair> pairs;
-    std::unordered_set<std::u16string> names;  // on disk
+    NameSet names;  // on disk
     std::vector<PairPlace> places;
     std::vector<PairResult> results{};  // as the journal records them
 };
@@ -93,7 +92,7 @@ TEST(PairsOnDiskTest, AFileUnderBothNamesIsPlacedThereOnlyWhenTheyAreOneFile) {
     JournalHead head;
     head.hopName = u".hop";
     head.pairs = {{u"A_a", u"a"}, {u"A_b", u"b"}, {u"A_c", u"c"}};
-    const std::unordered_set<std::u16string> names{u"a", u"A_b", u"b", u"A_c"};
+    const NameSet names{u"a", u"A_b", u"b", u"A_c"};
     EXPECT_EQ(pairsUnderBothNames(head.pairs, names), (std::vector<std::size_t>{1}));
     EXPECT_EQ(placesOnDisk(head, {}, names, {false, true, false}),
               (std::vector<PairPlace>{P::New, P::BothNames, P::Old}));
