@@ -766,6 +766,37 @@ TEST(ProgramTest, AMessageNamesWhatReallyStandsInTheWay) {
     }
 }
 
+// A full state folder, when the working directory cannot take the journal either: the message
+// names the state folder's journal and the full disk.
+TEST(ProgramTest, AFullStateFolderIsToldAsSuch) {
+    FormTestBed bed;
+    bed.writeListFile(1, listFile({"t", "", kA}));
+    bed.baseDir.createFiles({"files/【A】a.txt"});
+    fs::create_symlink("/nonexistent", bed.baseDir.pathOf("minamori-journal.txt"));
+    bed.platform.failWithin(minamori::testing::Operation::WriteFile, bed.path("state"),
+                            ErrorCode::DiskFull);
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    Console console{.in = in,
+                    .out = out,
+                    .err = err,
+                    .inIsTerminal = false,
+                    .errIsTerminal = false,
+                    .stopRequested = [] { return false; }};
+    const std::vector<std::string> arguments{"rename", "--lists", bed.baseDir.path(),
+                                             bed.baseDir.pathOf("files")};
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+
+    const int status = runCommandLine(bed.platform, views, console);
+
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.str().find(bed.tmp.pathOf("state/minamori")), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("ディスクの空き容量が足りません"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("アクセスが拒否されました"), std::string::npos) << err.str();
+    EXPECT_EQ(bed.namesOnDisk(), std::vector<std::u16string>{u"【A】a.txt"});
+}
+
 // A subfolder that cannot be read is told once, though the walk and its reading both meet it.
 TEST(ProgramTest, AnUnreadableSubfolderIsToldOnce) {
     FormTestBed bed;
