@@ -21,18 +21,7 @@ namespace {
 
 using minamori::testing::TempDir;
 namespace fs = std::filesystem;
-
-// Every file below folder (not through links), by its path from there, sorted.
-std::vector<std::string> filesBelow(const std::string& folder) {
-    std::vector<std::string> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && !entry.is_symlink()) {
-            files.push_back(fs::relative(entry.path(), folder).string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using testing::filesBelow;
 
 // A working directory "work" with the folders to rename in it, and a runtime folder of the
 // test's own. A list file makes "work" the folder of the lists, where the journal goes.

@@ -9,6 +9,10 @@
 
 namespace minamori::cli::testing {
 
+// Every file below folder (not through links), by its path from there, sorted: what a run
+// left on disk.
+std::vector<std::string> filesBelow(const std::string& folder);
+
 // What one run of the real minamori-cli gave.
 struct ProgramRun {
     int status = -1;  // the exit status; -1 when it did not exit normally

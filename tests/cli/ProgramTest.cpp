@@ -32,6 +32,7 @@ namespace {
 
 using minamori::testing::FormTestBed;
 namespace fs = std::filesystem;
+using testing::filesBelow;
 
 // 【A】, 【B】 and the ideographic blank in CP932, as a list file holds them.
 constexpr char kA[] =
@@ -50,18 +51,6 @@ std::string listFile(const std::vector<std::string>& lines) {
         bytes += line + "\r\n";
     }
     return bytes;
-}
-
-// Every file below folder (not through links), by its path from there, sorted.
-std::vector<std::string> filesBelow(const std::string& folder) {
-    std::vector<std::string> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && !entry.is_symlink()) {
-            files.push_back(fs::relative(entry.path(), folder).string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 std::string replaced(std::string text, const std::string& mark, const std::string& by) {
