@@ -149,6 +149,10 @@ void WindowHandOffTest::aFolderHandedInAfterScrollingIsRenamedToItsPreview() {
     session.click("Command2");
     QCOMPARE(namesIn(bed, "second"), preview);
 
+    // The window's shortcuts answer while it is active; the platform activates it again some
+    // time after the message box went and the second start brought it forward.
+    QApplication::setActiveWindow(session.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(session.window.get()));
     file1->setFocus();
     answerNextQuestionWithEnter(session.window.get());
     QTest::keyClick(file1, Qt::Key_Z, Qt::ControlModifier);
