@@ -1,10 +1,12 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -171,7 +173,10 @@ private:
 
     // The absolute folder paths of the arguments, each checked; nothing when one cannot be
     // read (each is told).
-    std::optional<std::vector<std::u16string>> folderPaths(const Arguments& arguments) {
+    // With files given, an argument that names a file rather than a folder goes there, as its
+    // folder and its name.
+    std::optional<std::vector<std::u16string>> folderPaths(
+        const Arguments& arguments, std::vector<RenamePair>* files = nullptr) {
         const std::u16string workDir = platform_.workingDirectory();
         std::vector<std::u16string> folders;
         bool readable = true;
@@ -182,6 +187,12 @@ private:
                 platform_.checkFolder(path);
                 folders.push_back(path);
             } catch (const PlatformError& error) {
+                const std::u16string parent = parentFolderOf(path);
+                if (files != nullptr && error.code() == ErrorCode::PathNotFound &&
+                    !parent.empty() && platform_.standingOf(path) != FileStanding::Missing) {
+                    files->push_back({parent, path.substr(path.find_last_of(u'/') + 1)});
+                    continue;
+                }
                 tell(folderUnreadableText(listedName(given), reasonText(error.code())));
                 readable = false;
             }
@@ -242,7 +253,8 @@ private:
         if (renaming && !takeInstanceLock(JournalKind::Commit, arguments.listsFolder)) {
             return;
         }
-        const std::optional<std::vector<std::u16string>> roots = folderPaths(arguments);
+        std::vector<RenamePair> files;  // folder, name
+        const std::optional<std::vector<std::u16string>> roots = folderPaths(arguments, &files);
         if (!roots) {
             return;
         }
@@ -254,7 +266,39 @@ private:
             raise(kExitUsage);
             return;
         }
-        const FolderWalk walk = walkFolders(platform_, *roots, arguments.recursive);
+        FolderWalk walk = walkFolders(platform_, *roots, arguments.recursive);
+        // The folders of the files given, after the others: in them only those files are
+        // renamed, numbered against the whole folder; a folder in the walk already is whole.
+        std::vector<std::optional<std::unordered_set<std::u16string>>> only(walk.folders.size());
+        if (!files.empty()) {
+            std::set<std::pair<std::uint64_t, std::uint64_t>> whole;
+            for (const WalkedFolder& walked : walk.folders) {
+                whole.insert({walked.folder->identity().device, walked.folder->identity().inode});
+            }
+            std::vector<std::u16string> parents;
+            for (const RenamePair& file : files) {
+                if (std::ranges::find(parents, file.from) == parents.end()) {
+                    parents.push_back(file.from);
+                }
+            }
+            FolderWalk ofFiles = walkFolders(platform_, parents, /*recursive=*/false);
+            walk.unreadable.insert(walk.unreadable.end(), ofFiles.unreadable.begin(),
+                                   ofFiles.unreadable.end());
+            for (WalkedFolder& walked : ofFiles.folders) {
+                const FolderIdentity identity = walked.folder->identity();
+                if (whole.contains({identity.device, identity.inode})) {
+                    continue;
+                }
+                std::unordered_set<std::u16string> names;
+                for (const RenamePair& file : files) {
+                    if (file.from == walked.path) {
+                        names.insert(file.to);
+                    }
+                }
+                walk.folders.push_back(std::move(walked));
+                only.emplace_back(std::move(names));
+            }
+        }
         for (const PlatformError& error : walk.unreadable) {
             tell(folderUnreadableText(listedName(error.path()), reasonText(error.code())));
             raise(kExitUsage);
@@ -280,6 +324,9 @@ private:
                 raise(kExitFilesRefused);
                 plans.clear();
                 break;
+            }
+            if (only[k] && !plan.folderLeft) {
+                keepOnly(*only[k], plan);
             }
             ++folders;
             for (const FileRefusal& refusal : plan.refusals) {
@@ -338,6 +385,14 @@ private:
                                                     : previewSummaryText(changed, folders, refused);
             writeSummary(summary);
         }
+    }
+
+    // The plan of the files named alone: the others of the folder keep their names.
+    static void keepOnly(const std::unordered_set<std::u16string>& names, FolderPlan& plan) {
+        const auto notNamed = [&names](const auto& entry) { return !names.contains(entry.from); };
+        std::erase_if(plan.changes, notNamed);
+        std::erase_if(plan.pairs, notNamed);
+        std::erase_if(plan.refusals, notNamed);
     }
 
     // Folders renamed at once: as asked, else one a core, at most 8.

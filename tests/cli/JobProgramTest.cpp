@@ -301,6 +301,55 @@ TEST(JobProgramTest, AJobCutShortIsUndoneOrResumed) {
     }
 }
 
+// Files given beside folders: only they are renamed, numbered against their whole folder (the
+// name another file of the folder would take first stays taken); a folder given whole as well
+// is renamed whole.
+TEST(JobProgramTest, FilesGivenAloneAreRenamedNumberedAgainstTheirFolder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> filesAfter;  // below "files"
+        std::string outHolds;
+    };
+    const Case kCases[] = {
+        {"one file of the folder",
+         {"rename", "files/【B】x.txt"},
+         {"sub/【A】y.txt", "x(2).txt", "x.txt", "【A】x.txt"},
+         "【B】x.txt → x(2).txt"},
+        {"the preview of it",
+         {"preview", "files/【B】x.txt"},
+         {"sub/【A】y.txt", "x.txt", "【A】x.txt", "【B】x.txt"},
+         "【B】x.txt → x(2).txt"},
+        {"a file beside a folder of its own",
+         {"rename", "files/sub", "files/【A】x.txt"},
+         {"sub/y.txt", "x(1).txt", "x.txt", "【B】x.txt"},
+         "【A】x.txt → x(1).txt"},
+        {"a file inside a folder given whole",
+         {"rename", "files", "files/【A】x.txt"},
+         {"sub/【A】y.txt", "x(1).txt", "x(2).txt", "x.txt"},
+         "【B】x.txt → x(2).txt"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        JobBed bed;
+        // List 01: title, replacement, then the heads 【A】 and 【B】, in CP932.
+        bed.tmp.createFile("work/sakujo01.txt",
+                           "t\r\n\r\n\x81\x79"
+                           "A\x81\x7A\r\n\x81\x79"
+                           "B\x81\x7A\r\n");
+        bed.tmp.createFolder("work/files/sub");
+        for (const char* name : {"x.txt", "【A】x.txt", "【B】x.txt", "sub/【A】y.txt"}) {
+            bed.tmp.createFile(std::string("work/files/") + name, name);
+        }
+
+        const testing::ProgramRun run = bed.run(c.arguments);
+
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(c.outHolds), std::string::npos) << run.out;
+        EXPECT_EQ(filesBelow(bed.work("files")), c.filesAfter);
+    }
+}
+
 // The two front ends share the job's journal: a job of the command line over several folders
 // is undone by the window from any of them, and the window's question says how many folders.
 TEST(JobProgramTest, TheWindowUndoesAJobOfTheCommandLine) {
