@@ -8,7 +8,7 @@
 
 #include "cli/Arguments.h"
 #include "engine/RenameEngine.h"
-#include "engine/WorkProgress.h"
+#include "rules/WorkProgress.h"
 #include "form/Form1.h"
 #include "form/UserMessages.h"
 #include "handlers/rename/CommitPlan.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/FolderRenaming.h"
-#include "engine/WorkProgress.h"
+#include "rules/WorkProgress.h"
 #include "platform/Platform.h"
 #include "rules/Journal.h"
 #include "texts/Notice.h"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/WorkProgress.h"
+#include "rules/WorkProgress.h"
 
 namespace minamori::cli {
 

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/WorkProgress.h"
+#include "rules/WorkProgress.h"
 #include "platform/HeldFolder.h"
 #include "platform/Platform.h"
 #include "platform/PlatformError.h"

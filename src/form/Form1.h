@@ -14,7 +14,7 @@
 #include "controls/ListBox.h"
 #include "controls/TextBox.h"
 #include "controls/VolumeSnapshot.h"
-#include "engine/WorkProgress.h"
+#include "rules/WorkProgress.h"
 #include "form/UserMessages.h"
 #include "platform/Platform.h"
 

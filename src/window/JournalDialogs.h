@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "engine/WorkProgress.h"
+#include "rules/WorkProgress.h"
 #include "form/UserQuestions.h"
 
 class QMessageBox;

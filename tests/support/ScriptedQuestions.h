@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/WorkProgress.h"
+#include "rules/WorkProgress.h"
 #include "form/UserQuestions.h"
 
 namespace minamori::testing {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/WorkProgress.h"
+#include "rules/WorkProgress.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/Volume.h"

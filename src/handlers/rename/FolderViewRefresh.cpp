@@ -3,7 +3,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/WorkProgress.h"
+#include "rules/WorkProgress.h"
 #include "handlers/browsing/FolderBrowsing.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
