@@ -52,8 +52,7 @@ public:
 private:
     void append(std::string_view bytes) {
         if (line_.size() + bytes.size() > kLongestLine) {
-            throw PlatformError(ErrorCode::LineTooLong, path_,
-                                "a line is longer than " + std::to_string(kLongestLine) + " bytes");
+            throw LineTooLongError(path_, linesHandedOver_ + 1);
         }
         line_ += bytes;
     }
@@ -64,16 +63,24 @@ private:
     bool handOver() {
         const bool more = take_(decodeCp932(line_));
         line_.clear();
+        ++linesHandedOver_;
         return more;
     }
 
     const std::u16string& path_;
     const std::function<bool(std::u16string)>& take_;
     std::string line_;
+    std::size_t linesHandedOver_ = 0;
     bool skipLineFeed_ = false;
 };
 
 }  // namespace
+
+LineTooLongError::LineTooLongError(std::u16string path, std::size_t line)
+    : PlatformError(ErrorCode::LineTooLong, std::move(path),
+                    "line " + std::to_string(line) + " is longer than " +
+                        std::to_string(kLongestLine) + " bytes"),
+      line_(line) {}
 
 void readTextLinesWhile(Platform& platform, const std::u16string& path,
                         const std::function<bool(std::u16string line)>& take) {

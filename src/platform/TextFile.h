@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/PlatformError.h"
 
 // The program's text files (list files, settings file): read line by line, written whole, in
 // CP932, with the line rules of LineSplitting.h.
@@ -17,7 +18,18 @@ namespace minamori {
 // one instead of holding a line of any length: no title, pattern or folder path comes near it.
 constexpr std::size_t kLongestLine = std::size_t{64} * 1024;
 
-// The lines of the file; 53 when it does not exist, 59 at a line beyond kLongestLine.
+// The failure at a line beyond kLongestLine: 59, and which line it is (counted from 1).
+class LineTooLongError : public PlatformError {
+public:
+    LineTooLongError(std::u16string path, std::size_t line);
+    std::size_t line() const { return line_; }
+
+private:
+    std::size_t line_;
+};
+
+// The lines of the file; 53 when it does not exist, 59 (LineTooLongError) at a line beyond
+// kLongestLine.
 std::vector<std::u16string> readTextLines(Platform& platform, const std::u16string& path);
 
 // Hands the lines of the file to take, one after another, until take returns false or the file

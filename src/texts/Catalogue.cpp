@@ -475,6 +475,12 @@ std::u16string messageText(const Notice& notice) {
                  u"そのファイルが置き換えられることがあります: ",
                  readableText(weaker.folder)});
         }
+        std::u16string operator()(const ListLineTooLong& tooLong) const {
+            return joined(
+                {u"削除リストの ", digitsText(static_cast<long long>(tooLong.line)),
+                 u" 行目が長すぎます（64 KiB まで）: ", readableText(tooLong.path),
+                 u"\nこのリストは空で表示します。保存しない限り、ファイルはそのままです。"});
+        }
         std::u16string operator()(const WorkReport& report) const {
             std::u16string text;
             for (const ReportPart& part : report.parts) {

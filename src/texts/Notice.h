@@ -234,6 +234,15 @@ struct RenamedWithoutFullGuard {
                            const RenamedWithoutFullGuard&) = default;
 };
 
+// A list file holds a line longer than any list takes (made elsewhere): the list is shown
+// empty, and its file is left as it is unless the user saves the list.
+struct ListLineTooLong {
+    std::u16string path;
+    std::size_t line = 0;  // counted from 1
+
+    friend bool operator==(const ListLineTooLong&, const ListLineTooLong&) = default;
+};
+
 // The parts of the report of one commit, undo or start-up recovery, told in one message.
 using ReportPart = std::variant<WorkCancelled, UndoSkipped, RenamesFailed, JournalIncomplete,
                                 RecoveryDone, JournalIgnored, RecoveryPostponed,
@@ -249,7 +258,7 @@ using Notice =
                  NamesKept, UnexpectedError, WorkCancelled, UndoSkipped, UndoRefusal,
                  NothingLeftToUndo, RecoveryPostponed, RecoveryDone, JournalIncomplete,
                  EarlierWorkWaits, UndoFolderReplaced, RecoveryFolderReplaced, JournalIgnored,
-                 RenamedWithoutFullGuard, WorkReport>;
+                 RenamedWithoutFullGuard, WorkReport, ListLineTooLong>;
 
 // The one notice of a report: nothing for no part, the part itself for one, a WorkReport for
 // more, so that the user reads one message after one action.

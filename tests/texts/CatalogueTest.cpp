@@ -268,6 +268,9 @@ TEST(Catalogue, TheUndoAndRecoveryNoticesSayWhatWasDone) {
          u"次のファイルは本決定の後に変更されたため、元に戻しませんでした:"
          u"\nB.txt → b.txt（ファイルが見つかりません）"
          u"\nC.txt → c\uFFFD.txt（同じ名前のファイルがすでにあります）"},
+        {"a list line too long", ListLineTooLong{u"/home/u/sakujo02.txt", 3},
+         u"削除リストの 3 行目が長すぎます（64 KiB まで）: /home/u/sakujo02.txt"
+         u"\nこのリストは空で表示します。保存しない限り、ファイルはそのままです。"},
         {"nothing left", NothingLeftToUndo{},
          u"本決定で名前を変えたファイルは、どれも今はその名前ではないため、元に戻すものがありません"
          u"。"},

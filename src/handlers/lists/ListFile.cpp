@@ -101,7 +101,16 @@ std::u16string ListFileName(const Form1& form, int listNumber) {
 }
 
 void LoadList(Form1& form) {
-    LoadedList loaded = readOrCreateListFile(form.platform, ListFileName(form, form.ListNumber));
+    const std::u16string path = ListFileName(form, form.ListNumber);
+    LoadedList loaded;
+    try {
+        loaded = readOrCreateListFile(form.platform, path);
+    } catch (const LineTooLongError& error) {
+        // Made elsewhere, with a line no list takes: shown empty, and so not edited, it is
+        // not written over unless the user saves it.
+        loaded = LoadedList{};
+        form.messages.tell(ListLineTooLong{.path = path, .line = error.line()});
+    }
 
     form.Label9.setCaption(digitsText(form.ListNumber));
     form.DeleteEntries = std::move(loaded.entries);

@@ -7,6 +7,7 @@
 #include "handlers/lifecycle/Lifecycle.h"
 #include "platform/FileNameCodec.h"
 #include "platform/HiddenName.h"
+#include "platform/TextFile.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/FormTestBed.h"
 
@@ -324,6 +325,21 @@ TEST_F(LifecycleTest, ACopyWithAnotherRuntimeFolderInTheSameWorkingDirectoryEnds
     EXPECT_EQ(bed.baseDir.entries(), (std::vector<std::string>{stale, "a"}));
     EXPECT_EQ(bed.form().ListNumber, 0);
     EXPECT_TRUE(bed.messages.told.empty());
+}
+
+// List 01 made elsewhere with a line no list takes does not stop the start: it shows empty,
+// the user is told which file and line, and the shutdown leaves the file as it is.
+TEST_F(LifecycleTest, AListWithALineTooLongStillStartsAndIsLeftAlone) {
+    const std::string list = "title\r\n" + std::string(kLongestLine + 1, 'x') + "\r\n";
+    bed.baseDir.createFile("sakujo01.txt", list);
+
+    ASSERT_EQ(start(), StartupOutcome::ShowWindow);
+    EXPECT_EQ(bed.form().ListNumber, 1);
+    EXPECT_EQ(bed.form().Text4.text(), u"");
+    EXPECT_EQ(bed.messages.told, (Notices{ListLineTooLong{.path = listPath(), .line = 2}}));
+    runShutdown(bed.form());
+
+    EXPECT_EQ(bed.baseDir.readFile("sakujo01.txt"), list);
 }
 
 TEST_F(LifecycleTest, OnlyAnEditedPatternTextIsSavedAtClose) {
