@@ -16,6 +16,7 @@
 #include "controls/VolumeSnapshot.h"
 #include "rules/WorkProgress.h"
 #include "form/UserMessages.h"
+#include "form/UserQuestions.h"
 #include "platform/Platform.h"
 
 namespace minamori {
@@ -41,6 +42,9 @@ public:
     // Told of the commit's renames as they go; the window sets its progress dialog here.
     WorkProgress* progress = &noProgress_;
     void resetProgress() { progress = &noProgress_; }
+    // Where the handlers that have no questions of their own passed in ask the user (the exit
+    // button); without one, each question takes its default answer.
+    UserQuestions* questions = nullptr;
 
     // The state record.
     std::u16string BaseDir;  // the working directory at start-up, ending in "/"

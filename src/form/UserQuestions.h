@@ -4,6 +4,7 @@
 #include <string>
 
 #include "rules/Journal.h"
+#include "texts/Notice.h"
 
 namespace minamori {
 
@@ -26,6 +27,10 @@ public:
     virtual bool confirmUndo(std::size_t fileCount, std::size_t folderCount) = 0;
     // What to do with work that did not finish.
     virtual RecoveryChoice askRecovery(const UnfinishedWork& work) = 0;
+    // The edited list could not be saved, for the reason told (shown with the question): end
+    // without saving it? The default answer (Enter, Escape) is no: the window stays open with
+    // the text.
+    virtual bool confirmEndWithoutSaving(const StepFailed& /*why*/) { return false; }
 };
 
 }  // namespace minamori

@@ -309,6 +309,10 @@ std::u16string notAFileReasonText() {
 const char16_t kUndoMenuCaption[] = u"最後の本決定を元に戻す";
 const char16_t kUndoButtonCaption[] = u"元に戻す";
 const char16_t kKeepButtonCaption[] = u"戻さない";
+const char16_t kEndWithoutSavingQuestion[] =
+    u"保存せずに終了しますか？ 終了すると、編集した削除リストは失われます。";
+const char16_t kEndWithoutSavingCaption[] = u"保存せずに終了";
+const char16_t kStayCaption[] = u"終了しない";
 const char16_t kRecoveryFinishCaption[] = u"最後まで変更する";
 const char16_t kRecoveryRollbackCaption[] = u"元の名前に戻す";
 const char16_t kRecoveryLeaveCaption[] = u"このままにする";

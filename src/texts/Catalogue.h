@@ -73,6 +73,11 @@ std::u16string folderReadProgressText(std::size_t filesRead);
 extern const char16_t kUndoMenuCaption[];    // the file list's context-menu entry
 extern const char16_t kUndoButtonCaption[];  // the confirmation's buttons
 extern const char16_t kKeepButtonCaption[];
+// After a list that could not be saved, at the exit or the close box: the question under the
+// failure's message, and its two buttons (staying is the default).
+extern const char16_t kEndWithoutSavingQuestion[];
+extern const char16_t kEndWithoutSavingCaption[];
+extern const char16_t kStayCaption[];
 extern const char16_t kRecoveryFinishCaption[];  // the recovery question's buttons
 extern const char16_t kRecoveryRollbackCaption[];
 extern const char16_t kRecoveryLeaveCaption[];

@@ -59,6 +59,25 @@ bool WindowQuestions::confirmUndo(std::size_t fileCount, std::size_t folderCount
     return box.clickedButton() == undo;
 }
 
+bool WindowQuestions::confirmEndWithoutSaving(const StepFailed& why) {
+    if (answerAsEscape_) {
+        return true;  // the program is ending whatever is answered: nothing to stay for
+    }
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf16(captions::kWindow),
+                    toQString(messageText(why) + u"\n\n" + kEndWithoutSavingQuestion),
+                    QMessageBox::NoButton, owner_);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* end =
+        box.addButton(QString::fromUtf16(kEndWithoutSavingCaption), QMessageBox::DestructiveRole);
+    QPushButton* stay = box.addButton(QString::fromUtf16(kStayCaption), QMessageBox::RejectRole);
+    box.setObjectName(QStringLiteral("endWithoutSavingQuestion"));
+    box.setDefaultButton(stay);
+    box.setEscapeButton(stay);
+    open_ = &box;
+    box.exec();
+    return box.clickedButton() == end;
+}
+
 RecoveryChoice WindowQuestions::askRecovery(const UnfinishedWork& work) {
     if (answerAsEscape_) {
         return RecoveryChoice::Leave;

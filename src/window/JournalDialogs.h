@@ -25,6 +25,8 @@ public:
     bool confirmUndo(std::size_t fileCount, std::size_t folderCount) override;
     // Three buttons; the default (Enter) and Escape leave the files as they are.
     RecoveryChoice askRecovery(const UnfinishedWork& work) override;
+    // Its default button (Enter) and Escape stay.
+    bool confirmEndWithoutSaving(const StepFailed& why) override;
 
     // The program is ending (a termination signal): the question open is answered as Escape
     // answers it, and every later one at once, without a box: nothing is undone, unfinished

@@ -146,13 +146,15 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
             closeAfterWork_ = false;
             // Posted: it also reaches a window whose event loop has not started yet (the
             // recovery at start-up).
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &MainWindow::closeByProgram, Qt::QueuedConnection);
         }
     });
 
+    form_.questions = &questions_;
+    // The exit button has saved the list, or asked, already.
     form_.closeRequested.connect([window = QPointer<MainWindow>(this)] {
         if (window) {
-            window->close();
+            window->closeByProgram();
         }
     });
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -166,6 +168,13 @@ MainWindow::MainWindow(Form1& form, MessageBoxes& messages, QWidget* parent)
 MainWindow::~MainWindow() {
     messages_.setOwner(nullptr);
     form_.resetProgress();
+    form_.questions = nullptr;
+}
+
+void MainWindow::closeByProgram() {
+    programClose_ = true;
+    close();
+    programClose_ = false;
 }
 
 void MainWindow::buildControls() {
@@ -521,7 +530,7 @@ void MainWindow::closeForTermination() {
         progress_.requestStop();
         return;
     }
-    close();
+    closeByProgram();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -535,6 +544,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         closeAfterWork_ = true;
         event->ignore();
         return;
+    }
+    // The user's own close (the close box, the system menu): an edited list that cannot be
+    // saved keeps the window open unless the user chooses to end without it. A close by the
+    // program (the exit button, which asked already, a termination signal) goes on.
+    if (!programClose_ && !shutDown_ && form_.startupFinished) {
+        bool goOn = true;
+        sync_.runUserAction([&] { goOn = wiring::saveListBeforeClose(form_); });
+        if (!goOn) {
+            event->ignore();
+            return;
+        }
     }
     runShutdownOnce();
     event->accept();  // the shutdown sequence never cancels the close

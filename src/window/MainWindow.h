@@ -90,6 +90,8 @@ public:
 
 private:
     void runShutdownOnce();
+    // Closes the window for the program's own reasons, with no question about the list.
+    void closeByProgram();
     void keepRememberedFolderIfStarting();
     void resumeAfterSessionCommit();
 
@@ -103,6 +105,7 @@ private:
     bool commitAfterWork_ = false;  // so did the session's request to save
     bool sessionCommitted_ = false;
     bool closedDuringStart_ = false;  // a close came before it was shown
+    bool programClose_ = false;       // the close under way is closeByProgram's
 };
 
 }  // namespace minamori

@@ -61,6 +61,10 @@ void shutDown(Form1& form) {
     runShutdown(form);
 }
 
+bool saveListBeforeClose(Form1& form) {
+    return saveListBeforeEnd(form);
+}
+
 void readFolderAgain(Form1& form) {
     onF5KeyPress(form);
 }

@@ -27,6 +27,9 @@ StartupOutcome startBeforeWindow(Form1& form, const StartupRequest& request,
                                  PendingStartup& pending);
 StartupOutcome openRememberedFolder(Form1& form, PendingStartup& pending);
 void shutDown(Form1& form);
+// Before the user's close of the window: false to stay open (an edited list that could not be
+// saved, kept at the user's word).
+bool saveListBeforeClose(Form1& form);
 void readFolderAgain(Form1& form);  // F5
 void undoLastCommit(Form1& form, UserQuestions& questions);
 std::optional<UndoRefusal> whyNoUndo(Form1& form);          // nothing when the undo can act

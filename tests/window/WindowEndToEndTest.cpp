@@ -241,11 +241,13 @@ void WindowEndToEndTest::failedSaveIsToldInAMessageBoxOfTheWindow() {
                 .front()
                 .contains(QString::fromStdString(bed.baseDir.pathOf("sakujo01.txt"))));
 
-    // Told while closing, the message is held back to outlive the window.
+    // Told while closing (a close by the program, which asks nothing: a termination signal),
+    // the message is held back to outlive the window.
     auto* text2 = session.widget<QPlainTextEdit>("Text2");
     text2->setFocus();
     QTest::keyClicks(text2, "abc");
-    session.window->close();
+    session.window->closeForTermination();
+    QVERIFY(!session.window->isVisible());
     QCOMPARE(session.messages.heldBack().size(), std::size_t{1});
 }
 

@@ -1,12 +1,18 @@
-// The start as the program makes it: the first part of the start-up, then the window, shown,
-// then the second part (the remembered folder, or the folder given) read under the window's
-// progress, then the question about unfinished work.
+// The start as the program makes it (the first part of the start-up, then the window, shown,
+// then the second part: the remembered folder, or the folder given, read under the window's
+// progress, then the question about unfinished work), and the end by the user's hand.
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include <QAbstractButton>
 #include <QListView>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include "support/WindowSession.h"
 #include "window/JournalDialogs.h"
@@ -20,6 +26,8 @@ class WindowStartTest : public QObject {
 private Q_SLOTS:
     void aCloseBeforeTheRememberedFolderIsShownKeepsIt_data();
     void aCloseBeforeTheRememberedFolderIsShownKeepsIt();
+    void anEndAfterAFailedSaveAsksWhetherToEndWithoutTheList_data();
+    void anEndAfterAFailedSaveAsksWhetherToEndWithoutTheList();
 };
 
 namespace {
@@ -52,6 +60,39 @@ struct ProgramStart {
     minamori::Form1& form;
     minamori::PendingStartup pending;
     std::unique_ptr<minamori::MainWindow> window;
+};
+
+// Answers the modal message boxes as they come, while it lives, keeping their texts: a box
+// with a button of that caption by clicking it, any other with Enter (its default button).
+class BoxAnswers {
+public:
+    explicit BoxAnswers(QString click) : click_(std::move(click)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start(10);
+    }
+
+    QStringList texts;
+
+private:
+    void answer() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box == answered_) {
+            return;
+        }
+        answered_ = box;
+        texts.append(box->text());
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == click_) {
+                button->click();
+                return;
+            }
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    QString click_;
+    QTimer timer_;
+    QPointer<QMessageBox> answered_;
 };
 
 }  // namespace
@@ -88,6 +129,60 @@ void WindowStartTest::aCloseBeforeTheRememberedFolderIsShownKeepsIt() {
     QTRY_VERIFY(!start.window->isVisible());
     QCOMPARE(bed.baseDir.readFile("tel-oru.ini"), settings);
     QVERIFY(start.window->closedDuringStart());
+}
+
+enum class EndBy { ExitButton, CloseBox };
+Q_DECLARE_METATYPE(EndBy)
+
+void WindowStartTest::anEndAfterAFailedSaveAsksWhetherToEndWithoutTheList_data() {
+    QTest::addColumn<EndBy>("endBy");
+    QTest::addColumn<QString>("answer");  // the button clicked; "" for Enter
+    QTest::addColumn<bool>("ends");
+    const QString end = QString::fromUtf16(u"保存せずに終了");
+    QTest::newRow("exit, Enter: stays") << EndBy::ExitButton << QString() << false;
+    QTest::newRow("exit, end without saving") << EndBy::ExitButton << end << true;
+    QTest::newRow("close box, Enter: stays") << EndBy::CloseBox << QString() << false;
+    QTest::newRow("close box, end without saving") << EndBy::CloseBox << end << true;
+}
+
+// 終了 or the close box with an edited list that cannot be saved (a full disk): the failure is
+// told, and under it the user is asked whether to end without the list. Staying (the default) keeps
+// the window and the text; ending closes the window, remembers the folder, and leaves the
+// list file as it was, with no second failure.
+void WindowStartTest::anEndAfterAFailedSaveAsksWhetherToEndWithoutTheList() {
+    QFETCH(EndBy, endBy);
+    QFETCH(QString, answer);
+    QFETCH(bool, ends);
+    FormTestBed bed;
+    minamori::testing::WindowSession session(bed);
+    minamori::testing::typeText(session.widget<QPlainTextEdit>("Text2"), QStringLiteral("abc"));
+    const std::u16string list = bed.base() + u"/sakujo01.txt";
+    const std::string listBefore = bed.baseDir.readFile("sakujo01.txt");
+    bed.platform.failOn(Operation::WriteFile, list, minamori::ErrorCode::DiskFull);
+    const int settingsWritesBefore = bed.platform.countOf(Operation::WriteFile, u"tel-oru.ini");
+    BoxAnswers boxes(answer);
+    const QStringList& texts = boxes.texts;
+
+    if (endBy == EndBy::ExitButton) {
+        session.click("Command4");
+    } else {
+        session.window->close();  // as the close box asks
+    }
+
+    QTRY_COMPARE(session.window->isVisible(), !ends);
+    // One box: why the save failed, then the question.
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].startsWith(QString::fromUtf16(u"削除リストを保存できませんでした: ")),
+             qPrintable(texts[0]));
+    QVERIFY2(texts[0].contains(QString::fromUtf16(u"\n\n保存せずに終了しますか？")),
+             qPrintable(texts[0]));
+    QCOMPARE(bed.baseDir.readFile("sakujo01.txt"), listBefore);
+    QCOMPARE(bed.platform.countOf(Operation::WriteFile, u"tel-oru.ini"),
+             settingsWritesBefore + (ends ? 1 : 0));
+    if (!ends) {
+        QCOMPARE(session.widget<QPlainTextEdit>("Text2")->toPlainText(), QStringLiteral("abc"));
+        bed.platform.clearFaults();
+    }
 }
 
 MINAMORI_WINDOW_TEST_MAIN(WindowStartTest)

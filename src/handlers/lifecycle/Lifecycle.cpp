@@ -301,13 +301,34 @@ void runShutdown(Form1& form) {
     }
 }
 
-void onCommand4Click(Form1& form) {
-    // When the edited list cannot be saved, the window stays open: the user was told, and the
-    // text is still there to be saved again or copied elsewhere.
-    if (form.listIsEdited() && !saveListOrTellUser(form)) {
-        return;
+bool saveListBeforeEnd(Form1& form) {
+    if (!form.listIsEdited()) {
+        return true;
     }
-    form.closeRequested.emit();
+    try {
+        SaveList(form);
+        return true;
+    } catch (const PlatformError& error) {
+        const StepFailed why = stepFailed(FailedStep::SaveList, error);
+        // Staying (the default) keeps the text, to be saved again or copied elsewhere; ending
+        // drops it, and the list then counts as not edited, so that the shutdown does not try
+        // to save it once more.
+        if (form.questions == nullptr) {
+            form.messages.tell(why);
+            return false;
+        }
+        if (!form.questions->confirmEndWithoutSaving(why)) {
+            return false;
+        }
+    }
+    form.PatternSnapshot = form.Text2.text();
+    return true;
+}
+
+void onCommand4Click(Form1& form) {
+    if (saveListBeforeEnd(form)) {
+        form.closeRequested.emit();
+    }
 }
 
 }  // namespace minamori

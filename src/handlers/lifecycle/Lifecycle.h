@@ -30,6 +30,11 @@ StartupOutcome openRememberedFolder(Form1& form, PendingStartup& pending);
 // The shutdown sequence, run once whenever the window closes. It never cancels the close.
 void runShutdown(Form1& form);
 
+// The exit's first step, also run when the user closes the window by its close box: an edited
+// list is saved. When that fails, the user is told why and asked in one (form.questions)
+// whether to end without saving it; false to stay (the default), the window then staying open.
+bool saveListBeforeEnd(Form1& form);
+
 void onCommand4Click(Form1& form);  // exit
 
 }  // namespace minamori
