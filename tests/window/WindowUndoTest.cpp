@@ -132,6 +132,10 @@ void WindowUndoTest::ctrlZUndoesOutsideTheTextBoxesOnly() {
     QCOMPARE(bed.baseDir.entries("files"), (Files{"a.txt", "b.txt"}));
 
     auto* file1 = session->widget<QListView>("File1");
+    // A slow commit (under valgrind) shows the progress dialog, which takes the activation with
+    // it as the question's box does below: the window gets it back first.
+    session->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(session->window.get()));
     file1->setFocus();
     BoxAnswer enter;
     QTest::keyClick(file1, Qt::Key_Z, Qt::ControlModifier);
