@@ -1,5 +1,7 @@
 #include "handlers/rename/StartupRecovery.h"
 
+#include <utility>
+
 #include "engine/RenameEngine.h"
 #include "handlers/browsing/FolderFromOutside.h"
 #include "handlers/rename/WorkReports.h"
@@ -56,14 +58,18 @@ void offerRecovery(Form1& form, UserQuestions& questions) {
     }
     const UnfinishedWork work{head.kind, head.folder, head.pairs.size(),
                               countPlaces(unfinished.places, PairPlace::New)};
-    // The window shows the folder concerned while it asks, so that the user sees its files.
+    // The window shows the folder concerned while it asks, so that the user sees its files:
+    // its read cannot be stopped half-way, back to another folder.
     const std::shared_ptr<HeldFolder>& before = form.File1.heldFolder();
     if (before == nullptr || !unfinished.holds(before->identity())) {
+        UnstoppableWork unstoppable(*form.progress);
+        WorkProgress* const progress = std::exchange(form.progress, &unstoppable);
         try {
             openFolderFromOutside(form, head.folder);
         } catch (const PlatformError&) {
             // Asked all the same, over the folder shown.
         }
+        form.progress = progress;
     }
     const RecoveryChoice choice = questions.askRecovery(work);
     try {
