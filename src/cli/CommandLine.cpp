@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <sched.h>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -395,12 +396,19 @@ private:
         std::erase_if(plan.refusals, notNamed);
     }
 
-    // Folders renamed at once: as asked, else one a core, at most 8.
+    // Folders renamed at once: as asked, else one a core this process may run on (taskset),
+    // at most 8.
     static unsigned jobCount(const Arguments& arguments) {
         if (arguments.jobs > 0) {
             return arguments.jobs;
         }
-        return std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+        unsigned cores = std::thread::hardware_concurrency();
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+            cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+        }
+        return std::clamp(cores, 1U, 8U);
     }
 
     // On a terminal: the window's question, answered with y (or yes, はい).
