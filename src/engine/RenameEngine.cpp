@@ -774,6 +774,13 @@ void keepOneName(const JournalHead& head, const UnfinishedJournal& unfinished,
 JournalSearch findUnfinishedJournal(Platform& platform, const std::u16string& workDir) {
     JournalSearch search;
     for (const JournalKind kind : {JournalKind::Commit, JournalKind::Undo}) {
+        // A finished journal, the usual case, is told by its records alone: its names (100,000
+        // pairs make 4 MB) are read only when its work waits.
+        const JournalFile outcomes =
+            readCurrentJournal(platform, workDir, kind, JournalReader::Keep::OutcomesOnly);
+        if (outcomes.state == JournalFile::State::Read && outcomes.journal->finished) {
+            continue;
+        }
         JournalFile file = readCurrentJournal(platform, workDir, kind);
         if (file.state == JournalFile::State::Ignored) {
             search.ignored.push_back(file.path);

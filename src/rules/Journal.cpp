@@ -1,6 +1,7 @@
 #include "rules/Journal.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -60,6 +61,20 @@ std::vector<std::string_view> splitFields(std::string_view line) {
         }
         line.remove_prefix(tab + 1);
     }
+}
+
+// The fields of line into fields; their count, or fields.size() + 1 when there are more.
+template <std::size_t N>
+std::size_t splitInto(std::string_view line, std::array<std::string_view, N>& fields) {
+    for (std::size_t n = 0; n < N; ++n) {
+        const std::size_t tab = line.find('\t');
+        fields[n] = line.substr(0, tab);
+        if (tab == std::string_view::npos) {
+            return n + 1;
+        }
+        line.remove_prefix(tab + 1);
+    }
+    return N + 1;
 }
 
 std::optional<std::size_t> decimalValue(std::string_view digits) {
@@ -208,11 +223,13 @@ public:
                 return true;
             }
             case Stage::Pair: {
-                const auto fields = splitFields(line);
-                if (job_ && fields.size() == 2 && fields[0] == "folder") {
+                // One line per file: split in place, without the vector of splitFields.
+                std::array<std::string_view, 3> fields;
+                const std::size_t count = splitInto(line, fields);
+                if (job_ && count == 2 && fields[0] == "folder") {
                     return laterFolder(line);
                 }
-                if (fields.size() != 3 || fields[0] != "pair") {
+                if (count != 3 || fields[0] != "pair") {
                     return broken();
                 }
                 if (keep_ == Keep::OutcomesOnly) {
@@ -471,6 +488,12 @@ std::optional<std::u16string> unescapeJournalName(std::string_view text) {
     name.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            name += static_cast<char16_t>(byte);  // the most of most names: one unit each
+            ++i;
+            continue;
+        }
         if (text[i] != '\\') {
             const auto c = nextUtf8(text, i);
             if (!c || *c < 0x20 || *c == 0x7F) {
