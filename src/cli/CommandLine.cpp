@@ -1,8 +1,8 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
-#include <sched.h>
 #include <cstdint>
+#include <sched.h>
 #include <set>
 #include <string>
 #include <thread>

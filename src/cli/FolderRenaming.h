@@ -8,13 +8,13 @@
 
 #include "cli/Arguments.h"
 #include "engine/RenameEngine.h"
-#include "rules/WorkProgress.h"
 #include "form/Form1.h"
 #include "form/UserMessages.h"
 #include "handlers/rename/CommitPlan.h"
 #include "platform/HeldFolder.h"
 #include "platform/Platform.h"
 #include "rules/Journal.h"
+#include "rules/WorkProgress.h"
 #include "texts/Notice.h"
 
 namespace minamori::cli {

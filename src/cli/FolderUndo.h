@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "cli/FolderRenaming.h"
-#include "rules/WorkProgress.h"
 #include "platform/Platform.h"
 #include "rules/Journal.h"
+#include "rules/WorkProgress.h"
 #include "texts/Notice.h"
 
 namespace minamori::cli {

@@ -8,13 +8,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "rules/WorkProgress.h"
 #include "platform/HeldFolder.h"
 #include "platform/Platform.h"
 #include "platform/PlatformError.h"
 #include "rules/Journal.h"
 #include "rules/PairsOnDisk.h"
 #include "rules/UndoRefusal.h"
+#include "rules/WorkProgress.h"
 
 // The one place that renames files: the commit, the undo of the last commit and every choice of
 // the recovery of unfinished work run the same loop. It keeps the same promises for all of them:

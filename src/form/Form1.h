@@ -14,10 +14,10 @@
 #include "controls/ListBox.h"
 #include "controls/TextBox.h"
 #include "controls/VolumeSnapshot.h"
-#include "rules/WorkProgress.h"
 #include "form/UserMessages.h"
 #include "form/UserQuestions.h"
 #include "platform/Platform.h"
+#include "rules/WorkProgress.h"
 
 namespace minamori {
 

@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "rules/WorkProgress.h"
 #include "form/UserQuestions.h"
+#include "rules/WorkProgress.h"
 
 class QMessageBox;
 class QProgressDialog;

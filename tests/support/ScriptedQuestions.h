@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "rules/WorkProgress.h"
 #include "form/UserQuestions.h"
+#include "rules/WorkProgress.h"
 
 namespace minamori::testing {
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "rules/WorkProgress.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/Volume.h"
+#include "rules/WorkProgress.h"
 
 namespace minamori {
 namespace {

@@ -3,11 +3,11 @@
 #include <variant>
 #include <vector>
 
-#include "rules/WorkProgress.h"
 #include "handlers/browsing/FolderBrowsing.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
 #include "platform/Volume.h"
+#include "rules/WorkProgress.h"
 #include "texts/Notice.h"
 
 namespace minamori {
