@@ -135,7 +135,12 @@ void FolderList::refresh(std::vector<std::u16string> subfolders) {
 
 void FolderList::readSubfolders() {
     try {
-        subfolders_ = shownNames(platform_.listSubfolders(path_));
+        if (readSteps) {
+            subfolders_ = shownNames(platform_.listSubfoldersInSteps(path_, readSteps)
+                                         .value_or(std::vector<std::u16string>{}));
+        } else {
+            subfolders_ = shownNames(platform_.listSubfolders(path_));
+        }
     } catch (const PlatformError&) {
         subfolders_.clear();  // shown, but its subfolders cannot be listed
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,6 +77,11 @@ public:
 
     Signal<> changed;
     Signal<> reread;  // the same folder, its subfolders read again
+
+    // When set, the subfolders are read in steps, this asked between them (as a stepped read
+    // asks its stop): a long first read shows its progress. Told true, the read gives up and
+    // the folder shows without subfolders; the caller's next step sees the stop too.
+    std::function<bool(std::size_t foldersFound)> readSteps;
 
 private:
     using LastShown = std::map<std::u16string, std::u16string>;  // by mount point

@@ -103,7 +103,8 @@ int main(int argc, char* argv[]) {
         if (!window.closedDuringStart()) {
             window.offerRecoveryAtStart();
         }
-        status = QApplication::exec();
+        // Closed already (a signal while it was first painted): no event loop would end.
+        status = window.isVisible() ? QApplication::exec() : 0;
     }
     // What the shutdown sequence had to tell (a list that could not be saved) outlives the
     // window; ended by a signal, the program waits for no one to read it.

@@ -38,6 +38,11 @@ std::optional<std::vector<std::u16string>> Platform::listFolderInSteps(
     return files;
 }
 
+std::optional<std::vector<std::u16string>> Platform::listSubfoldersInSteps(
+    const std::u16string& folder, const std::function<bool(std::size_t)>& /*stop*/) {
+    return listSubfolders(folder);
+}
+
 std::vector<std::u16string> Platform::listSubfoldersNotLinks(const std::u16string& folder) {
     return listSubfolders(folder);
 }

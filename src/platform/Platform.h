@@ -103,6 +103,10 @@ public:
     // The subfolders of a folder (and links to folders) in the same way: hidden ones
     // included, "." and ".." not, in no particular order. Fails as checkFolder.
     virtual std::vector<std::u16string> listSubfolders(const std::u16string& folder) = 0;
+    // listSubfolders, with stop asked between steps of the read as listFilesInSteps asks it;
+    // nothing once it said so. By default one step: listSubfolders.
+    virtual std::optional<std::vector<std::u16string>> listSubfoldersInSteps(
+        const std::u16string& folder, const std::function<bool(std::size_t foldersFound)>& stop);
 
     // The subfolders of a folder that are folders themselves, not links to folders: hidden
     // ones included, "." and ".." not, in no particular order (a walk down a tree that must not

@@ -110,6 +110,10 @@ WindowProgress::WindowProgress(QWidget* owner, std::function<Clock::time_point()
 WindowProgress::~WindowProgress() = default;
 
 void WindowProgress::begin(WorkKind kind, std::size_t total) {
+    if (running_) {
+        ++nested_;  // part of the work under way (the start's folder read): one dialog for all
+        return;
+    }
     kind_ = kind;
     total_ = total;
     started_ = now_();
@@ -148,6 +152,10 @@ bool WindowProgress::advance(std::size_t done) {
 }
 
 void WindowProgress::end() {
+    if (nested_ > 0) {
+        --nested_;
+        return;
+    }
     running_ = false;
     dialog_.reset();
 }

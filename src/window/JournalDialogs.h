@@ -58,6 +58,8 @@ public:
     // Replaces the clock (tests hand in one that a slow fake platform moves on).
     void useClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
 
+    // A begin while work runs belongs to it (a read within the start's read): the dialog, its
+    // kind and its clock stay those of the outer work until its own end.
     void begin(WorkKind kind, std::size_t total) override;
     bool advance(std::size_t done) override;
     void end() override;
@@ -83,6 +85,7 @@ private:
     bool running_ = false;
     bool stopRequested_ = false;
     int dialogsShown_ = 0;
+    int nested_ = 0;  // begins inside the work under way, not ended yet
 };
 
 }  // namespace minamori

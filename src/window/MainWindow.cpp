@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
@@ -426,6 +427,10 @@ void MainWindow::undoLastCommitOfFolder() {
 bool MainWindow::openRememberedFolderAtStart(PendingStartup& pending) {
     // What the start-up tells is held back until it has finished.
     messages_.setOwner(nullptr);
+    waitUntilPainted();
+    if (closedDuringStart_) {
+        return true;  // closed while it was painted: the window goes, nothing is read
+    }
     StartupOutcome outcome = StartupOutcome::CannotStart;
     sync_.runUserAction([&] { outcome = wiring::openRememberedFolder(form_, pending); });
     if (outcome != StartupOutcome::ShowWindow) {
@@ -433,6 +438,17 @@ bool MainWindow::openRememberedFolderAtStart(PendingStartup& pending) {
     }
     messages_.setOwner(this);
     return true;
+}
+
+void MainWindow::waitUntilPainted() {
+    // A slow first read would otherwise hold a mapped window that was never painted. Bounded:
+    // a window the desktop does not show (started minimised) gets no paint to wait for.
+    constexpr int kLongestWaitMs = 2000;
+    QElapsedTimer waited;
+    waited.start();
+    while (isVisible() && !painted_ && !closedDuringStart_ && waited.elapsed() < kLongestWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
 }
 
 void MainWindow::abandonStart() {
@@ -463,6 +479,7 @@ void MainWindow::setTabOrder() {
 }
 
 void MainWindow::paintEvent(QPaintEvent* /*event*/) {
+    painted_ = true;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(kLineColour, layout::kLinePixelWidth);

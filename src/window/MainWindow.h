@@ -37,9 +37,9 @@ public:
     void commitSessionData();
 
     // Once the window is shown at start-up: the second part of the start-up, which reads the
-    // remembered folder under the window's progress (a slow or huge folder shows how far it
-    // got). False when the start cannot go on; the user is told once the window is gone
-    // (abandonStart), as for a start that fails before the window.
+    // remembered folder, once the window has been painted, under the window's progress (a slow or
+    // huge folder shows how far it got). False when the start cannot go on; the user is told once
+    // the window is gone (abandonStart), as for a start that fails before the window.
     bool openRememberedFolderAtStart(PendingStartup& pending);
     // The start failed after the window was shown: it goes without the shutdown sequence.
     void abandonStart();
@@ -93,6 +93,7 @@ private:
     // Closes the window for the program's own reasons, with no question about the list.
     void closeByProgram();
     void keepRememberedFolderIfStarting();
+    void waitUntilPainted();
     void resumeAfterSessionCommit();
 
     Form1& form_;
@@ -106,6 +107,7 @@ private:
     bool sessionCommitted_ = false;
     bool closedDuringStart_ = false;  // a close came before it was shown
     bool programClose_ = false;       // the close under way is closeByProgram's
+    bool painted_ = false;
 };
 
 }  // namespace minamori

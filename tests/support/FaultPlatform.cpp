@@ -296,6 +296,15 @@ std::vector<std::u16string> FaultPlatform::listSubfolders(const std::u16string& 
     return pass(Operation::ListSubfolders, folder, [&] { return inner_.listSubfolders(folder); });
 }
 
+std::optional<std::vector<std::u16string>> FaultPlatform::listSubfoldersInSteps(
+    const std::u16string& folder, const std::function<bool(std::size_t foldersFound)>& stop) {
+    std::vector<std::u16string> subfolders = listSubfolders(folder);
+    if (slowFolders.contains(folder) && stop(subfolders.size())) {
+        return std::nullopt;
+    }
+    return subfolders;
+}
+
 std::string FaultPlatform::readFile(const std::u16string& path) {
     return pass(Operation::ReadFile, path, [&] { return inner_.readFile(path); });
 }

@@ -138,6 +138,11 @@ public:
     // the renames of renameWithoutReplacing do.
     std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
+    // A slow folder (slowFolders) is read in one step that the caller may stop, as
+    // listFilesInSteps; its calls count as ListSubfolders.
+    std::optional<std::vector<std::u16string>> listSubfoldersInSteps(
+        const std::u16string& folder,
+        const std::function<bool(std::size_t foldersFound)>& stop) override;
     std::vector<std::u16string> listAllNames(const std::u16string& folder) override;
     std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override;
     std::string readFile(const std::u16string& path) override;

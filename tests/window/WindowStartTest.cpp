@@ -2,6 +2,7 @@
 // then the second part: the remembered folder, or the folder given, read under the window's
 // progress, then the question about unfinished work), and the end by the user's hand.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@ class WindowStartTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void theWindowIsPaintedAndTheProgressUpBeforeASlowFirstRead();
     void aCloseBeforeTheRememberedFolderIsShownKeepsIt_data();
     void aCloseBeforeTheRememberedFolderIsShownKeepsIt();
     void anEndAfterAFailedSaveAsksWhetherToEndWithoutTheList_data();
@@ -96,6 +98,67 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+}  // namespace
+
+// The remembered folder on a slow volume, read the first time: the window has been painted
+// before the read begins, and the progress dialog comes up during the folder list's read of the
+// subfolders, which comes before the file list's read (each look at the clock moves it on by a
+// second, so the dialog is due at the first look).
+void WindowStartTest::theWindowIsPaintedAndTheProgressUpBeforeASlowFirstRead() {
+    FormTestBed bed;
+    bed.tmp.createFolder("slow");
+    bed.tmp.createFolder("slow/sub");
+    bed.tmp.createFiles({"slow/a.txt", "slow/b.txt"});
+    bed.baseDir.createFile("tel-oru.ini", bed.tmp.pathOf("slow") + "\r\n");
+    bed.platform.slowFolders.insert(bed.path("slow"));
+    ProgramStart start(bed);
+    const PaintCounter painted(start.window.get());
+    auto now = minamori::WindowProgress::Clock::time_point();
+    start.window->progress().useClock([&now] {
+        now += std::chrono::seconds(1);
+        return now;
+    });
+    int paintsWhenTheReadBegan = -1;
+    int dialogsWhenTheFilesWereRead = -1;
+    bed.platform.beforeCall({Operation::ListSubfolders, Operation::ListFiles}, 0, [&] {
+        if (paintsWhenTheReadBegan < 0) {
+            paintsWhenTheReadBegan = painted.paints;
+        }
+        if (!bed.platform.calls().empty() &&
+            bed.platform.calls().back().operation == Operation::ListSubfolders) {
+            return;
+        }
+        if (dialogsWhenTheFilesWereRead < 0) {
+            dialogsWhenTheFilesWereRead = start.window->progress().dialogsShown();
+        }
+    });
+
+    QVERIFY(start.showAndFinish());
+
+    QVERIFY(paintsWhenTheReadBegan > 0);
+    QCOMPARE(dialogsWhenTheFilesWereRead, 1);
+    QCOMPARE(start.window->progress().dialogsShown(), 1);  // one dialog for both reads
+    QVERIFY(start.form.File1.path() == bed.path("slow"));
+    QCOMPARE(
+        minamori::testing::rowTexts(start.window->findChild<QListView*>(QStringLiteral("File1"))),
+        (QStringList{"a.txt", "b.txt"}));
+}
 
 void WindowStartTest::aCloseBeforeTheRememberedFolderIsShownKeepsIt_data() {
     QTest::addColumn<bool>("bySignal");

@@ -16,6 +16,7 @@
 #include "platform/TextFile.h"
 #include "platform/Volume.h"
 #include "rules/OwnFileNames.h"
+#include "rules/WorkProgress.h"
 #include "texts/Notice.h"
 
 namespace minamori {
@@ -260,8 +261,17 @@ StartupOutcome openRememberedFolder(Form1& form, PendingStartup& pending) {
                  [&] { form.Drive1.setDriveFromPath(startup.rememberedPath); })) {
         return StartupOutcome::CannotStart;
     }
-    if (!runStep(startup, FailedStep::StartOpenFolder,
-                 [&] { form.Dir1.setPath(startup.rememberedPath); })) {
+    // The folder list's read of the subfolders comes first and takes as long as the file
+    // list's on a slow volume: both go under one progress, so that it shows from the start.
+    bool folderOpened = false;
+    {
+        ProgressScope progress(*form.progress, WorkKind::FolderRead, 0);
+        form.Dir1.readSteps = [&progress](std::size_t found) { return progress.advance(found); };
+        folderOpened = runStep(startup, FailedStep::StartOpenFolder,
+                               [&] { form.Dir1.setPath(startup.rememberedPath); });
+        form.Dir1.readSteps = nullptr;
+    }
+    if (!folderOpened) {
         return StartupOutcome::CannotStart;
     }
     if (!runStep(startup, FailedStep::StartReadWorkingFolder,

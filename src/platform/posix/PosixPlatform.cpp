@@ -346,6 +346,11 @@ std::vector<std::u16string> PosixPlatform::listSubfolders(const std::u16string& 
     return listEntries(folder, EntryKind::Folder, options_.mountTablePath);
 }
 
+std::optional<std::vector<std::u16string>> PosixPlatform::listSubfoldersInSteps(
+    const std::u16string& folder, const std::function<bool(std::size_t foldersFound)>& stop) {
+    return listEntriesInSteps(folder, EntryKind::Folder, options_.mountTablePath, &stop);
+}
+
 std::vector<std::u16string> PosixPlatform::listSubfoldersNotLinks(const std::u16string& folder) {
     const FolderHandle handle = openFolder(folder, options_.mountTablePath);
     std::vector<std::u16string> names;

@@ -60,6 +60,9 @@ public:
         const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
         std::vector<std::u16string>* subfolders, std::vector<std::u16string>& otherNames) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
+    std::optional<std::vector<std::u16string>> listSubfoldersInSteps(
+        const std::u16string& folder,
+        const std::function<bool(std::size_t foldersFound)>& stop) override;
     std::vector<std::u16string> listSubfoldersNotLinks(const std::u16string& folder) override;
     std::vector<std::u16string> listAllNames(const std::u16string& folder) override;
     std::string readFile(const std::u16string& path) override;
