@@ -24,12 +24,14 @@ chmod 600 minamori-journal.txt
 
 XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen "$program" &
 pid=$!
-# The program catches SIGTERM once its window exists; the question comes right after, in the
-# first event loop, where the signal is taken.
+# The program catches SIGTERM once its window exists. The question comes once the start-up has
+# shown the remembered folder and loaded list 01, which writes the missing sakujo01.txt; the
+# signal is taken in the next event loop, the question's. A signal taken before that ends a
+# start that has nothing to save yet, which is not what this test is about.
 caught=
 for _ in $(seq 300); do
     mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
-    if [ -n "$mask" ] && (( (16#$mask >> 14) & 1 )); then
+    if [ -n "$mask" ] && (( (16#$mask >> 14) & 1 )) && [ -e sakujo01.txt ]; then
         caught=yes
         break
     fi
