@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkgconf
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev nettle-dev
     fonts-ipafont-gothic
     clang-format clang-tidy
     clang libclang-rt-14-dev valgrind

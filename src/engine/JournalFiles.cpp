@@ -1,9 +1,11 @@
 #include "engine/JournalFiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <nettle/sha2.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,33 +63,60 @@ std::u16string escapedPath(std::u16string_view workDir) {
     return escaped;
 }
 
-// The working directory's last part, cut short to room, and a hash of its whole path.
-std::u16string hashedName(std::u16string_view workDir, std::size_t room) {
-    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a over the path's bytes
-    for (const char byte : encodeFileName(workDir)) {
-        hash ^= static_cast<unsigned char>(byte);
-        hash *= 1099511628211ULL;
-    }
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+// The working directory's last part, cut short to at most room bytes.
+std::u16string lastPartWithin(std::u16string_view workDir, std::size_t room) {
     std::u16string tail(workDir.substr(workDir.rfind(u'/') + 1));
-    while (!tail.empty() && bytesOnDisk(tail) > room - 17) {
+    while (!tail.empty() && bytesOnDisk(tail) > room) {
         tail.pop_back();
     }
     // A surrogate pair is never split, nor a lone half left at the cut.
     if (!tail.empty() && tail.back() >= 0xD800 && tail.back() <= 0xDBFF) {
         tail.pop_back();
     }
-    tail += u'-';
-    tail.append(digits, digits + 16);
     return tail;
+}
+
+std::u16string hexDigitsOf(const std::uint8_t* bytes, std::size_t count) {
+    constexpr std::u16string_view kDigits = u"0123456789abcdef";
+    std::u16string text;
+    for (std::size_t k = 0; k < count; ++k) {
+        text += kDigits[bytes[k] >> 4U];
+        text += kDigits[bytes[k] & 0xFU];
+    }
+    return text;
+}
+
+// The working directory's last part, cut short to room, and the SHA-256 of its whole path: no
+// two paths can be found that share one.
+std::u16string hashedName(std::u16string_view workDir, std::size_t room) {
+    const std::string path = encodeFileName(workDir);
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, path.size(), reinterpret_cast<const std::uint8_t*>(path.data()));
+    std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
+    sha256_digest(&context, digest.size(), digest.data());
+    const std::u16string digits = hexDigitsOf(digest.data(), digest.size());
+    return lastPartWithin(workDir, room - 1 - digits.size()) + u'-' + digits;
+}
+
+// The name earlier versions gave: the last part and a 64-bit FNV-1a hash of the path, which
+// two paths can be made to share; only read, never written.
+std::u16string earlierHashedName(std::u16string_view workDir, std::size_t room) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char byte : encodeFileName(workDir)) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 1099511628211ULL;
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return lastPartWithin(workDir, room - 17) + u'-' + std::u16string(digits, digits + 16);
 }
 
 constexpr std::size_t kLongestPart = 200;  // of 255, leaving room for "-minamori-...txt"
 
 // The working directory's part of a name in the state folder: its whole path, escaped, when
-// that leaves room for the journal's name; else "#", its last part, cut short, and a hash of
-// its path.
+// that leaves room for the journal's name; else "#", its last part, cut short, and the SHA-256
+// of its path.
 std::u16string stateNameOf(std::u16string_view workDir) {
     workDir = withoutTrailingSlash(workDir);
     std::u16string escaped = escapedPath(workDir);
@@ -104,7 +133,7 @@ std::optional<std::u16string> earlierStateNameOf(std::u16string_view workDir) {
     if (bytesOnDisk(escapedPath(workDir)) <= kLongestPart) {
         return std::nullopt;  // the escaped name, as it always was
     }
-    std::u16string name = hashedName(workDir, kLongestPart);
+    std::u16string name = earlierHashedName(workDir, kLongestPart);
     if (name.starts_with(kEscapedRoot)) {
         return std::nullopt;
     }

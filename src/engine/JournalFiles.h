@@ -21,10 +21,11 @@ namespace minamori {
 std::u16string journalPath(const std::u16string& workDir, JournalKind kind);
 
 // Its path in the state folder: "<working directory, "%" and "/" escaped as %25 and %2F>-" and
-// the journal's file name; a working directory too long for that is named "#<its last part>-
-// <hash of its path>", a form no escaped path takes. "" when the platform has no state folder.
-// (Earlier versions left out the "#"; such a journal is still read and replaced when its name
-// cannot be the escaped path of another working directory.)
+// the journal's file name; a working directory too long for that is named "#<its last part, cut
+// short>-<SHA-256 of its path, 64 hex digits>", a form no escaped path takes. "" when the
+// platform has no state folder. (Earlier versions named it "<its last part>-<64-bit FNV-1a hash
+// of its path>"; such a journal is still read and replaced when its name cannot be the escaped
+// path of another working directory.)
 std::u16string stateJournalPath(Platform& platform, const std::u16string& workDir,
                                 JournalKind kind);
 

@@ -1,15 +1,18 @@
 // A working directory that cannot take the journal (read-only, or another user's file under
 // the journal's name): the journal goes to the state folder private to the user, and the undo
 // and the recovery find it there.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/JournalFiles.h"
+#include "engine/JournalWriter.h"
 #include "handlers/lifecycle/Lifecycle.h"
 #include "handlers/rename/Commit.h"
 #include "handlers/rename/StartupRecovery.h"
@@ -48,6 +51,11 @@ void makeBaseDirReadOnly(FormTestBed& bed) {
 
 std::string stateFileOf(FormTestBed& bed, JournalKind kind) {
     return encodeFileName(stateJournalPath(bed.platform, bed.base() + u"/", kind));
+}
+
+bool isHexDigits(std::u16string_view text) {
+    return std::ranges::all_of(
+        text, [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
 }
 
 bool exists(const std::string& path) {
@@ -170,21 +178,66 @@ TEST(JournalPlace, StateFolderNamesComeFromTheWorkingDirectory) {
     EXPECT_EQ(stateJournalPath(platform, u"/", JournalKind::Commit),
               state + u"%2F-minamori-journal.txt");
 
-    // A path too long for one name: its last part and a hash of it, within 255 bytes.
+    // A path too long for one name: "#", its last part (cut short when long) and the SHA-256
+    // of the path in 64 hex digits, within 255 bytes.
     std::u16string deep;
     for (int i = 0; i < 40; ++i) {
         deep += u"/folder" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
     }
-    const std::u16string one = stateJournalPath(platform, deep + u"/作業/", JournalKind::Commit);
-    const std::u16string other =
-        stateJournalPath(platform, u"/x" + deep + u"/作業/", JournalKind::Commit);
-    const std::u16string name = one.substr(state.size());
-    EXPECT_TRUE(name.starts_with(u"#作業-")) << encodeFileName(name);
-    EXPECT_LE(encodeFileName(name).size(), 255U);
-    EXPECT_NE(one, other);
+    const std::u16string longPart(80, u'作');
+    const struct {
+        std::u16string workDir;
+        std::u16string lastPart;
+    } cases[] = {{deep + u"/作業/", u"作業"}, {deep + u"/" + longPart, longPart.substr(0, 44)}};
+    for (const auto& [workDir, lastPart] : cases) {
+        const std::u16string name =
+            stateJournalPath(platform, workDir, JournalKind::Undo).substr(state.size());
+        const std::u16string tail = u"-minamori-undo-journal.txt";
+        ASSERT_EQ(name.size(), 1 + lastPart.size() + 1 + 64 + tail.size()) << encodeFileName(name);
+        EXPECT_EQ(name.substr(0, lastPart.size() + 2), u"#" + lastPart + u"-");
+        EXPECT_TRUE(isHexDigits(name.substr(lastPart.size() + 2, 64))) << encodeFileName(name);
+        EXPECT_TRUE(name.ends_with(tail));
+        EXPECT_LE(encodeFileName(name).size(), 255U);
+    }
 
     testing::MemoryPlatform memory;  // a platform without a state folder
     EXPECT_EQ(stateJournalPath(memory, u"/home/a/", JournalKind::Commit), u"");
+}
+
+// Two long working directories never share a journal in the state folder, however close their
+// paths: one byte apart far inside, or made so that a 64-bit FNV-1a hash of them agrees.
+TEST(JournalPlace, LongWorkingDirectoriesNeverShareAStateJournal) {
+    const std::u16string above = u"/minamori-test-absent/" + std::u16string(180, u'd') + u"/";
+    const struct {
+        std::u16string one;
+        std::u16string other;
+    } pairs[] = {
+        {u"6430d474c239c527", u"6430d474c239c528"},
+        {u"6430d474c239c527", u"a549aa538e9bd5c5"},  // FNV-1a 42046ec4e0bf3c65 with "/作業"
+    };
+    for (const auto& [one, other] : pairs) {
+        SCOPED_TRACE(encodeFileName(other));
+        testing::TempDir dir;
+        PosixPlatform platform(dir.platformOptions());
+        const Names workDirs{above + one + u"/作業", above + other + u"/作業"};
+        // Neither folder exists, so their journals can only go to the state folder.
+        ASSERT_FALSE(exists(encodeFileName(above)));
+        EXPECT_NE(stateJournalPath(platform, workDirs[0], JournalKind::Commit),
+                  stateJournalPath(platform, workDirs[1], JournalKind::Commit));
+
+        for (const std::u16string& workDir : workDirs) {
+            EXPECT_EQ(readCurrentJournal(platform, workDir, JournalKind::Commit).state,
+                      JournalFile::State::Missing);
+            startJournal(platform, workDir,
+                         newJournalHead(JournalKind::Commit, workDir, {}, {{u"a", u"b"}}))
+                .finish();
+        }
+        for (const std::u16string& workDir : workDirs) {
+            const JournalFile file = readCurrentJournal(platform, workDir, JournalKind::Commit);
+            ASSERT_EQ(file.state, JournalFile::State::Read);
+            EXPECT_EQ(file.journal->head.folder, workDir);
+        }
+    }
 }
 
 // The start-up removes what a killed write of a journal left in the state folder, as it does
