@@ -6,6 +6,12 @@
 
 namespace minamori {
 
+bool Platform::checkFolderInSteps(const std::u16string& folder,
+                                  const std::function<bool()>& /*stop*/) {
+    checkFolder(folder);
+    return true;
+}
+
 std::optional<std::vector<std::u16string>> Platform::listFilesInSteps(
     const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& /*stop*/) {
     return listFiles(folder);

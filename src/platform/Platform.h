@@ -47,6 +47,12 @@ public:
     // Succeeds when folder is an existing, readable folder. 76 when it does not exist or is
     // not a folder; 68 when its volume cannot be read (EACCES, EIO, ENOTCONN, ESTALE, ...).
     virtual void checkFolder(const std::u16string& folder) = 0;
+    // checkFolder, with stop asked every little while until the check has an answer: a folder
+    // on a volume whose server stopped answering (which would hold the check for ever) can be
+    // given up. False when stop said so (the check may go on unseen and is forgotten); fails
+    // as checkFolder. By default checkFolder, asking stop nothing.
+    virtual bool checkFolderInSteps(const std::u16string& folder,
+                                    const std::function<bool()>& stop);
 
     // The files of a folder as the file system holds them: regular files and links to files,
     // hidden names (beginning with ".") included, in no particular order; no folders. What a

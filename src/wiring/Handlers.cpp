@@ -1,5 +1,7 @@
 #include "wiring/Handlers.h"
 
+#include <optional>
+
 #include "handlers/browsing/FolderBrowsing.h"
 #include "handlers/browsing/FolderFromOutside.h"
 #include "handlers/lifecycle/Lifecycle.h"
@@ -9,6 +11,7 @@
 #include "handlers/rename/ProvisionalRename.h"
 #include "handlers/rename/StartupRecovery.h"
 #include "handlers/rename/Undo.h"
+#include "rules/WorkProgress.h"
 
 namespace minamori {
 namespace {
@@ -82,7 +85,14 @@ void offerRecovery(Form1& form, UserQuestions& questions) {
 }
 
 bool openFromOutside(Form1& form, const std::u16string& path) {
-    return openFolderFromOutside(form, folderNamedBy(form.platform, path));
+    // The first look at the folder may meet a volume whose server stopped: it goes under the
+    // progress, whose 中止 gives it up.
+    std::optional<std::u16string> folder;
+    {
+        ProgressScope progress(*form.progress, WorkKind::FolderRead, 0);
+        folder = folderNamedBy(form.platform, path, [&progress] { return progress.advance(0); });
+    }
+    return folder && openFolderFromOutside(form, *folder);
 }
 
 }  // namespace wiring

@@ -296,6 +296,15 @@ std::vector<std::u16string> FaultPlatform::listSubfolders(const std::u16string& 
     return pass(Operation::ListSubfolders, folder, [&] { return inner_.listSubfolders(folder); });
 }
 
+bool FaultPlatform::checkFolderInSteps(const std::u16string& folder,
+                                       const std::function<bool()>& stop) {
+    if (slowFolders.contains(folder) && (stop() || stop())) {
+        return false;
+    }
+    checkFolder(folder);
+    return true;
+}
+
 std::optional<std::vector<std::u16string>> FaultPlatform::listSubfoldersInSteps(
     const std::u16string& folder, const std::function<bool(std::size_t foldersFound)>& stop) {
     std::vector<std::u16string> subfolders = listSubfolders(folder);

@@ -118,6 +118,10 @@ public:
     std::u16string workingDirectory() override;
     std::vector<Volume> volumes() override;
     void checkFolder(const std::u16string& folder) override;
+    // A slow folder (slowFolders) asks stop twice before it is checked, as a check waiting on
+    // a volume slow to answer asks it again and again; its calls count as CheckFolder.
+    bool checkFolderInSteps(const std::u16string& folder,
+                            const std::function<bool()>& stop) override;
     std::vector<std::u16string> listFiles(const std::u16string& folder) override;
     // A slow folder (slowFolders) is read in one step that the caller may stop; the others in
     // none. Its calls count as ListFiles.

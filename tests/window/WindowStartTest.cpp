@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +28,7 @@ class WindowStartTest : public QObject {
 
 private Q_SLOTS:
     void theWindowIsPaintedAndTheProgressUpBeforeASlowFirstRead();
+    void aFolderGivenIsLookedAtUnderTheProgress();
     void aCloseBeforeTheRememberedFolderIsShownKeepsIt_data();
     void aCloseBeforeTheRememberedFolderIsShownKeepsIt();
     void anEndAfterAFailedSaveAsksWhetherToEndWithoutTheList_data();
@@ -158,6 +161,40 @@ void WindowStartTest::theWindowIsPaintedAndTheProgressUpBeforeASlowFirstRead() {
     QCOMPARE(
         minamori::testing::rowTexts(start.window->findChild<QListView*>(QStringLiteral("File1"))),
         (QStringList{"a.txt", "b.txt"}));
+}
+
+// A folder given at the start on a volume slow to answer (a server that stopped): the window
+// is painted before anything looks at it, and the first look goes under the progress dialog,
+// whose 中止 gives the folder up; the window then shows the remembered folder.
+void WindowStartTest::aFolderGivenIsLookedAtUnderTheProgress() {
+    FormTestBed bed;
+    bed.tmp.createFolder("remembered");  // an ASCII path: the settings file holds CP932
+    bed.tmp.createFile("remembered/x.txt");
+    bed.baseDir.createFile("tel-oru.ini", bed.tmp.pathOf("remembered") + "\r\n");
+    bed.tmp.createFolder("stuck");
+    bed.platform.slowFolders.insert(bed.path("stuck"));
+    ProgramStart start(bed, {.pathToOpen = bed.path("stuck")});
+    const PaintCounter painted(start.window.get());
+    int paintsAtTheLook = -1;
+    auto now = minamori::WindowProgress::Clock::time_point();
+    start.window->progress().useClock([&] {
+        if (paintsAtTheLook < 0) {
+            paintsAtTheLook = painted.paints;
+        }
+        auto* dialog = start.window->findChild<QProgressDialog*>();
+        if (dialog != nullptr && dialog->isVisible()) {
+            dialog->findChild<QPushButton*>()->click();  // 中止
+        }
+        now += std::chrono::seconds(1);
+        return now;
+    });
+
+    QVERIFY(start.showAndFinish());
+
+    QVERIFY(paintsAtTheLook > 0);
+    QCOMPARE(start.window->progress().dialogsShown(), 1);
+    QVERIFY(start.form.File1.path() == bed.path("remembered"));
+    QCOMPARE(bed.platform.countOf(Operation::ListFiles, bed.path("stuck")), 0);
 }
 
 void WindowStartTest::aCloseBeforeTheRememberedFolderIsShownKeepsIt_data() {

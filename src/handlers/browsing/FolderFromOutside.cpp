@@ -11,12 +11,15 @@ std::u16string absolutePathFrom(const std::u16string& workingDirectory,
                                 : normalizeFolderPath(joinPath(workingDirectory, path));
 }
 
-std::u16string folderNamedBy(Platform& platform, const std::u16string& path) {
+std::optional<std::u16string> folderNamedBy(Platform& platform, const std::u16string& path,
+                                            const std::function<bool()>& stop) {
     std::u16string absolute = isAbsolutePath(path)
                                   ? normalizeFolderPath(path)
                                   : absolutePathFrom(platform.workingDirectory(), path);
     try {
-        platform.checkFolder(absolute);
+        if (!platform.checkFolderInSteps(absolute, stop)) {
+            return std::nullopt;
+        }
         return absolute;
     } catch (const PlatformError& error) {
         if (error.code() != ErrorCode::PathNotFound ||
@@ -26,6 +29,10 @@ std::u16string folderNamedBy(Platform& platform, const std::u16string& path) {
     }
     std::u16string parent = parentFolderOf(absolute);
     return parent.empty() ? absolute : parent;
+}
+
+std::u16string folderNamedBy(Platform& platform, const std::u16string& path) {
+    return *folderNamedBy(platform, path, [] { return false; });
 }
 
 bool openFolderFromOutside(Form1& form, const std::u16string& folder) {

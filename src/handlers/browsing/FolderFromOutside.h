@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "form/Form1.h"
@@ -15,6 +17,10 @@ std::u16string absolutePathFrom(const std::u16string& workingDirectory, const st
 // folder). A relative path is taken from the working directory. The path unchanged, made
 // absolute, when nothing is found there: opening it then fails as for any folder gone.
 std::u16string folderNamedBy(Platform& platform, const std::u16string& path);
+// folderNamedBy, with the first look at the path made under stop (Platform::checkFolderInSteps):
+// nothing when stop said so before the look had an answer (a volume whose server stopped).
+std::optional<std::u16string> folderNamedBy(Platform& platform, const std::u16string& path,
+                                            const std::function<bool()>& stop);
 
 // Opens a folder handed in from outside the window as the start-up opens the remembered one:
 // the drive list is set to its drive, then the folder list to the folder, and the handlers of

@@ -244,13 +244,19 @@ StartupOutcome openRememberedFolder(Form1& form, PendingStartup& pending) {
                     .settingsFileWritten = pending.settingsFileWritten};
     // A folder given at the start is shown in place of the remembered one; one that cannot be
     // opened gives way to BaseDir as a remembered folder does.
+    // Its first look goes under the progress, whose 中止 gives it up for the remembered one (a
+    // volume whose server stopped would hold it for ever).
     if (!pending.folderGiven.empty()) {
         std::u16string folderToOpen;
-        if (!runStep(startup, FailedStep::StartOpenFolder,
-                     [&] { folderToOpen = folderNamedBy(form.platform, pending.folderGiven); })) {
+        ProgressScope progress(*form.progress, WorkKind::FolderRead, 0);
+        if (!runStep(startup, FailedStep::StartOpenFolder, [&] {
+                folderToOpen = folderNamedBy(form.platform, pending.folderGiven, [&progress] {
+                                   return progress.advance(0);
+                               }).value_or(std::u16string());
+            })) {
             return StartupOutcome::CannotStart;
         }
-        if (!folderToOpen.empty()) {  // else BaseDir took its place already
+        if (!folderToOpen.empty()) {  // else given up, or BaseDir took its place already
             startup.rememberedPath = std::move(folderToOpen);
             startup.rememberedPathReplaced = false;  // BaseDir may still take its place
         }

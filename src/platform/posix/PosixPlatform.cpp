@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
 #include <dirent.h>
+#include <exception>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -249,13 +254,60 @@ std::vector<Volume> PosixPlatform::volumes() {
     return result;
 }
 
-void PosixPlatform::checkFolder(const std::u16string& folder) {
-    const FolderHandle handle = openFolder(folder, options_.mountTablePath);
+namespace {
+
+void checkFolderAt(const std::u16string& folder, const std::string& mountTablePath) {
+    const FolderHandle handle = openFolder(folder, mountTablePath);
     // Opening can succeed where reading fails (a network volume gone stale).
     errno = 0;
     if (::readdir(handle.get()) == nullptr && errno != 0) {
-        throw folderFailure(errno, folder, "readdir", options_.mountTablePath);
+        throw folderFailure(errno, folder, "readdir", mountTablePath);
     }
+}
+
+}  // namespace
+
+void PosixPlatform::checkFolder(const std::u16string& folder) {
+    checkFolderAt(folder, options_.mountTablePath);
+}
+
+bool PosixPlatform::checkFolderInSteps(const std::u16string& folder,
+                                       const std::function<bool()>& stop) {
+    // Shared with the thread, which outlives this call when the user gives the check up: a
+    // system call held by a stopped server cannot be called off.
+    struct Check {
+        std::mutex lock;
+        std::condition_variable done;
+        bool finished = false;
+        std::exception_ptr failure;
+    };
+    auto check = std::make_shared<Check>();
+    std::thread([check, folder, mountTable = options_.mountTablePath] {
+        std::exception_ptr failure;
+        try {
+            checkFolderAt(folder, mountTable);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> guard(check->lock);
+        check->failure = failure;
+        check->finished = true;
+        check->done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> waiting(check->lock);
+    while (!check->done.wait_for(waiting, std::chrono::milliseconds(50),
+                                 [&check] { return check->finished; })) {
+        waiting.unlock();
+        const bool stopped = stop();
+        waiting.lock();
+        if (stopped && !check->finished) {
+            return false;
+        }
+    }
+    if (check->failure) {
+        std::rethrow_exception(check->failure);
+    }
+    return true;
 }
 
 std::vector<std::u16string> PosixPlatform::listFiles(const std::u16string& folder) {

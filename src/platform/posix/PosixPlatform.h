@@ -46,6 +46,9 @@ public:
     std::u16string workingDirectory() override;
     std::vector<Volume> volumes() override;
     void checkFolder(const std::u16string& folder) override;
+    // The check runs on a thread of its own; stop is asked every 50 ms meanwhile.
+    bool checkFolderInSteps(const std::u16string& folder,
+                            const std::function<bool()>& stop) override;
     std::vector<std::u16string> listFiles(const std::u16string& folder) override;
     std::optional<std::vector<std::u16string>> listFilesInSteps(
         const std::u16string& folder,
