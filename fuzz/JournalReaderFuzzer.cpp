@@ -213,9 +213,10 @@ std::optional<Journal> reference(std::string_view text, JournalReader::Keep keep
         return line;
     };
     const auto magic = next(kHeadLineLimit);
-    if (!magic || *magic != "minamori-journal\t2") {
+    if (!magic || (*magic != "minamori-journal\t2" && *magic != "minamori-journal\t3")) {
         return std::nullopt;
     }
+    const bool job = *magic == "minamori-journal\t3";
     const auto kind = next(kHeadLineLimit);
     const auto kindWord = kind ? valueOf(*kind, "kind") : std::nullopt;
     if (!kindWord || (*kindWord != "commit" && *kindWord != "undo")) {
@@ -255,11 +256,32 @@ std::optional<Journal> reference(std::string_view text, JournalReader::Keep keep
     }
     journal.head.hopName = *hop;
     for (std::size_t i = 0; i < *pairCount; ++i) {
-        const auto line = next(kPairLineLimit);
+        auto line = next(kPairLineLimit);
         if (!line) {
             return std::nullopt;
         }
-        const auto fields = fieldsOf(*line);
+        auto fields = fieldsOf(*line);
+        // In a job of several folders, a later folder and its identity stand ahead of its
+        // first pair; the first folder has a pair at least, and so has each later one.
+        if (job && fields.size() == 2 && fields[0] == "folder") {
+            const auto path = unescaped(fields[1]);
+            const auto laterIdentityLine = path && i > 0 ? next(kHeadLineLimit) : std::nullopt;
+            const auto laterIdentity =
+                laterIdentityLine ? fieldsOf(*laterIdentityLine) : std::vector<std::string_view>();
+            if (laterIdentity.size() != 3 || laterIdentity[0] != "identity" ||
+                !number(laterIdentity[1], UINT64_MAX) || !number(laterIdentity[2], UINT64_MAX)) {
+                return std::nullopt;
+            }
+            journal.head.moreFolders.push_back(
+                {*path,
+                 {*number(laterIdentity[1], UINT64_MAX), *number(laterIdentity[2], UINT64_MAX)},
+                 i});
+            line = next(kPairLineLimit);
+            if (!line) {
+                return std::nullopt;
+            }
+            fields = fieldsOf(*line);
+        }
         if (fields.size() != 3 || fields[0] != "pair") {
             return std::nullopt;
         }
