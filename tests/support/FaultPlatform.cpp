@@ -67,7 +67,7 @@ private:
         const auto timed = [&] {
             const auto start = std::chrono::steady_clock::now();
             const RenameResult result = doRename();
-            platform_.times_[Operation::Rename] += std::chrono::steady_clock::now() - start;
+            platform_.addTime(Operation::Rename, std::chrono::steady_clock::now() - start);
             return result;
         };
         if (fault == nullptr) {
@@ -91,6 +91,7 @@ private:
 };
 
 void FaultPlatform::add(Fault fault) {
+    const std::lock_guard lock(lock_);
     faults_.push_back(ArmedFault{std::move(fault)});
 }
 
@@ -108,10 +109,12 @@ void FaultPlatform::failAtCall(Operation operation, int n, ErrorCode code) {
 
 void FaultPlatform::beforeCall(std::set<Operation> operations, int n,
                                std::function<void()> happen) {
+    const std::lock_guard lock(lock_);
     interruption_ = Interruption{std::move(operations), n, 0, std::move(happen)};
 }
 
 std::vector<std::u16string> FaultPlatform::pathsOf(Operation operation) const {
+    const std::lock_guard lock(lock_);
     std::vector<std::u16string> paths;
     for (const Call& call : calls_) {
         if (call.operation == operation) {
@@ -122,6 +125,7 @@ std::vector<std::u16string> FaultPlatform::pathsOf(Operation operation) const {
 }
 
 std::vector<std::u16string> FaultPlatform::namesOf(Operation operation) const {
+    const std::lock_guard lock(lock_);
     std::vector<std::u16string> names;
     for (const Call& call : calls_) {
         if (call.operation == operation) {
@@ -132,6 +136,7 @@ std::vector<std::u16string> FaultPlatform::namesOf(Operation operation) const {
 }
 
 int FaultPlatform::countOf(Operation operation, std::u16string_view name) const {
+    const std::lock_guard lock(lock_);
     int count = 0;
     for (const Call& call : calls_) {
         count += call.operation == operation && pathIsOrEndsIn(call.path, name) ? 1 : 0;
@@ -140,17 +145,25 @@ int FaultPlatform::countOf(Operation operation, std::u16string_view name) const 
 }
 
 int FaultPlatform::callCount(Operation operation) const {
+    const std::lock_guard lock(lock_);
     const auto found = counts_.find(operation);
     return found == counts_.end() ? 0 : found->second;
 }
 
 std::chrono::steady_clock::duration FaultPlatform::timeIn(Operation operation) const {
+    const std::lock_guard lock(lock_);
     const auto found = times_.find(operation);
     return found == times_.end() ? std::chrono::steady_clock::duration{} : found->second;
 }
 
 const FaultPlatform::Fault* FaultPlatform::begin(Operation operation, const std::u16string& path,
                                                  std::string_view bytes) {
+    // What every call of an ended process meets: it fails and is not passed on.
+    static const Fault kEnded{.code = ErrorCode::PathFileAccessError};
+    const std::lock_guard lock(lock_);
+    if (ended_) {
+        return &kEnded;
+    }
     ++counts_[operation];
     if (keepCalls) {
         calls_.push_back(Call{operation, path, std::string(bytes)});
@@ -176,6 +189,11 @@ const FaultPlatform::Fault* FaultPlatform::begin(Operation operation, const std:
     return hit;
 }
 
+void FaultPlatform::addTime(Operation operation, std::chrono::steady_clock::duration spent) {
+    const std::lock_guard lock(lock_);
+    times_[operation] += spent;
+}
+
 template <typename Action>
 auto FaultPlatform::pass(Operation operation, const std::u16string& path, Action&& action,
                          std::string_view bytes) {
@@ -184,18 +202,19 @@ auto FaultPlatform::pass(Operation operation, const std::u16string& path, Action
         fail(*fault, path);
     }
     struct Timer {
-        std::chrono::steady_clock::duration& sum;
+        FaultPlatform& platform;
+        Operation operation;
         std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-        ~Timer() { sum += std::chrono::steady_clock::now() - start; }
+        ~Timer() { platform.addTime(operation, std::chrono::steady_clock::now() - start); }
     };
     if (fault != nullptr) {
         {
-            const Timer timer{times_[operation]};
+            const Timer timer{*this, operation};
             action();
         }
         fail(*fault, path);
     }
-    const Timer timer{times_[operation]};
+    const Timer timer{*this, operation};
     return action();
 }
 

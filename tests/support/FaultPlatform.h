@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -37,7 +39,9 @@ enum class Operation {
 
 // A platform that passes every call on to another one, records it, and fails the calls it is
 // told to: on a given name, within a given folder, or at the Nth call, with a given error
-// code. The one fault-injecting platform of the tests and the benchmarks.
+// code. The one fault-injecting platform of the tests and the benchmarks. Its calls may come
+// from several threads at once (a job renames its folders so): its records and counts are kept
+// under one lock, and the Nth call is the Nth to arrive from any thread.
 class FaultPlatform : public Platform {
 public:
     // Which calls of an operation fail, and how.
@@ -79,7 +83,16 @@ public:
     void failOn(Operation operation, std::u16string name, ErrorCode code);
     void failWithin(Operation operation, std::u16string folder, ErrorCode code);
     void failAtCall(Operation operation, int n, ErrorCode code);
-    void clearFaults() { faults_.clear(); }
+    void clearFaults() {
+        const std::lock_guard lock(lock_);
+        faults_.clear();
+    }
+
+    // The process ends here (a kill, a power cut), from any thread: from now on nothing asked
+    // of this platform is passed on, every call fails, and what is on disk stays as it is. A
+    // rename already passed on by another thread still lands, as it would in the kernel.
+    void endProcess() { ended_ = true; }
+    bool processEnded() const { return ended_; }
 
     // Runs happen just before the nth call, counted from now, of any of the operations (before
     // every one of them when n is 0): the world changing under the program in the middle of a
@@ -204,7 +217,13 @@ private:
     auto pass(Operation operation, const std::u16string& path, Action&& action,
               std::string_view bytes = {});
 
+    // Adds to times_ under the lock.
+    void addTime(Operation operation, std::chrono::steady_clock::duration spent);
+
     Platform& inner_;
+    // Recursive: an interruption may call the platform again from within begin.
+    mutable std::recursive_mutex lock_;
+    std::atomic<bool> ended_{false};
     std::vector<ArmedFault> faults_;
     Interruption interruption_;
     std::optional<std::u16string> workingDirectory_;
