@@ -6,8 +6,8 @@
 
 #include "platform/FileNameCodec.h"
 #include "platform/Path.h"
-#include "platform/PathHeldFolder.h"
 #include "platform/PlatformError.h"
+#include "support/PathHeldFolder.h"
 
 namespace minamori::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/PathHeldFolder.h"
+#include "support/PathHeldFolder.h"
 
 #include <functional>
 #include <utility>
