@@ -158,9 +158,9 @@ FolderPlan FolderRenaming::plan(const std::u16string& folder, const FolderIdenti
             break;
         case CommitPlan::Verdict::TargetsRefused:
             plan.folderLeft = true;
-            for (const CommitRefusal& refusal : commit.refusedTargets) {
-                plan.refusals.push_back(FileRefusal::refusedTarget(
-                    items[refusal.index], form_.NewNames[refusal.index], refusal.reason));
+            for (const RefusedTarget& refusal : commit.refusedTargets) {
+                plan.refusals.push_back(
+                    FileRefusal::refusedTarget(refusal.from, refusal.to, refusal.reason));
             }
             break;
         case CommitPlan::Verdict::FolderReplaced:

@@ -13,26 +13,14 @@
 namespace minamori {
 namespace {
 
-const std::u16string& targetOf(const Form1& form, std::size_t index) {
-    static const std::u16string kNone;
-    return index < form.NewNames.size() ? form.NewNames[index] : kNone;
-}
-
 // What the user must be told about a commit (nothing when every file got its new name), read
 // before the provisional names are blanked: the plan's verdict, else what the engine did.
-std::optional<Notice> reportOf(const Form1& form, const CommitPlan& plan, const EngineRun* run) {
-    const std::vector<std::u16string>& items = form.File1.items();
+std::optional<Notice> reportOf(const CommitPlan& plan, const EngineRun* run) {
     switch (plan.verdict) {
         case CommitPlan::Verdict::FolderReplaced:
             return FolderReplaced{plan.folderPath};
         case CommitPlan::Verdict::TargetsRefused: {
-            TargetsRefused refused;
-            for (const CommitRefusal& refusal : plan.refusedTargets) {
-                refused.files.push_back({.from = items[refusal.index],
-                                         .to = targetOf(form, refusal.index),
-                                         .reason = refusal.reason});
-            }
-            return refused;
+            return TargetsRefused{plan.refusedTargets};
         }
         case CommitPlan::Verdict::Ready:
             break;
@@ -61,7 +49,7 @@ void onCommand2Click(Form1& form) {
             run = commitRenames(form.platform, form.BaseDir, *plan.folder, plan.folderPath,
                                 std::move(plan.pairs), *form.progress);
         }
-        report = reportOf(form, plan, run ? &*run : nullptr);
+        report = reportOf(plan, run ? &*run : nullptr);
     }
     // Told once the view shows the disk, so that the user sees which names were kept.
     afterTheWork(form, folderPath, report);

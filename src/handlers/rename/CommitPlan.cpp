@@ -1,6 +1,9 @@
 #include "handlers/rename/CommitPlan.h"
 
-#include "rules/RenameTarget.h"
+#include <span>
+#include <utility>
+
+#include "renaming/RenamePlan.h"
 
 namespace minamori {
 
@@ -9,29 +12,22 @@ CommitPlan planCommit(const Form1& form) {
     plan.folder = form.File1.heldFolder();
     plan.folderPath = form.File1.path();
     const std::vector<std::u16string>& items = form.File1.items();
-    const std::size_t targetCount = std::min(items.size(), form.NewNames.size());
-    plan.pairs.reserve(items.size());
-    plan.indexes.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        static const std::u16string kNoName;
-        const std::u16string& from = items[i];
-        const std::u16string& to = i < targetCount ? form.NewNames[i] : kNoName;
-        if (to == from) {
-            continue;
-        }
-        if (const auto reason = whyTargetIsRefused(to)) {
-            plan.refusedTargets.push_back({i, *reason});
-            continue;
-        }
-        plan.pairs.push_back({from, to});
-        plan.indexes.push_back(i);
-    }
-    if (!plan.refusedTargets.empty()) {
+    RenamePlan renames = planRenames(items, form.NewNames);
+    if (!renames.refused.empty()) {
         plan.verdict = CommitPlan::Verdict::TargetsRefused;
-        plan.pairs.clear();
-        plan.indexes.clear();
+        plan.refusedTargets = std::move(renames.refused);
         return plan;
     }
+    // The pairs are in item order: each is the next item that it renames.
+    plan.indexes.reserve(renames.pairs.size());
+    std::size_t item = 0;
+    for (const RenamePair& pair : renames.pairs) {
+        while (items[item] != pair.from) {
+            ++item;
+        }
+        plan.indexes.push_back(item++);
+    }
+    plan.pairs = std::move(renames.pairs);
     if (plan.folder == nullptr) {
         plan.verdict = CommitPlan::Verdict::FolderReplaced;
     }

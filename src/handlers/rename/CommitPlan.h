@@ -7,20 +7,14 @@
 
 #include "form/Form1.h"
 #include "platform/HeldFolder.h"
+#include "renaming/RenamePlan.h"
 #include "rules/Journal.h"
-#include "rules/RenameTarget.h"
 
 // The commit in two steps, the first of which touches nothing: planCommit settles what is to
-// be renamed before anything is, and the rename engine (engine/RenameEngine.h) renames the
-// planned pairs through the folder that was read, under their journal; the click handler
-// (Commit.cpp) then tells the user and reads the folder view afresh.
+// be renamed before anything is (by names, renaming/RenamePlan.h), and the rename engine
+// (engine/RenameEngine.h) renames the planned pairs through the folder that was read, under their
+// journal; the click handler (Commit.cpp) then tells the user and reads the folder view afresh.
 namespace minamori {
-
-// The provisional name of item `index` of the file list, which no file can bear, and why.
-struct CommitRefusal {
-    std::size_t index = 0;
-    TargetRefusal reason = TargetRefusal::Empty;
-};
 
 struct CommitPlan {
     enum class Verdict {
@@ -38,7 +32,7 @@ struct CommitPlan {
     // whose provisional name equals their current one are left out.
     std::vector<RenamePair> pairs;
     std::vector<std::size_t> indexes;  // the file list's item of each pair
-    std::vector<CommitRefusal> refusedTargets;
+    std::vector<RefusedTarget> refusedTargets;
 };
 
 // The plan of renaming every file of the file list to its provisional name (NewNames), as a
