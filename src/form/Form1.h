@@ -17,6 +17,7 @@
 #include "form/UserMessages.h"
 #include "form/UserQuestions.h"
 #include "platform/Platform.h"
+#include "renaming/ListContents.h"
 #include "rules/WorkProgress.h"
 
 namespace minamori {
@@ -25,8 +26,8 @@ namespace minamori {
 // works on one Form1; nothing else holds state. The Qt window only mirrors these controls.
 class Form1 {
 public:
-    static constexpr int kDeleteEntrySlots = 1001;  // indices 0..1000
-    static constexpr int kMaxEntryCount = 997;
+    static constexpr int kDeleteEntrySlots = kListEntrySlots;  // indices 0..1000
+    static constexpr int kMaxEntryCount = kMaxListEntries;
 
     // The controls start as on a new window: the drive, folder and file lists on the working
     // directory (read without raising notifications), captions as first shown. No handler is

@@ -47,11 +47,11 @@ struct PlannedNames {
     // The new name of each file, then "" past the last one. The caller may hand in the vector
     // of an earlier run: its strings are written over, so that their memory serves again.
     std::vector<std::u16string> names;
-    std::vector<bool> numbered;    // by file: the name got a counter
-    std::vector<KeptFile> kept;    // in file order
-    bool rewritten = false;        // the rule rewrote some name
-    bool numberingGaveUp = false;  // some file kept its name for want of a free counter
-    bool cancelled = false;        // the progress was stopped: the names are half done
+    std::vector<bool> numbered;               // by file: the name got a counter
+    std::vector<KeptFile> kept;               // in file order
+    bool rewritten = false;                   // the rule rewrote some name
+    bool numberingGaveUp = false;             // some file kept its name for want of a free counter
+    bool cancelled = false;                   // the progress was stopped: the names are half done
     std::optional<CollisionCheck> lastCheck;  // none when there are no files
 };
 
