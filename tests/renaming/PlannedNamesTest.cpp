@@ -1,12 +1,11 @@
-#include "renaming/PlannedNames.h"
-
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "renaming/NamingRule.h"
+#include "renaming/PlannedNames.h"
 #include "renaming/RenamePlan.h"
 #include "rules/NumberedName.h"
 #include "rules/WorkProgress.h"
@@ -49,8 +48,8 @@ TEST(PlannedNames, AreNumberedAndKeptFromTheNamesAndTheFolderFacts) {
     const Names unlisted = {u"b.txt"};
     for (const bool ownFiles : {false, true}) {
         SCOPED_TRACE(ownFiles);
-        const PlannedNames planned = plan(names, {.unlistedNames = unlisted,
-                                                  .holdsOwnFiles = ownFiles});
+        const PlannedNames planned =
+            plan(names, {.unlistedNames = unlisted, .holdsOwnFiles = ownFiles});
         const std::u16string lastName = ownFiles ? u"x-sakujo01.txt" : u"sakujo01.txt";
         EXPECT_EQ(planned.names, (Names{numberedName(u"a.txt"), numberedName(u"b.txt"), u"a.txt",
                                         u".x-c", u"x-", lastName, u""}));
