@@ -703,39 +703,47 @@ std::optional<UnfinishedJournal> unfinishedAt(Platform& platform, JournalFile fi
     return unfinished;
 }
 
-// Brings the file under the hop name out first: a file under the hidden name is never left
-// there. One step each, through the same rename as the loop.
-void bringBackFromHop(const JournalHead& head, const UnfinishedJournal& unfinished,
-                      std::vector<PairPlace>& places, RecoveryChoice choice, JournalWriter& journal,
-                      std::vector<RecoveryFailure>& failed) {
+// Calls step(i, folder, pair) for each pair found in place, with the held folder it is in.
+template <typename Step>
+void forEachPairIn(PairPlace place, const JournalHead& head, const UnfinishedJournal& unfinished,
+                   const std::vector<PairPlace>& places, Step step) {
     std::size_t f = 0;
     for (std::size_t i = 0; i < places.size(); ++i) {
         while (i >= pairsEnd(head, f)) {
             ++f;
         }
-        if (places[i] != PairPlace::Hop) {
-            continue;
+        if (places[i] == place) {
+            step(i, *unfinished.folders[f], head.pairs[i]);
         }
-        HeldFolder& folder = *unfinished.folders[f];
-        const RenamePair& pair = head.pairs[i];
-        const bool newFirst = choice == RecoveryChoice::Finish;
-        const std::u16string& first = newFirst ? pair.to : pair.from;
-        const std::u16string& second = newFirst ? pair.from : pair.to;
-        const std::string hop = encodeFileName(head.hopName);
-        RenameResult outcome = folder.renameFile(hop.c_str(), encodeFileName(first).c_str());
-        bool underNew = newFirst;
-        if (outcome.status != RenameStatus::Renamed) {
-            outcome = folder.renameFile(hop.c_str(), encodeFileName(second).c_str());
-            underNew = !newFirst;
-        }
-        if (outcome.status != RenameStatus::Renamed) {
-            failed.push_back({head.hopName, first, outcome.code,
-                              outcome.status == RenameStatus::SourceNotAFile});
-            continue;
-        }
-        places[i] = underNew ? PairPlace::New : PairPlace::Old;
-        journal.record(i, underNew ? PairResult{PairOutcome::Renamed, {}, {}} : kRolledBack);
     }
+}
+
+// Brings the file under the hop name out first: a file under the hidden name is never left
+// there. One step each, through the same rename as the loop.
+void bringBackFromHop(const JournalHead& head, const UnfinishedJournal& unfinished,
+                      std::vector<PairPlace>& places, RecoveryChoice choice, JournalWriter& journal,
+                      std::vector<RecoveryFailure>& failed) {
+    const std::string hop = encodeFileName(head.hopName);
+    const bool newFirst = choice == RecoveryChoice::Finish;
+    forEachPairIn(
+        PairPlace::Hop, head, unfinished, places,
+        [&](std::size_t i, HeldFolder& folder, const RenamePair& pair) {
+            const std::u16string& first = newFirst ? pair.to : pair.from;
+            const std::u16string& second = newFirst ? pair.from : pair.to;
+            RenameResult outcome = folder.renameFile(hop.c_str(), encodeFileName(first).c_str());
+            bool underNew = newFirst;
+            if (outcome.status != RenameStatus::Renamed) {
+                outcome = folder.renameFile(hop.c_str(), encodeFileName(second).c_str());
+                underNew = !newFirst;
+            }
+            if (outcome.status != RenameStatus::Renamed) {
+                failed.push_back({head.hopName, first, outcome.code,
+                                  outcome.status == RenameStatus::SourceNotAFile});
+                return;
+            }
+            places[i] = underNew ? PairPlace::New : PairPlace::Old;
+            journal.record(i, underNew ? PairResult{PairOutcome::Renamed, {}, {}} : kRolledBack);
+        });
 }
 
 // Leaves the file under both names of its pair under one: its new name (Finish), else its old
@@ -744,29 +752,22 @@ void bringBackFromHop(const JournalHead& head, const UnfinishedJournal& unfinish
 void keepOneName(const JournalHead& head, const UnfinishedJournal& unfinished,
                  std::vector<PairPlace>& places, RecoveryChoice choice, JournalWriter& journal,
                  std::vector<RecoveryFailure>& failed) {
-    std::size_t f = 0;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        while (i >= pairsEnd(head, f)) {
-            ++f;
-        }
-        if (places[i] != PairPlace::BothNames) {
-            continue;
-        }
-        HeldFolder& folder = *unfinished.folders[f];
-        const RenamePair& pair = head.pairs[i];
-        const bool keepNew = choice == RecoveryChoice::Finish;
-        const std::u16string& kept = keepNew ? pair.to : pair.from;
-        const std::u16string& removed = keepNew ? pair.from : pair.to;
-        const RenameResult outcome =
-            folder.removeSecondName(encodeFileName(removed).c_str(), encodeFileName(kept).c_str());
-        if (outcome.status != RenameStatus::Renamed) {
-            failed.push_back({removed, kept, outcome.code, false});
-            places[i] = PairPlace::Old;  // still there under its old name, and under the other
-            continue;
-        }
-        places[i] = keepNew ? PairPlace::New : PairPlace::Old;
-        journal.record(i, keepNew ? PairResult{PairOutcome::Renamed, {}, {}} : kRolledBack);
-    }
+    const bool keepNew = choice == RecoveryChoice::Finish;
+    forEachPairIn(
+        PairPlace::BothNames, head, unfinished, places,
+        [&](std::size_t i, HeldFolder& folder, const RenamePair& pair) {
+            const std::u16string& kept = keepNew ? pair.to : pair.from;
+            const std::u16string& removed = keepNew ? pair.from : pair.to;
+            const RenameResult outcome = folder.removeSecondName(encodeFileName(removed).c_str(),
+                                                                 encodeFileName(kept).c_str());
+            if (outcome.status != RenameStatus::Renamed) {
+                failed.push_back({removed, kept, outcome.code, false});
+                places[i] = PairPlace::Old;  // still there under its old name, and under the other
+                return;
+            }
+            places[i] = keepNew ? PairPlace::New : PairPlace::Old;
+            journal.record(i, keepNew ? PairResult{PairOutcome::Renamed, {}, {}} : kRolledBack);
+        });
 }
 
 }  // namespace
