@@ -170,21 +170,6 @@ public:
     // to disk, renamed over the old one. On failure the old file is unchanged.
     virtual void writeFileAtomically(const std::u16string& path, std::string_view bytes) = 0;
 
-    // Renames folder/from to folder/to without ever replacing an existing file or folder
-    // (58 when the target exists, 53 when the source is gone), as HeldFolder::renameFile does
-    // in the folder that the path names now. Renaming a file onto its own name succeeds and
-    // makes no system call.
-    virtual void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
-                                        const std::u16string& to) = 0;
-
-    // The same rename, where a change of letter case only, on a volume that takes both
-    // spellings for one name, passes through hopName (a hidden name of that folder that the
-    // caller has recorded beforehand) rather than a random one: after a crash between the two
-    // steps the file is found there.
-    virtual void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
-                                           const std::u16string& to,
-                                           const std::u16string& hopName) = 0;
-
     // Opens an existing file for appending. 53 when it does not exist.
     virtual std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) = 0;
 

@@ -401,23 +401,10 @@ std::unique_ptr<AppendingFile> FaultPlatform::openForAppending(const std::u16str
     return std::make_unique<Appending>(*this, path, std::move(inner));
 }
 
-void FaultPlatform::renameWithoutReplacingVia(const std::u16string& folder,
-                                              const std::u16string& from, const std::u16string& to,
-                                              const std::u16string& hopName) {
-    pass(Operation::Rename, joinPath(folder, from),
-         [&] { inner_.renameWithoutReplacingVia(folder, from, to, hopName); });
-}
-
 void FaultPlatform::removeStaleWriteFiles(const std::u16string& folder,
                                           const std::vector<std::u16string>& fileNames) {
     pass(Operation::RemoveStaleWrites, folder,
          [&] { inner_.removeStaleWriteFiles(folder, fileNames); });
-}
-
-void FaultPlatform::renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
-                                           const std::u16string& to) {
-    pass(Operation::Rename, joinPath(folder, from),
-         [&] { inner_.renameWithoutReplacing(folder, from, to); });
 }
 
 bool FaultPlatform::anotherInstanceRunning() {

@@ -31,7 +31,7 @@ enum class Operation {
     OpenForAppending,
     Append,  // AppendingFile::append and sync of the files it opened
     RemoveStaleWrites,
-    // renameWithoutReplacing(Via), and HeldFolder::renameFile of the folders it holds
+    // HeldFolder::renameFile(Via) of the folders it holds
     Rename,
     InstanceLock,
     ComeForward,  // the requests between instances to bring the window forward
@@ -151,8 +151,8 @@ public:
     std::optional<std::vector<std::u16string>> listFolderInSteps(
         const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
         std::vector<std::u16string>* subfolders, std::vector<std::u16string>& otherNames) override;
-    // The folder held by the platform passed to; its renames are recorded and fail here as
-    // the renames of renameWithoutReplacing do.
+    // The folder held by the platform passed to; its renames are recorded and fail here
+    // (Operation::Rename, the path folder/from).
     std::unique_ptr<HeldFolder> holdFolder(const std::u16string& folder) override;
     std::vector<std::u16string> listSubfolders(const std::u16string& folder) override;
     // A slow folder (slowFolders) is read in one step that the caller may stop, as
@@ -178,11 +178,6 @@ public:
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
     void removeStaleWriteFiles(const std::u16string& folder,
                                const std::vector<std::u16string>& fileNames) override;
-    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
-                                const std::u16string& to) override;
-    void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
-                                   const std::u16string& to,
-                                   const std::u16string& hopName) override;
     bool anotherInstanceRunning() override;
     bool anotherInstanceUsesFolder(const std::u16string& folder) override;
     bool commandLineUsesFolder(const std::u16string& folder) override;

@@ -247,12 +247,6 @@ private:
 
 }  // namespace
 
-void MemoryPlatform::renameWithoutReplacingVia(const std::u16string& folder,
-                                               const std::u16string& from, const std::u16string& to,
-                                               const std::u16string& /*hopName*/) {
-    renameWithoutReplacing(folder, from, to);
-}
-
 std::unique_ptr<AppendingFile> MemoryPlatform::openForAppending(const std::u16string& path) {
     auto [folder, name] = locate(path, ErrorCode::FileNotFound);
     const auto file = folder->files.find(name);

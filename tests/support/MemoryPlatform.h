@@ -37,6 +37,11 @@ public:
     // numbering: the files themselves stay under exact names.
     void answerThatCaseFolds() { caseFolds_ = true; }
 
+    // Renames folder/from to folder/to, never replacing an existing file or folder (58; 53
+    // when the source is gone), as a real volume does. Its held folders rename so.
+    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
+                                const std::u16string& to);
+
     // The content of folder/name, nothing when there is no such file.
     std::optional<std::string> contentOf(const std::u16string& folder,
                                          const std::u16string& name) const;
@@ -52,11 +57,6 @@ public:
     std::vector<std::u16string> listAllNames(const std::u16string& folder) override;
     std::string readFile(const std::u16string& path) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
-    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
-                                const std::u16string& to) override;
-    void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
-                                   const std::u16string& to,
-                                   const std::u16string& hopName) override;
     std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override;
     bool anotherInstanceRunning() override { return false; }
     void askRunningInstanceToComeForward(const std::u16string& /*folderToOpen*/) override {}

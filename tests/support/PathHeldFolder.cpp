@@ -5,10 +5,11 @@
 
 #include "platform/FileNameCodec.h"
 #include "platform/Path.h"
+#include "support/MemoryPlatform.h"
 
 namespace minamori {
 
-PathHeldFolder::PathHeldFolder(Platform& platform, const std::u16string& path)
+PathHeldFolder::PathHeldFolder(testing::MemoryPlatform& platform, const std::u16string& path)
     : platform_(platform), path_(normalizeFolderPath(path)) {}
 
 FolderIdentity PathHeldFolder::identity() const {
@@ -28,14 +29,9 @@ RenameResult PathHeldFolder::renameFile(const char* from, const char* to) {
     return {RenameStatus::Renamed};
 }
 
-RenameResult PathHeldFolder::renameFileVia(const char* from, const char* to, const char* hopName) {
-    try {
-        platform_.renameWithoutReplacingVia(path_, decodeFileName(from), decodeFileName(to),
-                                            decodeFileName(hopName));
-    } catch (const PlatformError& error) {
-        return {RenameStatus::Failed, error.code()};
-    }
-    return {RenameStatus::Renamed};
+RenameResult PathHeldFolder::renameFileVia(const char* from, const char* to,
+                                           const char* /*hopName*/) {
+    return renameFile(from, to);
 }
 
 }  // namespace minamori

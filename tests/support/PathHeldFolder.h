@@ -3,27 +3,30 @@
 #include <string>
 
 #include "platform/HeldFolder.h"
-#include "platform/Platform.h"
 
 namespace minamori {
 
-// A folder known only by its path, for platforms held in memory, where a path names the same
-// folder for as long as it exists: renames go to the platform's renameWithoutReplacing, and
-// the folder counts as named by its own path alone. Its identity is drawn from the path. A
+namespace testing {
+class MemoryPlatform;
+}
+
+// A folder known only by its path, for the platform held in memory, where a path names the
+// same folder for as long as it exists: renames go to MemoryPlatform::renameWithoutReplacing,
+// and the folder counts as named by its own path alone. Its identity is drawn from the path. A
 // platform of a real file system holds a real handle instead.
 class PathHeldFolder : public HeldFolder {
 public:
-    PathHeldFolder(Platform& platform, const std::u16string& path);
+    PathHeldFolder(testing::MemoryPlatform& platform, const std::u16string& path);
 
     FolderIdentity identity() const override;
     bool isNamedBy(const std::u16string& path) override;
     void beginRenaming() override {}
     RenameResult renameFile(const char* from, const char* to) override;
-    // Goes to the platform's renameWithoutReplacingVia.
+    // The same rename: the memory's renames take no hop.
     RenameResult renameFileVia(const char* from, const char* to, const char* hopName) override;
 
 private:
-    Platform& platform_;
+    testing::MemoryPlatform& platform_;
     std::u16string path_;
 };
 

@@ -16,7 +16,6 @@
 #include "platform/FileNameCodec.h"
 #include "platform/HiddenName.h"
 #include "platform/LetterCase.h"
-#include "platform/Path.h"
 #include "platform/PlatformError.h"
 
 namespace minamori {
@@ -25,32 +24,9 @@ namespace {
 
 constexpr std::size_t kMaxNameBytes = 255;
 
-// Why name cannot be a plain name of one folder, or nullptr when it can.
-const char* whyNotAPlainName(const std::u16string& name) {
-    if (name.empty() || name == u"." || name == u"..") {
-        return "not a file name";
-    }
-    if (name.find_first_of(u"/\0", 0, 2) != std::u16string::npos) {
-        return "a file name cannot hold \"/\" or NUL";
-    }
-    if (!isEncodableFileName(name)) {
-        return "the name holds characters that no file name can";
-    }
-    if (encodeFileName(name).size() > kMaxNameBytes) {
-        return "the name is too long";
-    }
-    return nullptr;
-}
-
-void requirePlainName(const std::u16string& folder, const std::u16string& name) {
-    if (const char* why = whyNotAPlainName(name)) {
-        throw PlatformError(ErrorCode::PathFileAccessError, joinPath(folder, name),
-                            std::string("rename: ") + why);
-    }
-}
-
-// The same test on the bytes of a name: what the core has checked already, checked again
-// where it costs next to nothing, so that no name can ever reach out of the folder.
+// Whether name (its bytes) is a plain name of one folder: what the core has checked already,
+// checked again where it costs next to nothing, so that no name can ever reach out of the
+// folder.
 bool isPlainNativeName(const char* name) {
     const std::string_view view(name);
     if (view.empty() || view.size() > kMaxNameBytes || view.find('/') != std::string_view::npos) {
@@ -431,47 +407,6 @@ RenameResult PosixHeldFolder::removeSecondName(const char* name, const char* kep
         return failed(errno);
     }
     return {RenameStatus::Renamed};
-}
-
-void renameWithoutReplacingIn(const std::u16string& folder, const std::u16string& from,
-                              const std::u16string& to, const std::u16string& hopName) {
-    requirePlainName(folder, from);
-    requirePlainName(folder, to);
-    if (!hopName.empty()) {
-        requirePlainName(folder, hopName);
-    }
-    if (from == to) {
-        return;
-    }
-    // A NUL would end the path early, in another folder.
-    if (!isEncodableFileName(folder) || folder.find(u'\0') != std::u16string::npos) {
-        throw PlatformError(ErrorCode::PathNotFound, folder, "rename: no such folder");
-    }
-    const std::string nativeFolder = encodeFileName(folder);
-    FileDescriptor fd(::open(nativeFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.isOpen()) {
-        throw PlatformError::fromErrno(errno, ErrnoTarget::Folder, folder, "rename");
-    }
-    int error = 0;
-    const auto held = PosixHeldFolder::hold(std::move(fd), error);
-    if (held == nullptr) {
-        throw PlatformError::fromErrno(error, ErrnoTarget::Folder, folder, "rename");
-    }
-    // Held and renamed at once: the source is looked at in any case.
-    const RenameResult result =
-        held->renameFileVia(encodeFileName(from).c_str(), encodeFileName(to).c_str(),
-                            hopName.empty() ? nullptr : encodeFileName(hopName).c_str());
-    switch (result.status) {
-        case RenameStatus::Renamed:
-            return;
-        case RenameStatus::SourceNotAFile:
-            throw PlatformError(ErrorCode::PathFileAccessError, joinPath(folder, from),
-                                "rename: not a plain file");
-        case RenameStatus::Failed:
-            break;
-    }
-    const bool targetTaken = result.code == ErrorCode::FileAlreadyExists;
-    throw PlatformError(result.code, joinPath(folder, targetTaken ? to : from), "rename failed");
 }
 
 }  // namespace minamori

@@ -542,17 +542,6 @@ void PosixPlatform::writeFileAtomically(const std::u16string& path, std::string_
     replaceFileAtomically(nativePath(path, ErrorCode::PathNotFound), bytes, path);
 }
 
-void PosixPlatform::renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
-                                           const std::u16string& to) {
-    renameWithoutReplacingIn(folder, from, to);
-}
-
-void PosixPlatform::renameWithoutReplacingVia(const std::u16string& folder,
-                                              const std::u16string& from, const std::u16string& to,
-                                              const std::u16string& hopName) {
-    renameWithoutReplacingIn(folder, from, to, hopName);
-}
-
 namespace {
 
 class PosixAppendingFile : public AppendingFile {

@@ -80,11 +80,6 @@ public:
     void makeStateFolder() override;
     void removeOwnFile(const std::u16string& path) override;
     void writeFileAtomically(const std::u16string& path, std::string_view bytes) override;
-    void renameWithoutReplacing(const std::u16string& folder, const std::u16string& from,
-                                const std::u16string& to) override;
-    void renameWithoutReplacingVia(const std::u16string& folder, const std::u16string& from,
-                                   const std::u16string& to,
-                                   const std::u16string& hopName) override;
     std::unique_ptr<AppendingFile> openForAppending(const std::u16string& path) override;
     void removeStaleWriteFiles(const std::u16string& folder,
                                const std::vector<std::u16string>& fileNames) override;

@@ -16,6 +16,7 @@
 #include "rules/PairsOnDisk.h"
 #include "support/FaultPlatform.h"
 #include "support/FormTestBed.h"
+#include "support/RenameByPath.h"
 #include "support/ScriptedQuestions.h"
 
 namespace minamori {
@@ -131,9 +132,9 @@ void endProcessAt(testing::FaultPlatform& platform, FormTestBed& bed, std::size_
                   .action = [&bed, point, journalName](const std::u16string& path) {
                       if (point == CrashPoint::InHop) {
                           const std::size_t slash = path.rfind(u'/');
-                          bed.posix.renameWithoutReplacing(
-                              path.substr(0, slash), path.substr(slash + 1),
-                              journalAt(bed, journalName).head.hopName);
+                          testing::renameByPath(bed.posix, path.substr(0, slash),
+                                                path.substr(slash + 1),
+                                                journalAt(bed, journalName).head.hopName);
                       }
                       throw ProcessEnded{};
                   }});

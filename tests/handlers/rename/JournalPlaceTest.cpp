@@ -24,6 +24,7 @@
 #include "support/FaultPlatform.h"
 #include "support/FormTestBed.h"
 #include "support/MemoryPlatform.h"
+#include "support/RenameByPath.h"
 #include "support/ScriptedQuestions.h"
 #include "support/TempDir.h"
 
@@ -116,8 +117,8 @@ TEST(JournalPlace, AnUnfinishedJournalInTheStateFolderIsRecovered) {
     const std::string text = contentAt(path);
     const std::string cut = text.substr(0, text.find("renamed\t1"));
     bed.posix.writeFileAtomically(decodeFileName(path), cut);
-    bed.posix.renameWithoutReplacing(bed.folder(), u"y.txt", u"b.txt");
-    bed.posix.renameWithoutReplacing(bed.folder(), u"z.txt", u"c.txt");
+    testing::renameByPath(bed.posix, bed.folder(), u"y.txt", u"b.txt");
+    testing::renameByPath(bed.posix, bed.folder(), u"z.txt", u"c.txt");
 
     Form1& restarted = bed.restart();
     ScriptedQuestions questions;

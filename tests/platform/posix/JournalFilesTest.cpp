@@ -9,6 +9,7 @@
 #include "platform/PlatformError.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/PlatformExpectations.h"
+#include "support/RenameByPath.h"
 #include "support/TempDir.h"
 
 namespace minamori {
@@ -73,10 +74,10 @@ TEST_F(JournalFilesTest, AppendingNeedsAnExistingPlainFile) {
 
 TEST_F(JournalFilesTest, RenameViaAHopNameRenamesAndRefusesAHopThatIsNoPlainName) {
     dir_.createFile("a.txt", "content");
-    platform_.renameWithoutReplacingVia(dir_.path16(), u"a.txt", u"b.txt", u".hop");
+    testing::renameByPath(platform_, dir_.path16(), u"a.txt", u"b.txt", u".hop");
     EXPECT_EQ(dir_.entries(), std::vector<std::string>{"b.txt"});
     expectPlatformError(ErrorCode::PathFileAccessError, [&] {
-        platform_.renameWithoutReplacingVia(dir_.path16(), u"b.txt", u"c.txt", u"../hop");
+        testing::renameByPath(platform_, dir_.path16(), u"b.txt", u"c.txt", u"../hop");
     });
     EXPECT_EQ(dir_.entries(), std::vector<std::string>{"b.txt"});
 }

@@ -6,6 +6,7 @@
 #include "platform/PlatformError.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/PlatformExpectations.h"
+#include "support/RenameByPath.h"
 #include "support/TempDir.h"
 
 namespace minamori {
@@ -25,7 +26,7 @@ protected:
     }
 
     void rename(const std::u16string& from, const std::u16string& to) {
-        platform_.renameWithoutReplacing(dir_.path16(), from, to);
+        testing::renameByPath(platform_, dir_.path16(), from, to);
     }
 
     TempDir lockDir_;
@@ -78,7 +79,7 @@ TEST_F(NoReplaceRenameTest, RenamingOntoItselfSucceedsWithoutTouchingTheDisk) {
     rename(u"a", u"a");
     EXPECT_EQ(dir_.readFile("a"), "first");
     // Not even the folder is looked at.
-    EXPECT_NO_THROW(platform_.renameWithoutReplacing(dir_.path16Of("missing"), u"x", u"x"));
+    EXPECT_NO_THROW(testing::renameByPath(platform_, dir_.path16Of("missing"), u"x", u"x"));
 }
 
 TEST_F(NoReplaceRenameTest, AVanishedSourceIsAFileNotFound) {

@@ -5,6 +5,7 @@
 
 #include "platform/posix/PosixPlatform.h"
 #include "support/PlatformExpectations.h"
+#include "support/RenameByPath.h"
 #include "support/TempDir.h"
 
 namespace minamori::testing {
@@ -33,8 +34,8 @@ TEST(NulInPath, APathWithANulNamesNothingEvenWhereThePartBeforeItExists) {
         {"readFile", ErrorCode::FileNotFound, [&] { platform.readFile(file); }},
         {"writeFileAtomically", ErrorCode::PathNotFound,
          [&] { platform.writeFileAtomically(file, "replaced"); }},
-        {"renameWithoutReplacing", ErrorCode::PathNotFound,
-         [&] { platform.renameWithoutReplacing(folder, u"x.txt", u"y.txt"); }},
+        {"renameByPath", ErrorCode::PathNotFound,
+         [&] { renameByPath(platform, folder, u"x.txt", u"y.txt"); }},
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);

@@ -13,6 +13,7 @@
 #include "platform/posix/PosixPlatform.h"
 #include "support/OtherVolume.h"
 #include "support/PlatformExpectations.h"
+#include "support/RenameByPath.h"
 #include "support/TempDir.h"
 
 namespace minamori {
@@ -35,7 +36,7 @@ protected:
 
     std::u16string folder() const { return tmp_.path16Of("fat"); }
     void rename(const std::u16string& from, const std::u16string& to) {
-        platform_.renameWithoutReplacing(folder(), from, to);
+        testing::renameByPath(platform_, folder(), from, to);
     }
 
     TempDir tmp_;
