@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/FolderFiles.h"
 #include "controls/Signal.h"
 #include "platform/Platform.h"
 
@@ -32,13 +33,8 @@ public:
     void refresh();
 
     // A folder's files read but not shown yet: a long read in steps that the user may stop.
-    struct Reading {
-        std::u16string path;
-        std::vector<std::u16string> items;
-        std::vector<std::u16string> unlisted;  // see unlistedNames
-        std::shared_ptr<HeldFolder> heldFolder;
-    };
-    using ReadSteps = std::function<bool(std::size_t filesFound)>;
+    using Reading = FolderFiles;
+    using ReadSteps = minamori::ReadSteps;
 
     // Holds the folder and reads its files in steps (Platform::listFilesInSteps); nullopt when
     // steps asked to stop, and then nothing changes. Fails as setPath.
@@ -82,8 +78,6 @@ public:
 private:
     // Holds the folder, then reads its files; on failure nothing changes.
     void read(const std::u16string& folder);
-    std::optional<Reading> read(const std::u16string& path, const ReadSteps& steps,
-                                std::vector<std::u16string>* subfolders) const;
 
     Platform& platform_;
     std::u16string path_;
