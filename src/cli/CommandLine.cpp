@@ -12,17 +12,20 @@
 #include <vector>
 
 #include "cli/Arguments.h"
-#include "cli/FolderRenaming.h"
-#include "cli/FolderUndo.h"
 #include "cli/FolderWalk.h"
 #include "cli/ListsFolder.h"
 #include "cli/NameOutput.h"
 #include "cli/RecordPrinter.h"
+#include "cli/RenamingRule.h"
 #include "cli/TerminalProgress.h"
 #include "engine/RenameEngine.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
-#include "rules/PairsOnDisk.h"
+#include "platform/TextFile.h"
+#include "renaming/FolderPlan.h"
+#include "renaming/JobRecovery.h"
+#include "renaming/JobRename.h"
+#include "renaming/JobUndo.h"
 #include "texts/Catalogue.h"
 #include "texts/CommandLineTexts.h"
 #include "texts/ListedName.h"
@@ -149,24 +152,32 @@ private:
         return folder;
     }
 
+    // A list that cannot be read, or that holds a line no list takes.
+    void tellListUnread(const PlatformError& error) {
+        if (const auto* tooLong = dynamic_cast<const LineTooLongError*>(&error)) {
+            tell(messageText(ListLineTooLong{.path = error.path(), .line = tooLong->line()}));
+        } else {
+            tell(messageText(stepFailed(FailedStep::LoadList, error)));
+        }
+        raise(kExitUsage);
+    }
+
     void showLists(const Arguments& arguments) {
         const std::optional<std::u16string> folder = listsFolder(arguments);
         if (!folder) {
             return;
         }
         std::string text = printer_->line(shownName(*folder) + ":");
-        ListReader lists(platform_, *folder);
         for (int number = 1; number <= 20; ++number) {
             try {
-                const std::optional<ListSummary> list = lists.read(number);
+                const std::optional<ListSummary> list = readListSummary(platform_, *folder, number);
                 text += printer_->line(messageBytes(
                     list ? listLineText(number, listedName(list->title), list->patternLines)
                          : missingListLineText(number)));
             } catch (const PlatformError& error) {
                 write(text);
                 text.clear();
-                tell(messageText(stepFailed(FailedStep::LoadList, error)));
-                raise(kExitUsage);
+                tellListUnread(error);
             }
         }
         write(text);
@@ -259,14 +270,14 @@ private:
         if (!roots) {
             return;
         }
-        std::optional<FolderRenaming> renamer;
+        std::optional<RenamingRule> rule;
         try {
-            renamer.emplace(platform_, arguments, progress_);
+            rule.emplace(platform_, arguments);
         } catch (const PlatformError& error) {
-            tell(messageText(stepFailed(FailedStep::LoadList, error)));
-            raise(kExitUsage);
+            tellListUnread(error);
             return;
         }
+        const std::u16string workDir = withTrailingSlash(arguments.listsFolder);
         FolderWalk walk = walkFolders(platform_, *roots, arguments.recursive);
         // The folders of the files given, after the others: in them only those files are
         // renamed, numbered against the whole folder; a folder in the walk already is whole.
@@ -315,7 +326,8 @@ private:
             progress_.setFolder(k + 1, walk.folders.size());
             FolderPlan plan;
             try {
-                plan = renamer->plan(folder, walk.folders[k].folder->identity());
+                plan = planFolder(platform_, rule->rule(), folder,
+                                  walk.folders[k].folder->identity(), workDir, progress_);
             } catch (const PlatformError& error) {
                 tell(folderUnreadableText(listedName(folder), reasonText(error.code())));
                 raise(kExitUsage);
@@ -354,24 +366,25 @@ private:
             plans.push_back(std::move(plan));
         }
         if (renaming && !plans.empty()) {
+            // The pairs go to the job from here on.
             progress_.setFolder(0, 0);
-            const JobRenamed job = renamer->renameJob(plans, jobCount(arguments));
+            const JobRenamed job =
+                renameJob(platform_, workDir, std::move(plans), progress_, jobCount(arguments));
             if (job.earlierWorkWaits) {
                 tell(jobWaitsText(listedName(job.waitingFolder)));
                 raise(kExitUsage);
             }
-            for (std::size_t k = 0; k < plans.size(); ++k) {
-                const std::u16string& folder = plans[k].folder;
-                const FolderRenamed& renamed = job.folders[k];
+            for (const FolderRenamed& renamed : job.folders) {
+                const std::u16string& folder = renamed.folder;
                 if (renamed.folderReplaced) {
-                    refused += plans[k].pairs.size();
+                    refused += renamed.planned;
                     tell(folderReplacedText(listedName(folder)));
                     raise(kExitFilesRefused);
                     continue;
                 }
                 writeChanges(folder, renamed.renamed);
                 changed += renamed.renamed.size();
-                refused += plans[k].pairs.size() - renamed.renamed.size();
+                refused += renamed.planned - renamed.renamed.size();
                 for (const FileRefusal& failure : renamed.failed) {
                     tellRefusal(folder, failure);
                 }
@@ -425,7 +438,7 @@ private:
 
     // A job cut short that holds the folder: undo rolls it back (an undo cut short is
     // finished: its files get their old names), resume finishes it.
-    void recoverJob(UnfinishedJournal& unfinished, const Arguments& arguments) {
+    void settleWaitingJob(UnfinishedJournal& unfinished, const Arguments& arguments) {
         switch (unfinished.folderState) {
             case UnfinishedJournal::FolderState::Unreadable:
                 tell(messageText(
@@ -441,33 +454,25 @@ private:
         }
         const bool finish = arguments.command == Command::Resume ||
                             unfinished.journal.head.kind == JournalKind::Undo;
-        const std::size_t toMove =
-            countPlaces(unfinished.places, finish ? PairPlace::Old : PairPlace::New) +
-            countPlaces(unfinished.places, PairPlace::Hop);
+        const RecoveryChoice choice = finish ? RecoveryChoice::Finish : RecoveryChoice::Rollback;
         if (arguments.command == Command::Undo && !arguments.yes &&
-            !askUndo(toMove, unfinished.folders.size())) {
+            !askUndo(filesToMove(unfinished, choice), unfinishedWork(unfinished).folderCount)) {
             tell(kUndoDeclinedText);
             return;
         }
-        const RecoveryRun run = recoverUnfinished(
-            platform_, unfinished, finish ? RecoveryChoice::Finish : RecoveryChoice::Rollback,
-            progress_, jobCount(arguments));
-        std::vector<FailedRename> failed;
-        for (const RecoveryFailure& failure : run.failed) {
-            failed.push_back({.from = failure.from,
-                              .to = failure.to,
-                              .code = failure.code,
-                              .sourceNotAFile = failure.sourceNotAFile});
+        const RecoveryOutcome outcome =
+            recoverJob(platform_, unfinished, choice, progress_, jobCount(arguments));
+        for (const ReportPart& part : outcome.report) {
+            if (const auto* done = std::get_if<RecoveryDone>(&part)) {
+                write(messageBytes(messageText(*done)) + "\n");
+            } else {
+                const Notice notice =
+                    std::visit([](const auto& told) { return Notice{told}; }, part);
+                tell(messageText(notice));
+                raiseUnlessOnlyANote(notice);
+            }
         }
-        write(
-            messageBytes(messageText(RecoveryDone{run.choice, run.underNew, run.underOld,
-                                                  run.missing, run.cancelled, std::move(failed)})) +
-            "\n");
-        if (!run.failed.empty() || run.cancelled || run.missing > 0) {
-            raise(kExitFilesRefused);
-        }
-        if (run.journalIncomplete) {
-            tell(messageText(JournalIncomplete{unfinished.path, *run.journalIncomplete}));
+        if (outcome.filesLeft || outcome.journalIncomplete) {
             raise(kExitFilesRefused);
         }
     }
@@ -491,7 +496,7 @@ private:
         const FolderIdentity identity = platform_.holdFolder(folder)->identity();
         JournalSearch search = findUnfinishedJournal(platform_, withTrailingSlash(*lists));
         if (search.unfinished && search.unfinished->holds(identity)) {
-            recoverJob(*search.unfinished, arguments);
+            settleWaitingJob(*search.unfinished, arguments);
             return;
         }
         if (search.unfinished) {
@@ -503,8 +508,8 @@ private:
             tell(nothingToResumeText(listedName(folder)));
             return;
         }
-        const UndoOutcome outcome = undoLastRenaming(
-            platform_, *lists, folder,
+        const UndoOutcome outcome = undoLastJob(
+            platform_, withTrailingSlash(*lists), identity,
             [&](std::size_t files, std::size_t inFolders) {
                 return arguments.yes || askUndo(files, inFolders);
             },
@@ -519,6 +524,7 @@ private:
             case UndoOutcome::Verdict::Declined:
                 tell(kUndoDeclinedText);
                 return;
+            case UndoOutcome::Verdict::Refused:
             case UndoOutcome::Verdict::Done:
                 break;
         }

@@ -3,19 +3,11 @@
 #include <cstddef>
 #include <string>
 
+#include "renaming/UnfinishedWork.h"
 #include "rules/Journal.h"
 #include "texts/Notice.h"
 
 namespace minamori {
-
-// A batch of renames that did not finish, as the user is asked about it at start-up.
-struct UnfinishedWork {
-    JournalKind kind = JournalKind::Commit;
-    std::u16string folder;
-    std::size_t total = 0;    // files the work was to rename
-    std::size_t renamed = 0;  // of them under their new name now (a file between the two
-                              // steps of a case-only rename counts as not renamed)
-};
 
 // The questions the core asks the user. The Qt window words them with the catalogue and asks
 // in a message box; tests answer them as scripted.

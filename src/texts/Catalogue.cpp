@@ -328,9 +328,15 @@ std::u16string undoQuestionText(std::size_t fileCount, std::size_t folderCount) 
 }
 
 std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder, std::size_t total,
-                                    std::size_t renamed) {
+                                    std::size_t renamed, std::size_t folderCount) {
+    std::u16string where = readableText(folder);
+    std::u16string counted = countText(total);
+    if (folderCount > 1) {
+        where = joined({where, u" ほか ", countText(folderCount - 1), u" 個のフォルダー"});
+        counted = joined({countText(folderCount), u" 個のフォルダーの ", counted});
+    }
     return joined({u"前回の", workName(kind), u"は最後まで終わりませんでした。\nフォルダー: ",
-                   readableText(folder), u"\n", countText(total), u" 個のうち ", countText(renamed),
+                   where, u"\n", counted, u" 個のうち ", countText(renamed),
                    u" 個のファイルが新しい名前になっています。\n\n",
                    u"残りも変更しますか、変更した分を元に戻しますか、このままにしますか？"});
 }

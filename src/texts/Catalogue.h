@@ -40,10 +40,11 @@ std::u16string notAFileReasonText();
 // The undo's confirmation: how many files get their old names back, and in how many folders
 // when the last commit renamed in several.
 std::u16string undoQuestionText(std::size_t fileCount, std::size_t folderCount = 1);
-// The start-up question about a commit or an undo that did not finish: its folder, how many
-// files it was to rename and how many of them bear their new names now.
+// The start-up question about a commit or an undo that did not finish: its (first) folder and
+// how many folders it renamed in, how many files it was to rename and how many of them bear
+// their new names now.
 std::u16string recoveryQuestionText(JournalKind kind, std::u16string_view folder, std::size_t total,
-                                    std::size_t renamed);
+                                    std::size_t renamed, std::size_t folderCount = 1);
 // Why the file list's undo entry is disabled, and what Ctrl+Z says when there is nothing to
 // undo (the notice UndoRefusal has this text too).
 std::u16string undoUnavailableText(const UndoRefusal& refusal);

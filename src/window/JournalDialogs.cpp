@@ -82,10 +82,10 @@ RecoveryChoice WindowQuestions::askRecovery(const UnfinishedWork& work) {
     if (answerAsEscape_) {
         return RecoveryChoice::Leave;
     }
-    QMessageBox box(
-        QMessageBox::Warning, QString::fromUtf16(captions::kWindow),
-        toQString(recoveryQuestionText(work.kind, work.folder, work.total, work.renamed)),
-        QMessageBox::NoButton, owner_);
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf16(captions::kWindow),
+                    toQString(recoveryQuestionText(work.kind, work.folder, work.total, work.renamed,
+                                                   work.folderCount)),
+                    QMessageBox::NoButton, owner_);
     box.setTextFormat(Qt::PlainText);
     QPushButton* finish = box.addButton(toQString(kRecoveryFinishCaption), QMessageBox::AcceptRole);
     QPushButton* rollback =

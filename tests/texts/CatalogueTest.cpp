@@ -306,6 +306,11 @@ TEST(Catalogue, TheUndoAndRecoveryQuestionsNameTheirCounts) {
               u"前回の本決定は最後まで終わりませんでした。\nフォルダー: /home/a/写真\uFFFD\n"
               u"12 個のうち 5 個のファイルが新しい名前になっています。\n\n"
               u"残りも変更しますか、変更した分を元に戻しますか、このままにしますか？");
+    EXPECT_EQ(
+        recoveryQuestionText(JournalKind::Commit, u"/srv/a", 30000, 2337, 3),
+        u"前回の本決定は最後まで終わりませんでした。\nフォルダー: /srv/a ほか 2 個のフォルダー\n"
+        u"3 個のフォルダーの 30,000 個のうち 2337 個のファイルが新しい名前になっています。\n\n"
+        u"残りも変更しますか、変更した分を元に戻しますか、このままにしますか？");
     EXPECT_EQ(std::u16string(kUndoMenuCaption), u"最後の本決定を元に戻す");
 }
 

@@ -1,55 +1,47 @@
 #include "handlers/rename/Commit.h"
 
-#include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
-#include "engine/RenameEngine.h"
 #include "handlers/rename/CommitPlan.h"
 #include "handlers/rename/WorkReports.h"
 #include "platform/Path.h"
+#include "renaming/FolderPlan.h"
+#include "renaming/JobRename.h"
 #include "texts/Notice.h"
 
 namespace minamori {
-namespace {
-
-// What the user must be told about a commit (nothing when every file got its new name), read
-// before the provisional names are blanked: the plan's verdict, else what the engine did.
-std::optional<Notice> reportOf(const CommitPlan& plan, const EngineRun* run) {
-    switch (plan.verdict) {
-        case CommitPlan::Verdict::FolderReplaced:
-            return FolderReplaced{plan.folderPath};
-        case CommitPlan::Verdict::TargetsRefused: {
-            return TargetsRefused{plan.refusedTargets};
-        }
-        case CommitPlan::Verdict::Ready:
-            break;
-    }
-    if (run == nullptr) {
-        return std::nullopt;
-    }
-    if (run->verdict == EngineRun::Verdict::FolderReplaced) {
-        return FolderReplaced{plan.folderPath};
-    }
-    return runNotice(*run);
-}
-
-}  // namespace
 
 void onCommand2Click(Form1& form) {
     // One reading of the mount table serves all that this does (VolumeSnapshot.h).
     const VolumeSnapshot::Action oneMountTableRead(form.mountedVolumes);
     // Read once: it serves for the renames and for the refresh.
     const std::u16string folderPath = withTrailingSlash(form.File1.path());
+    // What the user must be told (nothing when every file got its new name), read before the
+    // provisional names are blanked: the plan's verdict, else what the job did.
     std::optional<Notice> report;
     if (form.PendingRename == 1) {
         CommitPlan plan = planCommit(form);
-        std::optional<EngineRun> run;
-        if (plan.verdict == CommitPlan::Verdict::Ready && !plan.pairs.empty()) {
-            run = commitRenames(form.platform, form.BaseDir, *plan.folder, plan.folderPath,
-                                std::move(plan.pairs), *form.progress);
+        switch (plan.verdict) {
+            case CommitPlan::Verdict::FolderReplaced:
+                report = FolderReplaced{plan.folderPath};
+                break;
+            case CommitPlan::Verdict::TargetsRefused:
+                report = TargetsRefused{std::move(plan.refusedTargets)};
+                break;
+            case CommitPlan::Verdict::Ready:
+                if (!plan.pairs.empty()) {
+                    std::vector<FolderPlan> job(1);
+                    job.front().folder = plan.folderPath;
+                    job.front().held = std::move(plan.folder);
+                    job.front().heldPath = std::move(plan.folderPath);
+                    job.front().pairs = std::move(plan.pairs);
+                    report = renameJob(form.platform, form.BaseDir, std::move(job), *form.progress)
+                                 .report;
+                }
+                break;
         }
-        report = reportOf(plan, run ? &*run : nullptr);
     }
     // Told once the view shows the disk, so that the user sees which names were kept.
     afterTheWork(form, folderPath, report);

@@ -11,8 +11,8 @@
 #include "rules/Journal.h"
 
 // The commit in two steps, the first of which touches nothing: planCommit settles what is to
-// be renamed before anything is (by names, renaming/RenamePlan.h), and the rename engine
-// (engine/RenameEngine.h) renames the planned pairs through the folder that was read, under their
+// be renamed before anything is (by names, renaming/RenamePlan.h), and the job
+// (renaming/JobRename.h) renames the planned pairs through the folder that was read, under their
 // journal; the click handler (Commit.cpp) then tells the user and reads the folder view afresh.
 namespace minamori {
 

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "handlers/lists/ListFile.h"
-#include "platform/Path.h"
-#include "platform/PlatformError.h"
 #include "renaming/NamingRule.h"
+#include "renaming/OwnFilesFolder.h"
 #include "renaming/PlannedNames.h"
 #include "texts/ListedName.h"
 #include "texts/Notice.h"
@@ -72,21 +71,10 @@ NamesKept namesKept(const Form1& form, const std::vector<KeptFile>& keptFiles) {
     return kept;
 }
 
-// Whether the file list shows BaseDir, where the program keeps its own files: the folder
-// itself, through whatever path (a link, a bind mount) it is shown, compared by identity. The
-// text of the paths decides only where a folder cannot be held.
+// Whether the file list shows BaseDir, where the program keeps its own files.
 bool showsBaseDir(const Form1& form) {
-    if (form.BaseDir.empty()) {
-        return false;
-    }
-    if (const std::shared_ptr<HeldFolder>& shown = form.File1.heldFolder(); shown != nullptr) {
-        try {
-            return form.platform.holdFolder(form.BaseDir)->identity() == shown->identity();
-        } catch (const PlatformError&) {
-            // BaseDir cannot be held now: its path is all there is to go by.
-        }
-    }
-    return normalizeFolderPath(form.File1.path()) == normalizeFolderPath(form.BaseDir);
+    return holdsOwnFiles(form.platform, form.File1.heldFolder().get(), form.File1.path(),
+                         form.BaseDir);
 }
 
 // Whether the folder shown takes names that differ in letter case only for one name, as its

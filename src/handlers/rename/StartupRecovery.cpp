@@ -1,30 +1,17 @@
 #include "handlers/rename/StartupRecovery.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "engine/RenameEngine.h"
 #include "handlers/browsing/FolderFromOutside.h"
 #include "handlers/rename/WorkReports.h"
 #include "platform/Path.h"
+#include "renaming/JobRecovery.h"
 #include "texts/Notice.h"
 
 namespace minamori {
-namespace {
-
-RecoveryDone recoveryDone(const RecoveryRun& run) {
-    std::vector<FailedRename> failed;
-    for (const RecoveryFailure& failure : run.failed) {
-        failed.push_back({.from = failure.from,
-                          .to = failure.to,
-                          .code = failure.code,
-                          .sourceNotAFile = failure.sourceNotAFile});
-    }
-    return RecoveryDone{run.choice,  run.underNew,  run.underOld,
-                        run.missing, run.cancelled, std::move(failed)};
-}
-
-}  // namespace
-
 void offerRecovery(Form1& form, UserQuestions& questions) {
     JournalSearch search = findUnfinishedJournal(form.platform, form.BaseDir);
     // Everything the start has to say goes into one message, after the question if one is
@@ -56,8 +43,7 @@ void offerRecovery(Form1& form, UserQuestions& questions) {
         case UnfinishedJournal::FolderState::Readable:
             break;
     }
-    const UnfinishedWork work{head.kind, head.folder, head.pairs.size(),
-                              countPlaces(unfinished.places, PairPlace::New)};
+    const UnfinishedWork work = unfinishedWork(unfinished);
     // The window shows the folder concerned while it asks, so that the user sees its files:
     // its read cannot be stopped half-way, back to another folder.
     const std::shared_ptr<HeldFolder>& before = form.File1.heldFolder();
@@ -72,19 +58,8 @@ void offerRecovery(Form1& form, UserQuestions& questions) {
         form.progress = progress;
     }
     const RecoveryChoice choice = questions.askRecovery(work);
-    try {
-        const RecoveryRun run =
-            recoverUnfinished(form.platform, unfinished, choice, *form.progress);
-        parts.emplace_back(recoveryDone(run));
-        if (run.journalIncomplete) {
-            parts.emplace_back(JournalIncomplete{unfinished.path, *run.journalIncomplete});
-        }
-        for (const std::u16string& folder : run.foldersWithoutFullGuard) {
-            parts.emplace_back(RenamedWithoutFullGuard{folder});
-        }
-    } catch (const PlatformError& error) {
-        parts.emplace_back(stepFailed(FailedStep::AppendRecovery, error));
-    }
+    RecoveryOutcome outcome = recoverJob(form.platform, unfinished, choice, *form.progress);
+    std::ranges::move(outcome.report, std::back_inserter(parts));
     const std::shared_ptr<HeldFolder>& shown = form.File1.heldFolder();
     if (shown != nullptr && unfinished.holds(shown->identity())) {
         afterTheWork(form, withTrailingSlash(form.File1.path()), reportNotice(std::move(parts)));

@@ -1,75 +1,75 @@
 #include "handlers/rename/Undo.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
-#include "engine/RenameEngine.h"
 #include "handlers/rename/WorkReports.h"
 #include "platform/Path.h"
+#include "renaming/JobUndo.h"
 #include "texts/Notice.h"
 
 namespace minamori {
 namespace {
 
-// The undo of the last commit, when the folder shown is the very folder it renamed in
-// (through whatever path it is shown).
-std::optional<UndoPlan> undoPlanFor(Form1& form) {
-    const std::shared_ptr<HeldFolder>& shown = form.File1.heldFolder();
-    if (shown == nullptr || form.BaseDir.empty()) {
-        return std::nullopt;
+// The folder shown, by identity: the undo acts when it is one of the last job's folders,
+// through whatever path it is shown.
+std::optional<FolderIdentity> shownFolder(const Form1& form) {
+    if (const std::shared_ptr<HeldFolder>& shown = form.File1.heldFolder(); shown != nullptr) {
+        return shown->identity();
     }
-    return planUndo(form.platform, form.BaseDir, shown->identity());
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::size_t> undoableFileCount(Form1& form) {
-    const std::optional<UndoPlan> plan = undoPlanFor(form);
-    if (!plan) {
+    const std::optional<FolderIdentity> shown = shownFolder(form);
+    if (!shown || form.BaseDir.empty()) {
         return std::nullopt;
     }
-    return filesStillRenamed(form.platform, *plan).count;
+    return undoableFileCount(form.platform, form.BaseDir, *shown);
 }
 
 void undoLastCommit(Form1& form, UserQuestions& questions) {
-    const std::optional<UndoPlan> plan = undoPlanFor(form);
-    if (!plan) {
-        // Ctrl+Z reaches here with the menu entry grey: say why, as its tooltip does.
-        if (const std::optional<UndoRefusal> refusal = whyNoUndo(form)) {
-            form.messages.tell(*refusal);
-        }
-        return;
+    const std::optional<FolderIdentity> shown = shownFolder(form);
+    UndoOutcome outcome;
+    outcome.verdict = UndoOutcome::Verdict::NothingToUndo;
+    if (shown && !form.BaseDir.empty()) {
+        outcome = undoLastJob(
+            form.platform, form.BaseDir, *shown,
+            [&questions](std::size_t files, std::size_t folders) {
+                return questions.confirmUndo(files, folders);
+            },
+            *form.progress);
     }
-    const UndoableFiles files = filesStillRenamed(form.platform, *plan);
-    if (files.verdict != EngineRun::Verdict::Done) {
-        // Said before the question: nothing would be renamed.
-        EngineRun refused;
-        refused.verdict = files.verdict;
-        refused.code = files.code;
-        refused.folder = files.refusedFolder;
-        form.messages.tell(*runNotice(refused));
-        return;
+    switch (outcome.verdict) {
+        case UndoOutcome::Verdict::NothingToUndo:
+            // Ctrl+Z reaches here with the menu entry grey: say why, as its tooltip does.
+            if (const std::optional<UndoRefusal> refusal = whyNoUndo(form)) {
+                form.messages.tell(*refusal);
+            }
+            return;
+        case UndoOutcome::Verdict::Refused:
+            // Said before the question: nothing was renamed.
+            form.messages.tell(*outcome.report);
+            return;
+        case UndoOutcome::Verdict::NothingLeft:
+            form.messages.tell(NothingLeftToUndo{});
+            return;
+        case UndoOutcome::Verdict::Declined:
+            return;
+        case UndoOutcome::Verdict::Done:
+            break;
     }
-    if (files.count == 0) {
-        form.messages.tell(NothingLeftToUndo{});
-        return;
-    }
-    if (!questions.confirmUndo(files.count, files.folderCount)) {
-        return;
-    }
-    const EngineRun run = undoCommit(form.platform, form.BaseDir, *plan, files, *form.progress);
-    afterTheWork(form, withTrailingSlash(form.File1.path()), runNotice(run));
+    afterTheWork(form, withTrailingSlash(form.File1.path()), outcome.report);
 }
 
 std::optional<UndoRefusal> whyNoUndo(Form1& form) {
     if (form.BaseDir.empty()) {
         return UndoRefusal{};
     }
-    std::optional<FolderIdentity> shown;
-    if (const std::shared_ptr<HeldFolder>& held = form.File1.heldFolder(); held != nullptr) {
-        shown = held->identity();
-    }
-    return whyNoUndo(form.platform, form.BaseDir, shown);
+    return undoRefusal(form.platform, form.BaseDir, shownFolder(form));
 }
 
 }  // namespace minamori

@@ -1,0 +1,63 @@
+#include "renaming/RunResults.h"
+
+#include <optional>
+#include <utility>
+
+#include "engine/RenameEngine.h"
+#include "renaming/RunNotice.h"
+
+namespace minamori {
+
+void takeRunResults(const EngineRun& run, std::size_t first, std::size_t end,
+                    std::vector<RenamePair>& done, std::vector<FileRefusal>& leftAlone) {
+    for (std::size_t i = first; i < end && i < run.results.size(); ++i) {
+        const RenamePair& pair = run.pairs[i];
+        const PairResult& result = run.results[i];
+        switch (result.outcome) {
+            case PairOutcome::Renamed:
+                done.push_back(pair);
+                break;
+            case PairOutcome::Failed:
+                leftAlone.push_back(FileRefusal::failedRename(
+                    pair.from, pair.to, FileRefusal::Kind::Failed, result.code));
+                break;
+            case PairOutcome::SourceNotAFile:
+                leftAlone.push_back(FileRefusal::failedRename(
+                    pair.from, pair.to, FileRefusal::Kind::NotAFile, result.code));
+                break;
+            case PairOutcome::Skipped:
+                leftAlone.push_back(FileRefusal::failedRename(
+                    pair.from, pair.to, FileRefusal::Kind::Skipped, result.code));
+                break;
+            case PairOutcome::Unknown:     // not this run's to try
+            case PairOutcome::NotReached:  // after a stop
+                break;
+        }
+    }
+}
+
+void takeRunNotes(const EngineRun& run, std::vector<Notice>& notices) {
+    if (run.cancelled) {
+        notices.emplace_back(WorkCancelled{run.kind, run.reached, run.steps});
+    }
+    if (run.journalIncomplete) {
+        notices.emplace_back(JournalIncomplete{run.journalPath, *run.journalIncomplete});
+    }
+    for (const std::u16string& folder : run.foldersWithoutFullGuard) {
+        notices.emplace_back(RenamedWithoutFullGuard{folder});
+    }
+}
+
+void takeRunResults(const EngineRun& run, std::vector<RenamePair>& done,
+                    std::vector<FileRefusal>& leftAlone, std::vector<Notice>& notices) {
+    if (run.verdict != EngineRun::Verdict::Done) {
+        if (std::optional<Notice> notice = runNotice(run)) {
+            notices.push_back(std::move(*notice));
+        }
+        return;
+    }
+    takeRunResults(run, 0, run.results.size(), done, leftAlone);
+    takeRunNotes(run, notices);
+}
+
+}  // namespace minamori
