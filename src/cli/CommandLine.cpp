@@ -21,7 +21,6 @@
 #include "engine/RenameEngine.h"
 #include "platform/Path.h"
 #include "platform/PlatformError.h"
-#include "platform/TextFile.h"
 #include "renaming/FolderPlan.h"
 #include "renaming/JobRecovery.h"
 #include "renaming/JobRename.h"
@@ -152,13 +151,10 @@ private:
         return folder;
     }
 
-    // A list that cannot be read, or that holds a line no list takes.
+    // A list that cannot be read, also one that holds a line no list takes: nothing is renamed
+    // by it (the window shows such a list empty, which renames nothing either).
     void tellListUnread(const PlatformError& error) {
-        if (const auto* tooLong = dynamic_cast<const LineTooLongError*>(&error)) {
-            tell(messageText(ListLineTooLong{.path = error.path(), .line = tooLong->line()}));
-        } else {
-            tell(messageText(stepFailed(FailedStep::LoadList, error)));
-        }
+        tell(messageText(stepFailed(FailedStep::LoadList, error)));
         raise(kExitUsage);
     }
 

@@ -32,8 +32,8 @@ std::size_t filesToMove(const UnfinishedJournal& unfinished, RecoveryChoice choi
     return count;
 }
 
-RecoveryOutcome recoverJob(Platform& platform, UnfinishedJournal& unfinished,
-                           RecoveryChoice choice, WorkProgress& progress, unsigned threads) {
+RecoveryOutcome recoverJob(Platform& platform, UnfinishedJournal& unfinished, RecoveryChoice choice,
+                           WorkProgress& progress, unsigned threads) {
     RecoveryOutcome outcome;
     RecoveryRun run;
     try {

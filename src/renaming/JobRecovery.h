@@ -35,7 +35,7 @@ struct RecoveryOutcome {
 };
 
 // Carries out the choice on a Readable journal (recoverUnfinished), on up to threads threads.
-RecoveryOutcome recoverJob(Platform& platform, UnfinishedJournal& unfinished,
-                           RecoveryChoice choice, WorkProgress& progress, unsigned threads = 1);
+RecoveryOutcome recoverJob(Platform& platform, UnfinishedJournal& unfinished, RecoveryChoice choice,
+                           WorkProgress& progress, unsigned threads = 1);
 
 }  // namespace minamori

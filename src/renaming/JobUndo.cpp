@@ -56,8 +56,8 @@ UndoOutcome undoLastJob(Platform& platform, const std::u16string& workDir,
         takeRunResults(run, run.folders[f].firstPair, end, outcome.restored, outcome.leftAlone);
         outcome.restoredIn.insert(outcome.restoredIn.end(),
                                   outcome.restored.size() - restoredBefore, run.folders[f].path);
-        outcome.leftAloneIn.insert(outcome.leftAloneIn.end(),
-                                   outcome.leftAlone.size() - leftBefore, run.folders[f].path);
+        outcome.leftAloneIn.insert(outcome.leftAloneIn.end(), outcome.leftAlone.size() - leftBefore,
+                                   run.folders[f].path);
     }
     takeRunNotes(run, outcome.notices);
     return outcome;

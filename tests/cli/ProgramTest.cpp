@@ -176,6 +176,16 @@ TEST(ProgramTest, RunsAsTheInterfaceSays) {
          "BASE:\n01  サンプル（削除内容 2 行）\n" + missingListsFrom3(),
          {"削除リストを読み込めませんでした: BASE/sakujo02.txt"},
          {}},
+        {"rename by a list with a line no list takes: told, and nothing renamed: 2",
+         [&](FormTestBed& bed) {
+             bed.writeListFile(1, listFile({"t", "", kA, std::string(70 * 1024, 'x')}));
+             bed.baseDir.createFiles({"files/【A】a.txt"});
+         },
+         {"rename", "files"},
+         2,
+         "",
+         {"削除リストを読み込めませんでした: BASE/sakujo01.txt"},
+         {}},
         {"head mode: the star rule, in the list's order",
          [&](FormTestBed& bed) {
              bed.writeListFile(1, listFile({"t", "", kA + std::string("*"), kB}));

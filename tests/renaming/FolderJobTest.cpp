@@ -77,8 +77,8 @@ TEST_F(FolderJob, AFolderThatIsNotTheOneExpectedIsLeft) {
     temp_.createFolder("g");
     temp_.createFile("g/【A】x.txt");
 
-    const FolderPlan planned = planFolder(platform_, rule_, temp_.path16Of("g"),
-                                          identityOf("f"), workDir(), progress_);
+    const FolderPlan planned =
+        planFolder(platform_, rule_, temp_.path16Of("g"), identityOf("f"), workDir(), progress_);
 
     EXPECT_TRUE(planned.folderLeft);
     EXPECT_TRUE(planned.folderReplaced);
