@@ -1,8 +1,6 @@
 #include "cli/RenamingRule.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <span>
 #include <utility>
 
 #include "platform/Path.h"
@@ -40,15 +38,7 @@ RenamingRule::RenamingRule(Platform& platform, const Arguments& arguments) {
 }
 
 NamingRule RenamingRule::rule() const {
-    NamingRule rule;
-    rule.anywhereMode = anywhereMode_;
-    const auto entryCount = static_cast<std::size_t>(
-        std::clamp(list_.entryCount, 0, static_cast<int>(list_.entries.size())));
-    rule.entries = std::span<const std::u16string>(list_.entries.data(), entryCount);
-    rule.firstEntryIsEmpty = list_.entries[0].empty();
-    rule.searchText = list_.title;
-    rule.replacement = list_.replacement;
-    return rule;
+    return listRule(anywhereMode_, list_.entries, list_.entryCount, list_.title, list_.replacement);
 }
 
 std::optional<ListSummary> readListSummary(Platform& platform, const std::u16string& folder,

@@ -16,4 +16,9 @@ struct NamingRule {
     std::u16string_view replacement;
 };
 
+// The rule of a list: in head mode its first entryCount entries (entries holds the list's whole
+// table), in anywhere mode its title and replacement.
+NamingRule listRule(bool anywhereMode, std::span<const std::u16string> entries, int entryCount,
+                    std::u16string_view searchText, std::u16string_view replacement);
+
 }  // namespace minamori

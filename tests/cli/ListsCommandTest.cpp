@@ -2,7 +2,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,14 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/CommandLine.h"
+#include "ProgramRun.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/TempDir.h"
 
 namespace minamori::cli {
 namespace {
 
-using testing::TempDir;
+using minamori::testing::TempDir;
 
 // The real platform in a working directory of the test's own, counting every look into a
 // folder's entries and at the mounted volumes.
@@ -67,21 +66,12 @@ TEST(ListsCommandTest, ReadsTheListFilesAndNoFolderNorMountTable) {
     tmp.createFolder("w");
     tmp.createFile("w/sakujo01.txt", "t\r\n\r\n\x81\x79\x82\x60\x81\x7A\r\n");  // 【Ａ】 in CP932
     CountingPlatform platform(tmp, tmp.path16Of("w"));
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    Console console{.in = in,
-                    .out = out,
-                    .err = err,
-                    .inIsTerminal = false,
-                    .errIsTerminal = false,
-                    .stopRequested = [] { return false; }};
-    const std::vector<std::string_view> arguments = {"lists"};
 
-    EXPECT_EQ(runCommandLine(platform, arguments, console), 0) << err.str();
+    const testing::ProgramRun run = testing::runInProcess(platform, {"lists"});
 
-    EXPECT_EQ(out.str().substr(0, out.str().find('\n')), tmp.pathOf("w") + ":");
-    EXPECT_NE(out.str().find("01  t（削除内容 1 行）"), std::string::npos) << out.str();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), tmp.pathOf("w") + ":");
+    EXPECT_NE(run.out.find("01  t（削除内容 1 行）"), std::string::npos) << run.out;
     EXPECT_EQ(platform.looks, 0);
 }
 

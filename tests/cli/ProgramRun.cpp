@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "cli/CommandLine.h"
 #include "support/TempDir.h"
 
 #ifndef MINAMORI_CLI_PROGRAM
@@ -135,6 +136,24 @@ ProgramRun runProgram(const std::string& workDir, const std::vector<std::string>
                       const std::string& runtimeDir, std::string_view input,
                       const std::vector<std::string>& environment) {
     return StartedProgram(workDir, arguments, runtimeDir, input, environment).wait();
+}
+
+ProgramRun runInProcess(Platform& platform, const std::vector<std::string>& arguments) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    Console console{.in = in,
+                    .out = out,
+                    .err = err,
+                    .inIsTerminal = false,
+                    .errIsTerminal = false,
+                    .stopRequested = [] { return false; }};
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    ProgramRun run;
+    run.status = runCommandLine(platform, views, console);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
 }
 
 }  // namespace minamori::cli::testing

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "platform/Platform.h"
 #include "support/TempDir.h"
 
 namespace minamori::cli::testing {
@@ -28,6 +29,10 @@ struct ProgramRun {
 ProgramRun runProgram(const std::string& workDir, const std::vector<std::string>& arguments,
                       const std::string& runtimeDir, std::string_view input = {},
                       const std::vector<std::string>& environment = {});
+
+// The command line run in this process on platform (a double, or the real one with a working
+// directory of the test's own), with standard input empty and no terminal.
+ProgramRun runInProcess(Platform& platform, const std::vector<std::string>& arguments);
 
 // The same run, started and left to run while the test acts on the disk or signals it.
 class StartedProgram {

@@ -774,25 +774,13 @@ TEST(ProgramTest, AFullStateFolderIsToldAsSuch) {
     fs::create_symlink("/nonexistent", bed.baseDir.pathOf("minamori-journal.txt"));
     bed.platform.failWithin(minamori::testing::Operation::WriteFile, bed.path("state"),
                             ErrorCode::DiskFull);
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    Console console{.in = in,
-                    .out = out,
-                    .err = err,
-                    .inIsTerminal = false,
-                    .errIsTerminal = false,
-                    .stopRequested = [] { return false; }};
-    const std::vector<std::string> arguments{"rename", "--lists", bed.baseDir.path(),
-                                             bed.baseDir.pathOf("files")};
-    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    const testing::ProgramRun run = testing::runInProcess(
+        bed.platform, {"rename", "--lists", bed.baseDir.path(), bed.baseDir.pathOf("files")});
 
-    const int status = runCommandLine(bed.platform, views, console);
-
-    EXPECT_EQ(status, 2);
-    EXPECT_NE(err.str().find(bed.tmp.pathOf("state/minamori")), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find("ディスクの空き容量が足りません"), std::string::npos) << err.str();
-    EXPECT_EQ(err.str().find("アクセスが拒否されました"), std::string::npos) << err.str();
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(bed.tmp.pathOf("state/minamori")), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("ディスクの空き容量が足りません"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("アクセスが拒否されました"), std::string::npos) << run.err;
     EXPECT_EQ(bed.namesOnDisk(), std::vector<std::u16string>{u"【A】a.txt"});
 }
 
@@ -801,25 +789,14 @@ TEST(ProgramTest, AnUnreadableSubfolderIsToldOnce) {
     FormTestBed bed;
     bed.baseDir.createFiles({"files/a.txt", "files/sub/a.txt"});
     bed.makeDenied(bed.baseDir.path16Of("files/sub"));
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    Console console{.in = in,
-                    .out = out,
-                    .err = err,
-                    .inIsTerminal = false,
-                    .errIsTerminal = false,
-                    .stopRequested = [] { return false; }};
-    const std::vector<std::string> arguments{
-        "preview", "--recursive", "--replace",        "a",
-        "b",       "--lists",     bed.baseDir.path(), bed.baseDir.pathOf("files")};
-    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
 
-    const int status = runCommandLine(bed.platform, views, console);
+    const testing::ProgramRun run = testing::runInProcess(
+        bed.platform, {"preview", "--recursive", "--replace", "a", "b", "--lists",
+                       bed.baseDir.path(), bed.baseDir.pathOf("files")});
 
-    EXPECT_EQ(status, 2);
+    EXPECT_EQ(run.status, 2);
     const std::string told = "フォルダーを読み込めません: " + bed.baseDir.pathOf("files/sub");
-    const std::string all = err.str();
+    const std::string& all = run.err;
     ASSERT_NE(all.find(told), std::string::npos) << all;
     EXPECT_EQ(all.find(told, all.find(told) + told.size()), std::string::npos) << all;
 }

@@ -23,7 +23,7 @@ using Pairs = std::vector<RenamePair>;
 
 class FolderJob : public ::testing::Test {
 protected:
-    FolderJob() : platform_(optionsIn(temp_)) {
+    FolderJob() : platform_(temp_.platformOptions()) {
         temp_.createFolder("lists");
         entries_ = {u"【A】"};
         rule_.entries = entries_;
@@ -38,13 +38,6 @@ protected:
                           progress_);
     }
     std::u16string workDir() const { return withTrailingSlash(temp_.path16Of("lists")); }
-
-    static PosixPlatform::Options optionsIn(const testing::TempDir& temp) {
-        PosixPlatform::Options options;
-        options.stateFolder = temp.pathOf("state");
-        options.dataFolder = temp.pathOf("data");
-        return options;
-    }
 
     testing::TempDir temp_;
     PosixPlatform platform_;

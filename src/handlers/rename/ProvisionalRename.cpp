@@ -20,15 +20,8 @@ namespace {
 
 // The rule of the form. AnywhereMode 0 is head mode; any other value is anywhere mode.
 NamingRule ruleOf(const Form1& form) {
-    NamingRule rule;
-    rule.anywhereMode = form.AnywhereMode != 0;
-    const auto entryCount = static_cast<std::size_t>(
-        std::clamp(form.EntryCount, 0, static_cast<int>(form.DeleteEntries.size())));
-    rule.entries = std::span<const std::u16string>(form.DeleteEntries.data(), entryCount);
-    rule.firstEntryIsEmpty = form.DeleteEntries[0].empty();
-    rule.searchText = form.ListTitle;
-    rule.replacement = form.Replacement;
-    return rule;
+    return listRule(form.AnywhereMode != 0, form.DeleteEntries, form.EntryCount, form.ListTitle,
+                    form.Replacement);
 }
 
 // NewNames(i) := item i, for i = 0..n, as a renaming that stops before any name is computed
