@@ -178,7 +178,8 @@ TEST(ProgramTest, RunsAsTheInterfaceSays) {
          {}},
         {"rename by a list with a line no list takes: told, and nothing renamed: 2",
          [&](FormTestBed& bed) {
-             bed.writeListFile(1, listFile({"t", "", kA, std::string(70 * 1024, 'x')}));
+             bed.writeListFile(1,
+                               listFile({"t", "", kA, std::string(std::size_t{70} * 1024, 'x')}));
              bed.baseDir.createFiles({"files/【A】a.txt"});
          },
          {"rename", "files"},
