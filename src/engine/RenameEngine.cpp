@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -364,37 +365,48 @@ EngineRun commitJob(Platform& platform, const std::u16string& workDir,
     if (folders.empty()) {
         return refused(std::move(run), EngineRun::Verdict::NothingToDo);
     }
-    for (const FolderRenames& folder : folders) {
-        run.pairs.insert(run.pairs.end(), folder.pairs.begin(), folder.pairs.end());
-    }
+    // A refused run reports every pair it was given. The pairs are moved, not copied, on the
+    // way to the journal's head: 100,000 of them are 200,000 names.
+    const auto refusedWithAllPairs = [&folders](EngineRun refusedRun) {
+        for (FolderRenames& folder : folders) {
+            std::move(folder.pairs.begin(), folder.pairs.end(),
+                      std::back_inserter(refusedRun.pairs));
+        }
+        return refused(std::move(refusedRun));
+    };
     if (!mayRun(platform, workDir, run)) {
-        return refused(std::move(run));
+        return refusedWithAllPairs(std::move(run));
     }
     // Looked at last, right before the renames: a folder moved away, or a link to another
     // folder put under its path, since the names were read.
-    std::erase_if(folders, [&run](const FolderRenames& folder) {
-        if (folder.folder->isNamedBy(folder.path)) {
-            return false;
-        }
-        run.foldersReplaced.push_back(normalizeFolderPath(folder.path));
-        return true;
-    });
-    if (folders.empty()) {
+    const auto replaced = std::stable_partition(
+        folders.begin(), folders.end(),
+        [](FolderRenames& folder) { return folder.folder->isNamedBy(folder.path); });
+    for (auto folder = replaced; folder != folders.end(); ++folder) {
+        run.foldersReplaced.push_back(normalizeFolderPath(folder->path));
+    }
+    if (replaced == folders.begin()) {
         if (run.foldersReplaced.size() == 1) {
             run.foldersReplaced.clear();  // a job of one folder: the run's own verdict
         }
-        return refused(std::move(run), EngineRun::Verdict::FolderReplaced);
+        run.verdict = EngineRun::Verdict::FolderReplaced;
+        return refusedWithAllPairs(std::move(run));
     }
+    folders.erase(replaced, folders.end());
     std::vector<JournalFolder> layout;
     std::vector<RenamePair> pairs;
+    std::size_t pairCount = 0;
     for (const FolderRenames& folder : folders) {
+        pairCount += folder.pairs.size();
+    }
+    pairs.reserve(pairCount);
+    for (FolderRenames& folder : folders) {
         layout.push_back(
             {normalizeFolderPath(folder.path), folder.folder->identity(), pairs.size()});
-        pairs.insert(pairs.end(), folder.pairs.begin(), folder.pairs.end());
+        std::move(folder.pairs.begin(), folder.pairs.end(), std::back_inserter(pairs));
     }
-    const JournalHead head = jobHead(JournalKind::Commit, layout, std::move(pairs));
+    JournalHead head = jobHead(JournalKind::Commit, layout, std::move(pairs));
     run.folder = head.folder;
-    run.pairs = head.pairs;
     std::vector<FolderSteps> steps;
     steps.reserve(folders.size());
     for (std::size_t f = 0; f < folders.size(); ++f) {
@@ -407,9 +419,11 @@ EngineRun commitJob(Platform& platform, const std::u16string& workDir,
         }
         folders[f].folder->beginRenaming();
     }
-    run.results.assign(run.pairs.size(), {});
+    run.results.assign(head.pairs.size(), {});
     runUnderJournal(platform, workDir, head, steps, Direction::Forward, progress, WorkKind::Commit,
                     {}, run, threads);
+    // The head is written (or refused) by now: its pairs go to the report.
+    run.pairs = std::move(head.pairs);
     return run;
 }
 
