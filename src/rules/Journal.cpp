@@ -362,13 +362,16 @@ private:
 
 void JournalReader::Parser::readRecord(std::string_view line) {
     Journal& journal = journal_;
-    const auto fields = splitFields(line);
+    // One line per outcome: split in place, without the vector of splitFields. A fourth field
+    // (a failure's words) ends at a tab, as splitFields has it.
+    std::array<std::string_view, 4> fields;
+    const std::size_t count = splitInto(line, fields);
     const std::string_view word = fields[0];
     if (word == "finished") {
         journal.finished = true;
         return;
     }
-    if (word == "recovery" && fields.size() == 2) {
+    if (word == "recovery" && count == 2) {
         const auto* found =
             std::find(std::begin(kRecoveryWords), std::end(kRecoveryWords), fields[1]);
         if (found != std::end(kRecoveryWords)) {
@@ -377,7 +380,7 @@ void JournalReader::Parser::readRecord(std::string_view line) {
         }
         return;
     }
-    if (fields.size() < 2) {
+    if (count < 2) {
         return;
     }
     const auto index = decimalValue(fields[1]);
@@ -401,12 +404,12 @@ void JournalReader::Parser::readRecord(std::string_view line) {
     PairResult& result = journal.results[*index];
     if (word == "renamed") {
         result = {PairOutcome::Renamed, {}, {}};
-    } else if ((word == "failed" || word == "skipped") && fields.size() >= 3) {
+    } else if ((word == "failed" || word == "skipped") && count >= 3) {
         const auto code = decimalValue(fields[2]);
         result = {word == "failed" ? PairOutcome::Failed : PairOutcome::Skipped,
                   code && *code <= 0xFFFF ? static_cast<ErrorCode>(*code)
                                           : ErrorCode::PathFileAccessError,
-                  fields.size() >= 4 ? std::string(fields[3]) : std::string()};
+                  count >= 4 ? std::string(fields[3]) : std::string()};
     }
 }
 
