@@ -93,14 +93,18 @@ int moveOverPlaceholder(int folder, const char* source, const char* target) {
 }
 
 // Moves source to target within the folder without replacing anything; returns 0 or the
-// errno of the failure. weaker is set when the volume has neither no-replace renames nor hard
-// links (see below).
-int moveWithoutReplacing(int folder, const char* source, const char* target, bool& weaker) {
-    if (::renameat2(folder, source, folder, target, RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL) {
-        return errno;
+// errno of the failure. ways remembers what the volume refused, and is marked weaker when the
+// volume has neither no-replace renames nor hard links (see below).
+int moveWithoutReplacing(int folder, const char* source, const char* target,
+                         VolumeRenameWays& ways) {
+    if (!ways.noReplaceRefused) {
+        if (::renameat2(folder, source, folder, target, RENAME_NOREPLACE) == 0) {
+            return 0;
+        }
+        if (errno != EINVAL) {
+            return errno;
+        }
+        ways.noReplaceRefused = true;
     }
 
     // The file system does not know RENAME_NOREPLACE. A hard link never replaces either.
@@ -123,7 +127,7 @@ int moveWithoutReplacing(int folder, const char* source, const char* target, boo
     // a write that gets through all the same is seen afterwards: the rename is then reported
     // failed. Only a file put in its place whole (a rename over it) in that instant is replaced
     // unseen: such a volume offers no way to rule that out.
-    weaker = true;
+    ways.weaker = true;
     return moveOverPlaceholder(folder, source, target);
 }
 
@@ -172,15 +176,15 @@ bool isSourceUnderAnotherSpelling(int folder, const char* source, const char* ta
 // Changes only the spelling of a name: the volume takes both for one name, so the file goes
 // to a hidden name first and from there to its new spelling. Should the second step fail,
 // the file goes back to its old name.
-int respell(int folder, const char* source, const char* target, const char* hopName, bool& weaker) {
+int respell(int folder, const char* source, const char* target, const char* hopName,
+            VolumeRenameWays& ways) {
     const std::string hidden = hopName != nullptr ? std::string(hopName) : hiddenName("rename");
-    if (const int error = moveWithoutReplacing(folder, source, hidden.c_str(), weaker);
-        error != 0) {
+    if (const int error = moveWithoutReplacing(folder, source, hidden.c_str(), ways); error != 0) {
         return error;
     }
-    const int error = moveWithoutReplacing(folder, hidden.c_str(), target, weaker);
+    const int error = moveWithoutReplacing(folder, hidden.c_str(), target, ways);
     if (error != 0) {
-        moveWithoutReplacing(folder, hidden.c_str(), source, weaker);
+        moveWithoutReplacing(folder, hidden.c_str(), source, ways);
     }
     return error;
 }
@@ -355,9 +359,9 @@ RenameResult PosixHeldFolder::renameFileVia(const char* from, const char* to, co
                 return failed(error);
         }
     }
-    error = moveWithoutReplacing(folder, from, to, weaker_);
+    error = moveWithoutReplacing(folder, from, to, ways_);
     if (error == EEXIST && isSourceUnderAnotherSpelling(folder, from, to, foldsCase_)) {
-        error = respell(folder, from, to, hopName, weaker_);
+        error = respell(folder, from, to, hopName, ways_);
     }
     if (error != 0) {
         return failed(error);

@@ -10,6 +10,16 @@
 
 namespace minamori {
 
+// What the renames in a held folder learned of its volume.
+struct VolumeRenameWays {
+    // The volume refused RENAME_NOREPLACE (EINVAL, as sshfs and many network volumes do): the
+    // later renames go straight to the hard link, which never replaces either, sparing each
+    // file a call that is refused anyway (on sshfs a request to its server process).
+    bool noReplaceRefused = false;
+    // A rename went the weaker way (see renamedWithoutFullGuard).
+    bool weaker = false;
+};
+
 // A folder held by an open descriptor (O_PATH: it reads nothing, and the folder need not be
 // readable to be held). Renames go through the descriptor, never through a path.
 //
@@ -33,7 +43,7 @@ public:
     RenameResult renameFileVia(const char* from, const char* to, const char* hopName) override;
     void probeLetterCase(const std::u16string& otherSpelling) override;
     bool foldsLetterCase() const override { return foldsCase_; }
-    bool renamedWithoutFullGuard() const override { return weaker_; }
+    bool renamedWithoutFullGuard() const override { return ways_.weaker; }
     bool holdOneFile(const char* name, const char* otherName) override;
     RenameResult removeSecondName(const char* name, const char* keptName) override;
 
@@ -55,7 +65,7 @@ private:
     std::optional<ChangeTime> trustedChangeTime_;
     bool checkSources_ = true;
     bool foldsCase_ = false;  // see probeLetterCase
-    bool weaker_ = false;     // see renamedWithoutFullGuard
+    VolumeRenameWays ways_;
 };
 
 }  // namespace minamori
