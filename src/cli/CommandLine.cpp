@@ -358,7 +358,6 @@ private:
                 changed += plan.changes.size();
                 continue;
             }
-            plan.changes.clear();  // the pairs say it all from here on
             plans.push_back(std::move(plan));
         }
         if (renaming && !plans.empty()) {
@@ -401,7 +400,6 @@ private:
     static void keepOnly(const std::unordered_set<std::u16string>& names, FolderPlan& plan) {
         const auto notNamed = [&names](const auto& entry) { return !names.contains(entry.from); };
         std::erase_if(plan.changes, notNamed);
-        std::erase_if(plan.pairs, notNamed);
         std::erase_if(plan.refusals, notNamed);
     }
 

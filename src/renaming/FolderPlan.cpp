@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <utility>
 
 #include "controls/FolderFiles.h"
@@ -43,17 +42,13 @@ FolderPlan planFolder(Platform& platform, const NamingRule& rule, const std::u16
     for (const KeptFile& file : planned.kept) {
         plan.refusals.push_back(FileRefusal::keptName(items[file.index], file.reason));
     }
-    const auto newNames = std::span(planned.names).first(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (newNames[i] != items[i]) {
-            plan.changes.push_back({items[i], newNames[i]});
-        }
-    }
     if (!planned.rewritten) {
-        return plan;  // the commit renames nothing
+        return plan;  // no name changes, and the commit renames nothing
     }
-    RenamePlan renames = planRenames(items, newNames);
-    if (!renames.refused.empty()) {
+    // The names are not needed past here: the pairs are made of them.
+    RenamePlan renames = planRenames(std::move(read.items), std::move(planned.names));
+    plan.changes = std::move(renames.pairs);
+    if (!renames.renamable()) {
         plan.folderLeft = true;
         for (RefusedTarget& refusal : renames.refused) {
             plan.refusals.push_back(FileRefusal::refusedTarget(
@@ -63,7 +58,6 @@ FolderPlan planFolder(Platform& platform, const NamingRule& rule, const std::u16
     }
     plan.held = std::move(read.heldFolder);
     plan.heldPath = std::move(read.path);
-    plan.pairs = std::move(renames.pairs);
     return plan;
 }
 

@@ -18,18 +18,19 @@ namespace minamori {
 
 struct FolderPlan {
     std::u16string folder;
-    std::vector<RenamePair> changes;  // in file-list order: every file whose name would change
+    // In file-list order, every file whose name would change; when the commit renames them
+    // (held is set), these are its pairs, in their order.
+    std::vector<RenamePair> changes;
     std::vector<FileRefusal> refusals;
     // The commit renames nothing in this folder: a new name no file can bear (a refusal of kind
     // TargetRefused), or the folder read is not the one expected.
     bool folderLeft = false;
     bool folderReplaced = false;
     bool cancelled = false;  // told to stop: nothing was planned
-    // What the commit renames: the folder held since its names were read, and the pairs in
-    // their order (none when the commit renames nothing here).
+    // Where the commit renames the changes: the folder held since its names were read (none
+    // when the commit renames nothing here).
     std::shared_ptr<HeldFolder> held;
     std::u16string heldPath;
-    std::vector<RenamePair> pairs;
 };
 
 // Reads the folder at the absolute path folder, which must be the folder of that identity

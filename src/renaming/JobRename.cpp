@@ -18,16 +18,17 @@ JobRenamed renameJob(Platform& platform, const std::u16string& workDir,
     std::vector<std::size_t> planOf;  // the plan of each folder of the job
     for (std::size_t k = 0; k < plans.size(); ++k) {
         result.folders[k].folder = plans[k].folder;
-        result.folders[k].planned = plans[k].pairs.size();
-        if (plans[k].held != nullptr && !plans[k].pairs.empty()) {
-            folders.push_back({plans[k].held.get(), plans[k].heldPath, std::move(plans[k].pairs)});
+        if (plans[k].held != nullptr && !plans[k].changes.empty()) {
+            result.folders[k].planned = plans[k].changes.size();
+            folders.push_back(
+                {plans[k].held.get(), plans[k].heldPath, std::move(plans[k].changes)});
             planOf.push_back(k);
         }
     }
     if (folders.empty()) {
         return result;
     }
-    const EngineRun run = commitJob(platform, workDir, std::move(folders), progress, threads);
+    EngineRun run = commitJob(platform, workDir, std::move(folders), progress, threads);
     for (const std::u16string& replaced : run.foldersReplaced) {
         for (const std::size_t k : planOf) {
             if (normalizeFolderPath(plans[k].heldPath) == replaced) {

@@ -19,7 +19,7 @@ namespace minamori {
 // What the rename of a planned folder did, from what the engine did in it.
 struct FolderRenamed {
     std::u16string folder;            // as planned
-    std::size_t planned = 0;          // the pairs planned
+    std::size_t planned = 0;          // the renames planned
     std::vector<RenamePair> renamed;  // in the order of the renames
     std::vector<FileRefusal> failed;  // each with its code
     bool folderReplaced = false;      // nothing was renamed: the folder is not the one read
@@ -38,9 +38,9 @@ struct JobRenamed {
     bool cancelled = false;         // stopped before the last file
 };
 
-// Renames what the plans planned (those with pairs), as one job of the engine under one journal
-// in workDir, the folder of the lists, on up to threads threads at once. The pairs are taken
-// out of the plans.
+// Renames what the plans planned (those with a held folder), as one job of the engine under one
+// journal in workDir, the folder of the lists, on up to threads threads at once. The changes
+// are taken out of the plans.
 JobRenamed renameJob(Platform& platform, const std::u16string& workDir,
                      std::vector<FolderPlan> plans, WorkProgress& progress, unsigned threads = 1);
 

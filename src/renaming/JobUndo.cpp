@@ -39,7 +39,7 @@ UndoOutcome undoLastJob(Platform& platform, const std::u16string& workDir,
         outcome.verdict = UndoOutcome::Verdict::Declined;
         return outcome;
     }
-    const EngineRun run = undoCommit(platform, workDir, *plan, files, progress, threads);
+    EngineRun run = undoCommit(platform, workDir, *plan, files, progress, threads);
     outcome.earlierWorkWaits = run.verdict == EngineRun::Verdict::EarlierWorkWaits;
     outcome.cancelled = run.cancelled;
     outcome.report = runNotice(run);

@@ -8,26 +8,29 @@
 
 namespace minamori {
 
-void takeRunResults(const EngineRun& run, std::size_t first, std::size_t end,
+void takeRunResults(EngineRun& run, std::size_t first, std::size_t end,
                     std::vector<RenamePair>& done, std::vector<FileRefusal>& leftAlone) {
     for (std::size_t i = first; i < end && i < run.results.size(); ++i) {
-        const RenamePair& pair = run.pairs[i];
+        RenamePair& pair = run.pairs[i];
         const PairResult& result = run.results[i];
         switch (result.outcome) {
             case PairOutcome::Renamed:
-                done.push_back(pair);
+                done.push_back(std::move(pair));
                 break;
             case PairOutcome::Failed:
-                leftAlone.push_back(FileRefusal::failedRename(
-                    pair.from, pair.to, FileRefusal::Kind::Failed, result.code));
+                leftAlone.push_back(
+                    FileRefusal::failedRename(std::move(pair.from), std::move(pair.to),
+                                              FileRefusal::Kind::Failed, result.code));
                 break;
             case PairOutcome::SourceNotAFile:
-                leftAlone.push_back(FileRefusal::failedRename(
-                    pair.from, pair.to, FileRefusal::Kind::NotAFile, result.code));
+                leftAlone.push_back(
+                    FileRefusal::failedRename(std::move(pair.from), std::move(pair.to),
+                                              FileRefusal::Kind::NotAFile, result.code));
                 break;
             case PairOutcome::Skipped:
-                leftAlone.push_back(FileRefusal::failedRename(
-                    pair.from, pair.to, FileRefusal::Kind::Skipped, result.code));
+                leftAlone.push_back(
+                    FileRefusal::failedRename(std::move(pair.from), std::move(pair.to),
+                                              FileRefusal::Kind::Skipped, result.code));
                 break;
             case PairOutcome::Unknown:     // not this run's to try
             case PairOutcome::NotReached:  // after a stop
@@ -48,7 +51,7 @@ void takeRunNotes(const EngineRun& run, std::vector<Notice>& notices) {
     }
 }
 
-void takeRunResults(const EngineRun& run, std::vector<RenamePair>& done,
+void takeRunResults(EngineRun& run, std::vector<RenamePair>& done,
                     std::vector<FileRefusal>& leftAlone, std::vector<Notice>& notices) {
     if (run.verdict != EngineRun::Verdict::Done) {
         if (std::optional<Notice> notice = runNotice(run)) {

@@ -14,14 +14,15 @@ namespace minamori {
 struct EngineRun;  // engine/RenameEngine.h
 
 // What the run did to each file of its pairs [first, end): the renamed ones into done, in the
-// order of the renames, the others it tried into leftAlone, each with its code.
-void takeRunResults(const EngineRun& run, std::size_t first, std::size_t end,
+// order of the renames, the others it tried into leftAlone, each with its code. The names are
+// taken out of run.pairs, so tell of the run (runNotice) first.
+void takeRunResults(EngineRun& run, std::size_t first, std::size_t end,
                     std::vector<RenamePair>& done, std::vector<FileRefusal>& leftAlone);
 
 // The same over every pair, and what to tell of the whole run besides: why nothing was renamed
 // (a run that did not get to its renames), a stop, a journal that lacks outcomes, the folders
 // renamed without the full guard.
-void takeRunResults(const EngineRun& run, std::vector<RenamePair>& done,
+void takeRunResults(EngineRun& run, std::vector<RenamePair>& done,
                     std::vector<FileRefusal>& leftAlone, std::vector<Notice>& notices);
 
 // The notices of a run that got to its renames (the second half of takeRunResults).

@@ -56,7 +56,7 @@ TEST_F(FolderJob, APlanNumbersClashesKeepsUnusableNamesAndTouchesNothing) {
 
     EXPECT_FALSE(planned.folderLeft);
     EXPECT_EQ(planned.changes, (Pairs{{u"【A】x.txt", u"x(1).txt"}}));
-    EXPECT_EQ(planned.pairs, planned.changes);
+    EXPECT_NE(planned.held, nullptr) << "the commit renames the changes";
     ASSERT_EQ(planned.refusals.size(), 1U);
     EXPECT_EQ(planned.refusals.front().from, u"【A】");
     EXPECT_EQ(planned.refusals.front().kind, FileRefusal::Kind::Kept);
@@ -75,7 +75,7 @@ TEST_F(FolderJob, AFolderThatIsNotTheOneExpectedIsLeft) {
 
     EXPECT_TRUE(planned.folderLeft);
     EXPECT_TRUE(planned.folderReplaced);
-    EXPECT_TRUE(planned.pairs.empty());
+    EXPECT_EQ(planned.held, nullptr);
 }
 
 // In the folder of the lists, the program's own files keep their names whatever the rule.
@@ -87,7 +87,7 @@ TEST_F(FolderJob, TheListsFolderKeepsTheProgramsOwnFiles) {
 
     const FolderPlan planned = plan("lists");
 
-    EXPECT_EQ(planned.pairs, (Pairs{{u"sakujo-memo.txt", u"x-memo.txt"}}));
+    EXPECT_EQ(planned.changes, (Pairs{{u"sakujo-memo.txt", u"x-memo.txt"}}));
 }
 
 // A job of two folders is one journal: undone from its second folder, both get their names

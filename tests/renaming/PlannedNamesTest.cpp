@@ -77,15 +77,18 @@ TEST(PlannedNames, AStoppedRunSaysSo) {
 }
 
 // The commit's pairs and refusals are by name, in the files' order; one refused target
-// renames nothing.
+// renames nothing. Taking the names plans the same as copying them.
 TEST(RenamePlan, PairsAndRefusalsAreByName) {
     const Names current = {u"a", u"b", u"c"};
     const RenamePlan ready = planRenames(current, Names{u"z", u"b", u"a"});
     EXPECT_EQ(ready.pairs, (std::vector<RenamePair>{{u"a", u"z"}, {u"c", u"a"}}));
-    EXPECT_TRUE(ready.refused.empty());
+    EXPECT_TRUE(ready.renamable());
+    EXPECT_EQ(planRenames(Names(current), Names{u"z", u"b", u"a"}).pairs, ready.pairs);
 
     const RenamePlan refused = planRenames(current, Names{u"z", u"b/c"});
-    EXPECT_TRUE(refused.pairs.empty());
+    EXPECT_FALSE(refused.renamable());
+    EXPECT_EQ(refused.pairs, (std::vector<RenamePair>{{u"a", u"z"}, {u"b", u"b/c"}, {u"c", u""}}));
+    EXPECT_EQ(planRenames(Names(current), Names{u"z", u"b/c"}).pairs, refused.pairs);
     EXPECT_EQ(refused.refused,
               (std::vector<RefusedTarget>{{u"b", u"b/c", TargetRefusal::HoldsSlash},
                                           {u"c", u"", TargetRefusal::Empty}}));

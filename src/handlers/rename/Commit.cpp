@@ -36,7 +36,7 @@ void onCommand2Click(Form1& form) {
                     job.front().folder = plan.folderPath;
                     job.front().held = std::move(plan.folder);
                     job.front().heldPath = std::move(plan.folderPath);
-                    job.front().pairs = std::move(plan.pairs);
+                    job.front().changes = std::move(plan.pairs);
                     report = renameJob(form.platform, form.BaseDir, std::move(job), *form.progress)
                                  .report;
                 }

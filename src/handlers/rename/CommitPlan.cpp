@@ -13,7 +13,7 @@ CommitPlan planCommit(const Form1& form) {
     plan.folderPath = form.File1.path();
     const std::vector<std::u16string>& items = form.File1.items();
     RenamePlan renames = planRenames(items, form.NewNames);
-    if (!renames.refused.empty()) {
+    if (!renames.renamable()) {
         plan.verdict = CommitPlan::Verdict::TargetsRefused;
         plan.refusedTargets = std::move(renames.refused);
         return plan;
