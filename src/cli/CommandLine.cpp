@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "cli/FolderPlanning.h"
 #include "cli/FolderWalk.h"
 #include "cli/ListsFolder.h"
 #include "cli/NameOutput.h"
@@ -316,19 +317,18 @@ private:
         std::size_t folders = 0;
         // A rename is one job: every folder planned first, then renamed at once under one
         // journal.
+        std::vector<PlannedFolder> planned =
+            planFolders(platform_, rule->rule(), walk.folders, workDir, progress_,
+                        console_.stopRequested, jobCount(arguments));
         std::vector<FolderPlan> plans;
         for (std::size_t k = 0; k < walk.folders.size(); ++k) {
             const std::u16string& folder = walk.folders[k].path;
-            progress_.setFolder(k + 1, walk.folders.size());
-            FolderPlan plan;
-            try {
-                plan = planFolder(platform_, rule->rule(), folder,
-                                  walk.folders[k].folder->identity(), workDir, progress_);
-            } catch (const PlatformError& error) {
-                tell(folderUnreadableText(listedName(folder), reasonText(error.code())));
+            if (const std::optional<PlatformError>& error = planned[k].error) {
+                tell(folderUnreadableText(listedName(folder), reasonText(error->code())));
                 raise(kExitUsage);
                 continue;
             }
+            FolderPlan plan = std::move(planned[k].plan);
             if (plan.cancelled) {
                 raise(kExitFilesRefused);
                 plans.clear();
