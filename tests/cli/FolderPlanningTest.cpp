@@ -35,8 +35,8 @@ protected:
     std::vector<PlannedFolder> plan(unsigned threads, const std::function<bool()>& stop = {}) {
         std::ostringstream terminal;
         TerminalProgress progress(terminal, false, stop);
-        return planFolders(platform_, rule_, walk().folders,
-                           tmp_.path16Of("top") + u"/", progress, stop, threads);
+        return planFolders(platform_, rule_, walk().folders, tmp_.path16Of("top") + u"/", progress,
+                           stop, threads);
     }
     FolderWalk walk() { return walkFolders(platform_, {tmp_.path16Of("top")}, true); }
 
@@ -64,7 +64,6 @@ TEST_F(FolderPlanningTest, FoldersPlannedAtOnceAreThoseOfOneThreadInTheirOrder) 
     }
     EXPECT_EQ(one[2].plan.changes,
               (std::vector<RenamePair>{{u"【A】b.txt", u"b.txt"}, {u"【A】x.txt", u"x(1).txt"}}));
-
 
     // A folder that cannot be read when it is planned (taken away since the walk).
     class Unreadable : public PosixPlatform {

@@ -31,7 +31,6 @@ struct CommitPlan {
     // already bear their new names, the files after it still bear their current ones. Files
     // whose provisional name equals their current one are left out.
     std::vector<RenamePair> pairs;
-    std::vector<std::size_t> indexes;  // the file list's item of each pair
     std::vector<RefusedTarget> refusedTargets;
 };
 

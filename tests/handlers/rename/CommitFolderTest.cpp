@@ -239,7 +239,6 @@ TEST(CommitPlan, IsSettledBeforeTheFirstRenameAndTheEngineCanStopAfterAnyPair) {
     EXPECT_EQ(plan.pairs,
               (std::vector<RenamePair>{
                   {u"a.txt", u"z.txt"}, {u"c.txt", u"a.txt"}, {u"d.txt", u"\xDCFF.txt"}}));
-    EXPECT_EQ(plan.indexes, (std::vector<std::size_t>{0, 2, 3}));
 
     testing::StoppingProgress progress(2);
     const EngineRun run = commitRenames(bed.platform, form.BaseDir, *plan.folder, plan.folderPath,
