@@ -513,28 +513,32 @@ std::optional<UndoRefusal> whyNoUndo(Platform& platform, const std::u16string& w
 
 namespace {
 
-// The folder's files and folders, listed by its path once it is held; nothing when the path no
-// longer names the held folder afterwards (the listing may then be of another one).
-struct FolderListing {
+// A folder of a job, held, with its files and folders listed by its path: nothing when the path
+// names another folder than the journal's, before the listing or after it (the listing may then
+// be of another one). Fails as Platform::holdFolder and the listing.
+struct HeldListing {
+    std::shared_ptr<HeldFolder> folder;
     std::vector<std::u16string> files;
     std::vector<std::u16string> folders;
 };
 
-std::optional<FolderListing> listHeldFolder(Platform& platform, HeldFolder& folder,
-                                            const std::u16string& path) {
-    FolderListing listing;
+std::optional<HeldListing> holdAndListJobFolder(Platform& platform, const JournalFolder& folder) {
+    HeldListing held{.folder = platform.holdFolder(folder.path), .files = {}, .folders = {}};
+    if (held.folder->identity() != folder.identity) {
+        return std::nullopt;
+    }
     std::optional<std::vector<std::u16string>> files = platform.listFilesAndSubfoldersInSteps(
-        path, [](std::size_t) { return false; }, listing.folders);
-    if (!files || !folder.isNamedBy(path)) {
+        folder.path, [](std::size_t) { return false; }, held.folders);
+    if (!files || !held.folder->isNamedBy(folder.path)) {
         return std::nullopt;
     }
     // As a folder read for the file list: whether the volume folds case spares each case-only
     // rename there a read of the folder (HeldFolder::probeLetterCase).
-    if (const LetterCaseProbe probe = letterCaseProbe(*files, listing.folders); !probe.keptApart) {
-        folder.probeLetterCase(probe.otherSpelling);
+    if (const LetterCaseProbe probe = letterCaseProbe(*files, held.folders); !probe.keptApart) {
+        held.folder->probeLetterCase(probe.otherSpelling);
     }
-    listing.files = std::move(*files);
-    return listing;
+    held.files = std::move(*files);
+    return held;
 }
 
 }  // namespace
@@ -554,17 +558,13 @@ UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan) {
             return found;
         };
         try {
-            std::shared_ptr<HeldFolder> held = platform.holdFolder(folder.path);
-            std::optional<FolderListing> listing;
-            if (held->identity() == folder.identity) {
-                listing = listHeldFolder(platform, *held, folder.path);
-            }
-            if (!listing) {
+            std::optional<HeldListing> held = holdAndListJobFolder(platform, folder);
+            if (!held) {
                 return refuse(EngineRun::Verdict::FolderReplaced, ErrorCode::PathFileAccessError);
             }
-            files = std::move(listing->files);
-            subfolders = std::move(listing->folders);
-            found.folders.push_back(std::move(held));
+            files = std::move(held->files);
+            subfolders = std::move(held->folders);
+            found.folders.push_back(std::move(held->folder));
         } catch (const PlatformError& error) {
             return refuse(EngineRun::Verdict::FolderUnreadable, error.code());
         }
@@ -695,20 +695,16 @@ std::optional<UnfinishedJournal> unfinishedAt(Platform& platform, JournalFile fi
             return unfinished;
         };
         try {
-            std::shared_ptr<HeldFolder> held = platform.holdFolder(folder.path);
-            // Only files have places: the recovery renames nothing else.
-            std::optional<FolderListing> listing;
-            if (held->identity() == folder.identity) {
-                listing = listHeldFolder(platform, *held, folder.path);
-            }
-            if (!listing) {
+            std::optional<HeldListing> held = holdAndListJobFolder(platform, folder);
+            if (!held) {
                 return give(UnfinishedJournal::FolderState::Replaced);
             }
-            const NameSet files(std::move(listing->files));
-            const std::vector<PairPlace> places =
-                folderPlaces(unfinished.journal, folder.firstPair, pairsEnd(head, f), files, *held);
+            // Only files have places: the recovery renames nothing else.
+            const NameSet files(std::move(held->files));
+            const std::vector<PairPlace> places = folderPlaces(
+                unfinished.journal, folder.firstPair, pairsEnd(head, f), files, *held->folder);
             unfinished.places.insert(unfinished.places.end(), places.begin(), places.end());
-            unfinished.folders.push_back(std::move(held));
+            unfinished.folders.push_back(std::move(held->folder));
         } catch (const PlatformError& error) {
             unfinished.folderError = error.code();
             return give(UnfinishedJournal::FolderState::Unreadable);

@@ -13,29 +13,25 @@ void takeRunResults(EngineRun& run, std::size_t first, std::size_t end,
     for (std::size_t i = first; i < end && i < run.results.size(); ++i) {
         RenamePair& pair = run.pairs[i];
         const PairResult& result = run.results[i];
+        FileRefusal::Kind kind = FileRefusal::Kind::Failed;
         switch (result.outcome) {
             case PairOutcome::Renamed:
                 done.push_back(std::move(pair));
-                break;
-            case PairOutcome::Failed:
-                leftAlone.push_back(
-                    FileRefusal::failedRename(std::move(pair.from), std::move(pair.to),
-                                              FileRefusal::Kind::Failed, result.code));
-                break;
-            case PairOutcome::SourceNotAFile:
-                leftAlone.push_back(
-                    FileRefusal::failedRename(std::move(pair.from), std::move(pair.to),
-                                              FileRefusal::Kind::NotAFile, result.code));
-                break;
-            case PairOutcome::Skipped:
-                leftAlone.push_back(
-                    FileRefusal::failedRename(std::move(pair.from), std::move(pair.to),
-                                              FileRefusal::Kind::Skipped, result.code));
-                break;
+                continue;
             case PairOutcome::Unknown:     // not this run's to try
             case PairOutcome::NotReached:  // after a stop
+                continue;
+            case PairOutcome::Failed:
+                break;
+            case PairOutcome::SourceNotAFile:
+                kind = FileRefusal::Kind::NotAFile;
+                break;
+            case PairOutcome::Skipped:
+                kind = FileRefusal::Kind::Skipped;
                 break;
         }
+        leftAlone.push_back(
+            FileRefusal::failedRename(std::move(pair.from), std::move(pair.to), kind, result.code));
     }
 }
 

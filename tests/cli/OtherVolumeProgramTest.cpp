@@ -3,6 +3,7 @@
 // rename (tests/support/racing-fuse.py): the file is not replaced, and the exit status says
 // that not everything was done.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,46 +18,49 @@ namespace {
 using minamori::testing::OtherVolume;
 using minamori::testing::TempDir;
 
-TEST(ProgramOnOtherVolumes, AFileMadeUnderATargetMeanwhileIsNotReplacedNorReportedDone) {
-    TempDir tmp;
-    tmp.createFolder("work");
-    tmp.createFolder("files");
-    tmp.createFolder("runtime");
-    std::filesystem::permissions(tmp.pathOf("runtime"), std::filesystem::perms::owner_all);
-    OtherVolume racing(OtherVolume::Kind::Racing, tmp.pathOf("files"));
-    if (!racing.mounted()) {
-        GTEST_SKIP() << racing.whyNot();
+// A working directory, a runtime folder of its own, and "files" on the racing volume.
+class ProgramOnOtherVolumes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tmp_.createFolder("work");
+        tmp_.createFolder("files");
+        tmp_.createFolder("runtime");
+        std::filesystem::permissions(tmp_.pathOf("runtime"), std::filesystem::perms::owner_all);
+        racing_.emplace(OtherVolume::Kind::Racing, tmp_.pathOf("files"));
+        if (!racing_->mounted()) {
+            GTEST_SKIP() << racing_->whyNot();
+        }
     }
-    tmp.createFile("files/mine-gap-1.txt", "mine");
-    tmp.createFile("files/mine-other.txt", "other");
-    const testing::ProgramRun run = testing::runProgram(
-        tmp.pathOf("work"), {"rename", "--replace", "mine-", "", tmp.pathOf("files")},
-        tmp.pathOf("runtime"));
+
+    // minamori-cli rename --replace mine- "" on the files.
+    testing::ProgramRun renameMine() const {
+        return testing::runProgram(tmp_.pathOf("work"),
+                                   {"rename", "--replace", "mine-", "", tmp_.pathOf("files")},
+                                   tmp_.pathOf("runtime"));
+    }
+
+    TempDir tmp_;
+    std::optional<OtherVolume> racing_;
+};
+
+TEST_F(ProgramOnOtherVolumes, AFileMadeUnderATargetMeanwhileIsNotReplacedNorReportedDone) {
+    tmp_.createFile("files/mine-gap-1.txt", "mine");
+    tmp_.createFile("files/mine-other.txt", "other");
+    const testing::ProgramRun run = renameMine();
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_EQ(tmp.readFile("files/gap-1.txt"), "theirs");
-    EXPECT_EQ(tmp.readFile("files/mine-gap-1.txt"), "mine");
-    EXPECT_EQ(tmp.readFile("files/other.txt"), "other");
+    EXPECT_EQ(tmp_.readFile("files/gap-1.txt"), "theirs");
+    EXPECT_EQ(tmp_.readFile("files/mine-gap-1.txt"), "mine");
+    EXPECT_EQ(tmp_.readFile("files/other.txt"), "other");
 }
 
 // With no one in the way the renames are made, and the note of the weaker guard on standard
 // error leaves the exit status at 0: nothing asked was left undone.
-TEST(ProgramOnOtherVolumes, TheNoteOfTheWeakerGuardLeavesTheStatusAlone) {
-    TempDir tmp;
-    tmp.createFolder("work");
-    tmp.createFolder("files");
-    tmp.createFolder("runtime");
-    std::filesystem::permissions(tmp.pathOf("runtime"), std::filesystem::perms::owner_all);
-    OtherVolume racing(OtherVolume::Kind::Racing, tmp.pathOf("files"));
-    if (!racing.mounted()) {
-        GTEST_SKIP() << racing.whyNot();
-    }
-    tmp.createFile("files/mine-free.txt", "mine");
-    const testing::ProgramRun run = testing::runProgram(
-        tmp.pathOf("work"), {"rename", "--replace", "mine-", "", tmp.pathOf("files")},
-        tmp.pathOf("runtime"));
+TEST_F(ProgramOnOtherVolumes, TheNoteOfTheWeakerGuardLeavesTheStatusAlone) {
+    tmp_.createFile("files/mine-free.txt", "mine");
+    const testing::ProgramRun run = renameMine();
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find(tmp.pathOf("files")), std::string::npos) << run.err;
-    EXPECT_EQ(tmp.readFile("files/free.txt"), "mine");
+    EXPECT_NE(run.err.find(tmp_.pathOf("files")), std::string::npos) << run.err;
+    EXPECT_EQ(tmp_.readFile("files/free.txt"), "mine");
 }
 
 }  // namespace

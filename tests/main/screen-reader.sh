@@ -51,15 +51,7 @@ mkdir -p "$work/cwd/files/sub/one" "$work/cwd/files/sub/two" "$work/runtime" "$w
 chmod 700 "$work/runtime"
 touch "$work/cwd/files/sub/a.txt"
 
-# The server picks a free display itself and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 300); do
-    [ -s "$work/display" ] && break
-    kill -0 "$server" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
-display=$(head -n1 "$work/display")
-[ -n "$display" ] || { echo "Xvfb gave no display within 30 s" >&2; exit 1; }
+# shellcheck source=tests/main/xvfb.sh
+. "$(dirname "$(realpath "$0")")/xvfb.sh"
+start_xvfb "$work"
 DISPLAY=:$display timeout 90 dbus-run-session -- "$(realpath "$0")" --inside "$program" "$work"

@@ -62,16 +62,7 @@ else
     program=${1:?usage: window-icon.sh PROGRAM | --install BUILD_DIR}
 fi
 
-# The server picks a free display itself and writes its number once it accepts connections,
-# so two runs side by side (or a server left over from another) never meet on one display.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 300); do
-    [ -s "$work/display" ] && break
-    kill -0 "$server" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
-display=$(head -n1 "$work/display")
-[ -n "$display" ] || { echo "Xvfb gave no display within 30 s" >&2; exit 1; }
+# shellcheck source=tests/main/xvfb.sh
+. "$(dirname "$(realpath "$0")")/xvfb.sh"
+start_xvfb "$work"
 DISPLAY=:$display timeout 60 "$(realpath "$0")" --inside "$program" "$work"

@@ -69,6 +69,18 @@ Names sorted(Names names) {
 
 // The preview must not promise two names that the volume takes for one, nor a name another
 // entry holds in other letter case; a name the rule leaves alone stays.
+// Strips "A_" from the files of form and commits until the process ends in the middle, then
+// starts again and answers the recovery's question with choice.
+void commitCutShortThenRecover(FormTestBed& bed, Form1& form, RecoveryChoice choice) {
+    testing::useHeadMode(form, {u"A_"}, u"");
+    onCommand1Click(form);
+    EXPECT_THROW(onCommand2Click(form), ProcessEnded);
+    testing::ScriptedQuestions questions;
+    questions.recoveryAnswer = choice;
+    bed.messages.told.clear();
+    offerRecovery(bed.restart(), questions);
+}
+
 TEST(OtherVolumes, OnAFoldingVolumeNamesEqualUnderFoldingAreTakenInTheNumbering) {
     BedOn on;
     if (!on.put(Place::Fat)) {
@@ -150,15 +162,8 @@ TEST(OtherVolumes, WithoutLinksOrNoReplaceRenamesTheRecoverySaysTheGuardIsWeaker
     stopping.add({.operation = testing::Operation::Rename,
                   .name = u"A_f2.txt",
                   .action = [](const std::u16string&) { throw ProcessEnded{}; }});
-    Form1& form = bed.open({u"A_f1.txt", u"A_f2.txt"}, &stopping);
-    testing::useHeadMode(form, {u"A_"}, u"");
-    onCommand1Click(form);
-    EXPECT_THROW(onCommand2Click(form), ProcessEnded);
-
-    testing::ScriptedQuestions questions;
-    questions.recoveryAnswer = RecoveryChoice::Finish;
-    bed.messages.told.clear();
-    offerRecovery(bed.restart(), questions);
+    commitCutShortThenRecover(bed, bed.open({u"A_f1.txt", u"A_f2.txt"}, &stopping),
+                              RecoveryChoice::Finish);
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"f1.txt", u"f2.txt"}));
     EXPECT_EQ(
         bed.messages.told,
@@ -243,15 +248,7 @@ TEST(OtherVolumes, TwoFilesUnderTheTwoNamesAreNotTakenForOne) {
                       bed.baseDir.createFile("files/f050.txt", "A_f050.txt");
                       throw ProcessEnded{};
                   }});
-    Form1& form = bed.open({u"A_f050.txt"}, &stopping);
-    testing::useHeadMode(form, {u"A_"}, u"");
-    onCommand1Click(form);
-    EXPECT_THROW(onCommand2Click(form), ProcessEnded);
-
-    testing::ScriptedQuestions questions;
-    questions.recoveryAnswer = RecoveryChoice::Finish;
-    bed.messages.told.clear();
-    offerRecovery(bed.restart(), questions);
+    commitCutShortThenRecover(bed, bed.open({u"A_f050.txt"}, &stopping), RecoveryChoice::Finish);
     EXPECT_EQ(bed.namesOnDisk(), (Names{u"A_f050.txt", u"f050.txt"}));
     EXPECT_EQ(bed.messages.told,
               (testing::Notices{
