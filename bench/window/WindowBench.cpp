@@ -114,6 +114,26 @@ struct Program {
     Form1 form;
 };
 
+// The program exactly as main() runs it: the real platform, started in its working directory.
+// The whole renaming is timed on it, so that no test double stands between the engine and the
+// disk.
+struct ProgramAsStarted {
+    explicit ProgramAsStarted(const WorkingDirectory& directory, UserMessages& messages)
+        : platform(startedIn(directory)), form(platform, messages) {
+        connectHandlers(form);
+    }
+
+    static PosixPlatform::Options startedIn(const WorkingDirectory& directory) {
+        if (::chdir(directory.path.c_str()) != 0) {
+            fail("cannot enter the working directory");
+        }
+        return Program::lockIn(directory);
+    }
+
+    PosixPlatform platform;
+    Form1 form;
+};
+
 class WindowBench {
 public:
     WindowBench(std::size_t count, bool withTwin)
@@ -420,7 +440,7 @@ public:
         : names_(plainHeadedNames(count)), directory_(base_, "window", names_) {}
 
     void run() {
-        Program program(directory_, messages_);
+        ProgramAsStarted program(directory_, messages_);
         if (runStartup(program.form) != StartupOutcome::ShowWindow) {
             fail("the window's start-up failed");
         }
