@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <sched.h>
 #include <set>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <unordered_set>
 #include <variant>
@@ -25,6 +23,7 @@
 #include "renaming/FolderPlan.h"
 #include "renaming/JobRecovery.h"
 #include "renaming/JobRename.h"
+#include "renaming/JobThreads.h"
 #include "renaming/JobUndo.h"
 #include "texts/Catalogue.h"
 #include "texts/CommandLineTexts.h"
@@ -403,19 +402,9 @@ private:
         std::erase_if(plan.refusals, notNamed);
     }
 
-    // Folders renamed at once: as asked, else one a core this process may run on (taskset),
-    // at most 8.
-    static unsigned jobCount(const Arguments& arguments) {
-        if (arguments.jobs > 0) {
-            return arguments.jobs;
-        }
-        unsigned cores = std::thread::hardware_concurrency();
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-            cores = static_cast<unsigned>(CPU_COUNT(&allowed));
-        }
-        return std::clamp(cores, 1U, 8U);
+    // Threads of the job: as asked (--jobs), else jobThreads.
+    unsigned jobCount(const Arguments& arguments) {
+        return arguments.jobs > 0 ? arguments.jobs : jobThreads(platform_);
     }
 
     // On a terminal: the window's question, answered with y (or yes, はい).

@@ -97,10 +97,12 @@ struct FolderSteps {
 
 // The one loop. Renames each folder's steps in order through its held folder, records each
 // outcome in the journal as it comes (a roll back records only what it gave back: a file it
-// could not give back still bears its new name, as the journal said), tells progress after
-// each, and stops between two renames when the user asks. results gets one entry per step's
-// pair. Several folders run at once on up to threads threads; progress is then told on the
-// calling thread as the renames go.
+// could not give back still bears its new name, as the journal said), tells progress, and
+// stops between two renames when the user asks. results gets one entry per step's pair. On one
+// thread, all of it runs on the calling thread, progress told after each rename. On more, the
+// renames run on threads of their own, one folder at a time each and up to threads folders at
+// once (a job of one folder too), and the calling thread tells progress as they go: drawing it
+// then takes no time from the renames.
 struct LoopEnd {
     std::size_t reached = 0;
     bool cancelled = false;
@@ -236,7 +238,7 @@ LoopEnd runSteps(const std::vector<FolderSteps>& folders, Direction direction,
                  std::vector<PairResult>& results, unsigned threads) {
     const std::size_t total = totalSteps(folders);
     ProgressScope scope(progress, kind, total);
-    if (threads <= 1 || folders.size() <= 1) {
+    if (threads <= 1) {
         return runFoldersInTurn(folders, direction, journal, scope, total, results);
     }
     return runFoldersAtOnce(folders, direction, journal, scope, total, results, threads);

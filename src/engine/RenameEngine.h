@@ -97,9 +97,10 @@ struct FolderRenames {
 
 // One job over several folders, under one journal: as commitRenames in each folder, each
 // folder's pairs in their order. A folder whose path no longer names the folder held is left
-// out (foldersReplaced); nothing is renamed when all are. The folders are renamed at once on
-// up to threads threads; progress counts the renames of the whole job, told on the calling
-// thread, and a stop ends every folder's renames between two of them.
+// out (foldersReplaced); nothing is renamed when all are. On more than one thread, the renames
+// run on up to threads threads of their own, the folders at once; progress counts the renames
+// of the whole job, told on the calling thread, and a stop ends every folder's renames between
+// two of them.
 EngineRun commitJob(Platform& platform, const std::u16string& workDir,
                     std::vector<FolderRenames> folders, WorkProgress& progress,
                     unsigned threads = 1);

@@ -109,6 +109,10 @@ bool Platform::commandLineUsesFolder(const std::u16string&) {
     return false;
 }
 
+unsigned Platform::usableCores() {
+    return 1;
+}
+
 std::u16string Platform::stateFolder() {
     return {};
 }

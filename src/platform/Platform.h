@@ -146,6 +146,10 @@ public:
     virtual void readOwnFileInPieces(const std::u16string& path,
                                      const std::function<bool(std::string_view piece)>& take);
 
+    // How many cores this process may run on (a taskset narrows them), at least 1. By default
+    // 1.
+    virtual unsigned usableCores();
+
     // The folder private to the user for what a working directory cannot take (journals):
     // $XDG_STATE_HOME/minamori, else ~/.local/state/minamori; "" when neither is known. Nothing
     // is made. By default there is none.

@@ -114,6 +114,9 @@ public:
 
     // Every call so far, in order; off, nothing is kept (for benchmarks of many calls).
     bool keepCalls = true;
+    // What usableCores() answers: 1 unless a test gives more, so that a job renames on the
+    // test's own thread, where the actions of faults armed on renames then run too.
+    unsigned cores = 1;
     const std::vector<Call>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
     // The paths of an operation's calls, in order.
@@ -169,6 +172,7 @@ public:
     // Both reads too (Operation::ReadFile).
     FileStanding standingOf(const std::u16string& path) override;
     std::optional<std::int64_t> lastWriteOf(const std::u16string& path) override;
+    unsigned usableCores() override { return cores; }
     std::u16string stateFolder() override;
     std::u16string dataFolder() override;
     void makeStateFolder() override;

@@ -1,9 +1,11 @@
 // The undo of the last commit, the start-up recovery and the progress dialog, through the real
 // window: Ctrl+Z, the file list's context menu, the message boxes and the dialog.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void progressDialogAppearsOnlyPastTheThreshold_data();
     void progressDialogAppearsOnlyPastTheThreshold();
     void cancelStopsAfterTheRenameInProgress();
+    void cancelStopsRenamesOnAThreadOfTheirOwn();
     void startUpAsksAboutAnUnfinishedCommit();
     void provisionalRenamingShowsProgressAndCanBeCancelled();
     void aSlowRememberedFolderIsReadWithTheWindowShown();
@@ -280,6 +283,69 @@ void WindowUndoTest::cancelStopsAfterTheRenameInProgress() {
 
     commitWithHead(*session, QStringLiteral("x"));
 
+    QCOMPARE(renames, 8);
+    Files expected;
+    for (int i = 0; i < 12; ++i) {
+        expected.push_back((i < 8 ? "" : "x") + std::to_string(10 + i) + ".txt");
+    }
+    QCOMPARE(bed.baseDir.entries("files"), expected);
+    QTRY_COMPARE(messageBoxTexts(session->window.get()).size(), 1);
+    QVERIFY(messageBoxTexts(session->window.get())[0].contains(QStringLiteral("12 個のうち 8 個")));
+    const auto journal = minamori::parseJournal(
+        bed.baseDir.readFile(minamori::encodeFileName(minamori::kJournalFileName)));
+    QVERIFY(journal.has_value());
+    QVERIFY(journal->cancelled);
+    QCOMPARE(journal->renamedCount(), std::size_t{8});
+    session->form.resetProgress();
+}
+
+// On a machine of several cores the renames run on a thread of their own, and the window
+// draws the dialog meanwhile: Cancel, clicked while the 8th rename is under way, still stops
+// the commit after that rename.
+void WindowUndoTest::cancelStopsRenamesOnAThreadOfTheirOwn() {
+    FormTestBed bed;
+    auto session = openSession(bed, numberedFiles("x", 12));
+    session->platform.cores = 4;
+    // The 8th rename waits, on its own thread, until the window has clicked Cancel and told
+    // progress once more since: by then the stop is asked.
+    std::atomic<bool> inEighth{false};
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> released{false};
+    const auto windowThread = std::this_thread::get_id();
+    std::atomic<bool> renamedOnWindowThread{false};
+    int renames = 0;
+    session->platform.beforeCall({minamori::testing::Operation::Rename}, 0, [&] {
+        renamedOnWindowThread = renamedOnWindowThread || std::this_thread::get_id() == windowThread;
+        if (++renames != 8) {
+            return;
+        }
+        inEighth = true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!released && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    auto now = minamori::WindowProgress::Clock::time_point();
+    minamori::WindowProgress progress(session->window.get(), [&] {
+        released = released || cancelled;
+        now += std::chrono::milliseconds(100);
+        return now;
+    });
+    session->form.progress = &progress;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        auto* dialog = session->window->findChild<QProgressDialog*>();
+        if (inEighth && dialog != nullptr && !cancelled) {
+            dialog->findChild<QPushButton*>()->click();
+            cancelled = true;
+        }
+    });
+    clicker.start(5);
+
+    commitWithHead(*session, QStringLiteral("x"));
+
+    QVERIFY(cancelled);
+    QVERIFY(!renamedOnWindowThread);
     QCOMPARE(renames, 8);
     Files expected;
     for (int i = 0; i < 12; ++i) {

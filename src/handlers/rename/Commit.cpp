@@ -9,6 +9,7 @@
 #include "platform/Path.h"
 #include "renaming/FolderPlan.h"
 #include "renaming/JobRename.h"
+#include "renaming/JobThreads.h"
 #include "texts/Notice.h"
 
 namespace minamori {
@@ -37,7 +38,8 @@ void onCommand2Click(Form1& form) {
                     job.front().held = std::move(plan.folder);
                     job.front().heldPath = std::move(plan.folderPath);
                     job.front().changes = std::move(plan.pairs);
-                    report = renameJob(form.platform, form.BaseDir, std::move(job), *form.progress)
+                    report = renameJob(form.platform, form.BaseDir, std::move(job), *form.progress,
+                                       jobThreads(form.platform))
                                  .report;
                 }
                 break;

@@ -9,6 +9,7 @@
 #include "handlers/rename/WorkReports.h"
 #include "platform/Path.h"
 #include "renaming/JobRecovery.h"
+#include "renaming/JobThreads.h"
 #include "texts/Notice.h"
 
 namespace minamori {
@@ -58,7 +59,8 @@ void offerRecovery(Form1& form, UserQuestions& questions) {
         form.progress = progress;
     }
     const RecoveryChoice choice = questions.askRecovery(work);
-    RecoveryOutcome outcome = recoverJob(form.platform, unfinished, choice, *form.progress);
+    RecoveryOutcome outcome =
+        recoverJob(form.platform, unfinished, choice, *form.progress, jobThreads(form.platform));
     std::ranges::move(outcome.report, std::back_inserter(parts));
     const std::shared_ptr<HeldFolder>& shown = form.File1.heldFolder();
     if (shown != nullptr && unfinished.holds(shown->identity())) {

@@ -6,6 +6,7 @@
 
 #include "handlers/rename/WorkReports.h"
 #include "platform/Path.h"
+#include "renaming/JobThreads.h"
 #include "renaming/JobUndo.h"
 #include "texts/Notice.h"
 
@@ -41,7 +42,7 @@ void undoLastCommit(Form1& form, UserQuestions& questions) {
             [&questions](std::size_t files, std::size_t folders) {
                 return questions.confirmUndo(files, folders);
             },
-            *form.progress);
+            *form.progress, jobThreads(form.platform));
     }
     switch (outcome.verdict) {
         case UndoOutcome::Verdict::NothingToUndo:

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sched.h>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -506,6 +507,15 @@ void PosixPlatform::readOwnFileInPieces(const std::u16string& path,
                             "open: not a plain file of the user's own");
     }
     readInPieces(fd, path, take);
+}
+
+unsigned PosixPlatform::usableCores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        return std::max(1U, static_cast<unsigned>(CPU_COUNT(&allowed)));
+    }
+    return std::max(1U, std::thread::hardware_concurrency());
 }
 
 std::u16string PosixPlatform::stateFolder() {

@@ -75,6 +75,7 @@ public:
     std::optional<std::int64_t> lastWriteOf(const std::u16string& path) override;
     void readOwnFileInPieces(const std::u16string& path,
                              const std::function<bool(std::string_view piece)>& take) override;
+    unsigned usableCores() override;
     std::u16string stateFolder() override;
     std::u16string dataFolder() override;
     void makeStateFolder() override;
