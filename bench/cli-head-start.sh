@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The head start of minamori-cli rename: the time from its start (execve) to the end of the
-# last fsync of its journal's head, right before its first rename, on a folder of N files
-# (100,000 unless given) "【A】file000000.txt"…, list 01 holding "【A】". Timed by strace
-# --seccomp-bpf on execve and fsync only, so that the other calls run unstopped. Runs R times
+# The head start of minamori-cli rename: the time from its start (execve) to its first rename,
+# on a folder of N files (100,000 unless given) "【A】file000000.txt"…, list 01 holding "【A】".
+# Timed by strace --seccomp-bpf on execve and renameat2 only, so that the calls before the
+# first rename run unstopped (the renames after it are slowed, and not timed). Runs R times
 # (5 unless given); with CLI binaries given, each run times each of them in turn on a fresh
 # folder (a build before a change beside one after it), else the bench preset's. Prints one
 # line per run, the milliseconds of each.
@@ -36,10 +36,10 @@ for run in $(seq 1 "$runs"); do
         (cd "$work/wd/files" && LC_ALL=C.UTF-8 awk -v n="$count" \
             'BEGIN { for (i = 0; i < n; i++) printf "【A】file%06d.txt\n", i }' | xargs -d '\n' touch)
         sync -f "$work/wd/files"
-        (cd "$work/wd" && XDG_RUNTIME_DIR=$runtime strace -f --seccomp-bpf -ttt -e trace=execve,fsync \
+        (cd "$work/wd" && XDG_RUNTIME_DIR=$runtime strace -f --seccomp-bpf -ttt -e trace=execve,renameat2 \
             -o "$work/trace" "$cli" rename --quiet --list 1 files >/dev/null)
-        awk '/execve\(/ && !start { start = $2 } /fsync\(/ { last = $2 }
-             END { printf "\t%.1f", (last - start) * 1000 }' "$work/trace"
+        awk '/execve\(/ && !start { start = $2 } /renameat2\(/ && !first { first = $2 }
+             END { printf "\t%.1f", (first - start) * 1000 }' "$work/trace"
     done
     printf '\n'
 done

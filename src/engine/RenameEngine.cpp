@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -280,12 +282,21 @@ bool mayRun(Platform& platform, const std::u16string& workDir, EngineRun& run) {
     return true;
 }
 
+// The steps of a run, made by makeSteps: on a thread of its own while the journal's head is
+// written when the run has threads to spare (encoding the names and writing the head then wait
+// for neither), else when first asked for.
+std::future<std::vector<FolderSteps>> stepsToCome(
+    const std::function<std::vector<FolderSteps>()>& makeSteps, unsigned threads) {
+    return std::async(threads > 1 ? std::launch::async : std::launch::deferred, makeSteps);
+}
+
 // Writes the head, runs the steps under it and finishes the journal.
 void runUnderJournal(Platform& platform, const std::u16string& workDir, const JournalHead& head,
-                     const std::vector<FolderSteps>& folders, Direction direction,
-                     WorkProgress& progress, WorkKind kind,
+                     const std::function<std::vector<FolderSteps>()>& makeSteps,
+                     Direction direction, WorkProgress& progress, WorkKind kind,
                      const std::vector<std::size_t>& recordedFirst, EngineRun& run,
                      unsigned threads) {
+    std::future<std::vector<FolderSteps>> steps = stepsToCome(makeSteps, threads);
     std::optional<JournalWriter> journal;
     try {
         journal.emplace(startJournal(platform, workDir, head));
@@ -295,6 +306,7 @@ void runUnderJournal(Platform& platform, const std::u16string& workDir, const Jo
         run.journalPath = error.path();  // the journal, or the state folder that refused it
         return;
     }
+    const std::vector<FolderSteps> folders = steps.get();
     run.journalPath = journal->path();
     // Known before the first rename: the pairs an earlier run restored, and those this run
     // will not try (already in results).
@@ -409,21 +421,24 @@ EngineRun commitJob(Platform& platform, const std::u16string& workDir,
     }
     JournalHead head = jobHead(JournalKind::Commit, layout, std::move(pairs));
     run.folder = head.folder;
-    std::vector<FolderSteps> steps;
-    steps.reserve(folders.size());
-    for (std::size_t f = 0; f < folders.size(); ++f) {
-        FolderSteps& folder =
-            steps.emplace_back(FolderSteps{folders[f].folder, Steps(head.hopName)});
-        const std::size_t end = pairsEnd(head, f);
-        folder.steps.reserve(end - layout[f].firstPair);
-        for (std::size_t i = layout[f].firstPair; i < end; ++i) {
-            folder.steps.add(i, head.pairs[i].from, head.pairs[i].to);
+    const auto makeSteps = [&folders, &layout, &head] {
+        std::vector<FolderSteps> steps;
+        steps.reserve(folders.size());
+        for (std::size_t f = 0; f < folders.size(); ++f) {
+            FolderSteps& folder =
+                steps.emplace_back(FolderSteps{folders[f].folder, Steps(head.hopName)});
+            const std::size_t end = pairsEnd(head, f);
+            folder.steps.reserve(end - layout[f].firstPair);
+            for (std::size_t i = layout[f].firstPair; i < end; ++i) {
+                folder.steps.add(i, head.pairs[i].from, head.pairs[i].to);
+            }
+            folders[f].folder->beginRenaming();
         }
-        folders[f].folder->beginRenaming();
-    }
+        return steps;
+    };
     run.results.assign(head.pairs.size(), {});
-    runUnderJournal(platform, workDir, head, steps, Direction::Forward, progress, WorkKind::Commit,
-                    {}, run, threads);
+    runUnderJournal(platform, workDir, head, makeSteps, Direction::Forward, progress,
+                    WorkKind::Commit, {}, run, threads);
     // The head is written (or refused) by now: its pairs go to the report.
     run.pairs = std::move(head.pairs);
     return run;
@@ -617,32 +632,37 @@ EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const Un
     }
     JournalHead head = jobHead(JournalKind::Undo, plan.folders, plan.pairs);
     head.undoes = plan.commit.id;
-    std::vector<FolderSteps> steps;
-    steps.reserve(plan.folders.size());
     std::vector<std::size_t> restoredBefore;
     run.results.assign(run.pairs.size(), {});
-    for (std::size_t f = 0; f < plan.folders.size(); ++f) {
-        FolderSteps& folder =
-            steps.emplace_back(FolderSteps{files.folders[f].get(), Steps(head.hopName)});
-        for (std::size_t k = plan.folders[f].firstPair; k < pairsEnd(head, f); ++k) {
-            const std::u16string& from = plan.pairs[k].from;
-            if (plan.restored[k]) {
-                restoredBefore.push_back(k);
-            } else if (files.sources[k] == UndoableFiles::Found::File) {
-                folder.steps.add(k, from, plan.pairs[k].to);
-            } else if (files.sources[k] == UndoableFiles::Found::Folder) {
-                run.results[k] = {PairOutcome::SourceNotAFile, ErrorCode::PathFileAccessError, {}};
-            } else {
-                // Gone, or no plain file or folder (a pipe, a link leading nowhere): changed
-                // since.
-                run.results[k] = {PairOutcome::Skipped, ErrorCode::FileNotFound, {}};
-            }
+    for (std::size_t k = 0; k < plan.pairs.size(); ++k) {
+        if (plan.restored[k]) {
+            restoredBefore.push_back(k);
+        } else if (files.sources[k] == UndoableFiles::Found::Folder) {
+            run.results[k] = {PairOutcome::SourceNotAFile, ErrorCode::PathFileAccessError, {}};
+        } else if (files.sources[k] != UndoableFiles::Found::File) {
+            // Gone, or no plain file or folder (a pipe, a link leading nowhere): changed since.
+            run.results[k] = {PairOutcome::Skipped, ErrorCode::FileNotFound, {}};
         }
-        // Only listed files are renamed; their types are looked at again when the folder
-        // changed since it was listed.
-        files.folders[f]->beginRenaming();
     }
-    runUnderJournal(platform, workDir, head, steps, Direction::Undo, progress, WorkKind::Undo,
+    // The files to rename are those found as files, not restored before.
+    const auto makeSteps = [&plan, &files, &head] {
+        std::vector<FolderSteps> steps;
+        steps.reserve(plan.folders.size());
+        for (std::size_t f = 0; f < plan.folders.size(); ++f) {
+            FolderSteps& folder =
+                steps.emplace_back(FolderSteps{files.folders[f].get(), Steps(head.hopName)});
+            for (std::size_t k = plan.folders[f].firstPair; k < pairsEnd(head, f); ++k) {
+                if (!plan.restored[k] && files.sources[k] == UndoableFiles::Found::File) {
+                    folder.steps.add(k, plan.pairs[k].from, plan.pairs[k].to);
+                }
+            }
+            // Only listed files are renamed; their types are looked at again when the folder
+            // changed since it was listed.
+            files.folders[f]->beginRenaming();
+        }
+        return steps;
+    };
+    runUnderJournal(platform, workDir, head, makeSteps, Direction::Undo, progress, WorkKind::Undo,
                     restoredBefore, run, threads);
     return run;
 }
