@@ -51,6 +51,8 @@ public:
           platform_(posix_),
           form_(withWorkingDirectory(base), messages_) {
         connectHandlers(form_);
+        // As many threads as the program takes on this machine.
+        platform_.cores = posix_.usableCores();
         form_.BaseDir = base.path16() + u"/";
         form_.Dir1.setPath(decodeFileName(folder_));
         form_.DeleteEntries[0] = kStrippedHead;
@@ -79,6 +81,8 @@ public:
     // next start then runs, on a fresh form; the roll back's time.
     Clock::duration crashAndRollBack(std::size_t count) {
         struct ProcessEnded {};
+        // The end is thrown from the last rename: on the commit's own thread.
+        platform_.cores = 1;
         platform_.add({.operation = Operation::Rename,
                        .atCall = static_cast<int>(count),
                        .action = [](const std::u16string&) { throw ProcessEnded{}; }});
@@ -87,6 +91,7 @@ public:
         } catch (const ProcessEnded&) {
         }
         platform_.clearFaults();
+        platform_.cores = posix_.usableCores();
         Form1 restarted(platform_, messages_);
         connectHandlers(restarted);
         restarted.BaseDir = form_.BaseDir;
