@@ -105,6 +105,7 @@ struct Program {
     }
     Platform& withWorkingDirectory(const WorkingDirectory& directory) {
         platform.keepCalls = false;
+        platform.cores = posix.usableCores();  // the program's threads on this machine
         platform.setWorkingDirectory(decodeFileName(directory.path));
         return platform;
     }
