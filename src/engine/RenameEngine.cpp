@@ -214,10 +214,13 @@ LoopEnd runFoldersAtOnce(const std::vector<FolderSteps>& folders, Direction dire
         for (std::size_t t = 0, count = running; t < count; ++t) {
             pool.emplace_back(work);
         }
-        // Progress on this thread, where the front end tells it.
+        // Progress on this thread, where the front end tells it, the last count included,
+        // however soon the renames end.
         std::unique_lock lock(endLock);
-        while (running > 0) {
-            ended.wait_for(lock, std::chrono::milliseconds(20));
+        for (bool ending = false; !ending;) {
+            ended.wait_for(lock, std::chrono::milliseconds(20),
+                           [&running] { return running == 0; });
+            ending = running == 0;
             const std::size_t now = done.load(std::memory_order_relaxed);
             lock.unlock();
             if (scope.advance(now) && now < total) {
