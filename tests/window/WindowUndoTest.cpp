@@ -120,6 +120,23 @@ Files numberedFiles(const char* prefix, int count) {
     return files;
 }
 
+// A commit of numberedFiles("x", 12) by the head "x", stopped after its 8th rename: the disk,
+// the window's report and the journal all say so.
+void checkStoppedAfterTheEighth(const FormTestBed& bed, WindowSession& session) {
+    Files expected;
+    for (int i = 0; i < 12; ++i) {
+        expected.push_back((i < 8 ? "" : "x") + std::to_string(10 + i) + ".txt");
+    }
+    QCOMPARE(bed.baseDir.entries("files"), expected);
+    QTRY_COMPARE(messageBoxTexts(session.window.get()).size(), 1);
+    QVERIFY(messageBoxTexts(session.window.get())[0].contains(QStringLiteral("12 個のうち 8 個")));
+    const auto journal = minamori::parseJournal(
+        bed.baseDir.readFile(minamori::encodeFileName(minamori::kJournalFileName)));
+    QVERIFY(journal.has_value());
+    QVERIFY(journal->cancelled);
+    QCOMPARE(journal->renamedCount(), std::size_t{8});
+}
+
 }  // namespace
 
 void WindowUndoTest::ctrlZUndoesOutsideTheTextBoxesOnly() {
@@ -284,18 +301,7 @@ void WindowUndoTest::cancelStopsAfterTheRenameInProgress() {
     commitWithHead(*session, QStringLiteral("x"));
 
     QCOMPARE(renames, 8);
-    Files expected;
-    for (int i = 0; i < 12; ++i) {
-        expected.push_back((i < 8 ? "" : "x") + std::to_string(10 + i) + ".txt");
-    }
-    QCOMPARE(bed.baseDir.entries("files"), expected);
-    QTRY_COMPARE(messageBoxTexts(session->window.get()).size(), 1);
-    QVERIFY(messageBoxTexts(session->window.get())[0].contains(QStringLiteral("12 個のうち 8 個")));
-    const auto journal = minamori::parseJournal(
-        bed.baseDir.readFile(minamori::encodeFileName(minamori::kJournalFileName)));
-    QVERIFY(journal.has_value());
-    QVERIFY(journal->cancelled);
-    QCOMPARE(journal->renamedCount(), std::size_t{8});
+    checkStoppedAfterTheEighth(bed, *session);
     session->form.resetProgress();
 }
 
@@ -347,18 +353,7 @@ void WindowUndoTest::cancelStopsRenamesOnAThreadOfTheirOwn() {
     QVERIFY(cancelled);
     QVERIFY(!renamedOnWindowThread);
     QCOMPARE(renames, 8);
-    Files expected;
-    for (int i = 0; i < 12; ++i) {
-        expected.push_back((i < 8 ? "" : "x") + std::to_string(10 + i) + ".txt");
-    }
-    QCOMPARE(bed.baseDir.entries("files"), expected);
-    QTRY_COMPARE(messageBoxTexts(session->window.get()).size(), 1);
-    QVERIFY(messageBoxTexts(session->window.get())[0].contains(QStringLiteral("12 個のうち 8 個")));
-    const auto journal = minamori::parseJournal(
-        bed.baseDir.readFile(minamori::encodeFileName(minamori::kJournalFileName)));
-    QVERIFY(journal.has_value());
-    QVERIFY(journal->cancelled);
-    QCOMPARE(journal->renamedCount(), std::size_t{8});
+    checkStoppedAfterTheEighth(bed, *session);
     session->form.resetProgress();
 }
 
