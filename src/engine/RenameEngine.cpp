@@ -435,10 +435,14 @@ EngineRun commitJob(Platform& platform, const std::u16string& workDir,
             for (std::size_t i = layout[f].firstPair; i < end; ++i) {
                 folder.steps.add(i, head.pairs[i].from, head.pairs[i].to);
             }
-            folders[f].folder->beginRenaming();
         }
         return steps;
     };
+    // Here, before the journal's head is written: whether a folder changed since it was read
+    // is asked on this thread, and before any of the job's own writes.
+    for (const FolderRenames& folder : folders) {
+        folder.folder->beginRenaming();
+    }
     run.results.assign(head.pairs.size(), {});
     runUnderJournal(platform, workDir, head, makeSteps, Direction::Forward, progress,
                     WorkKind::Commit, {}, run, threads);
@@ -659,12 +663,14 @@ EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const Un
                     folder.steps.add(k, plan.pairs[k].from, plan.pairs[k].to);
                 }
             }
-            // Only listed files are renamed; their types are looked at again when the folder
-            // changed since it was listed.
-            files.folders[f]->beginRenaming();
         }
         return steps;
     };
+    // Only listed files are renamed; their types are looked at again when the folder changed
+    // since it was listed (asked here, before the journal's head is written, as in a commit).
+    for (const std::shared_ptr<HeldFolder>& folder : files.folders) {
+        folder->beginRenaming();
+    }
     runUnderJournal(platform, workDir, head, makeSteps, Direction::Undo, progress, WorkKind::Undo,
                     restoredBefore, run, threads);
     return run;
