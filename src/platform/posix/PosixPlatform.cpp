@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <exception>
 #include <fcntl.h>
@@ -30,6 +31,7 @@
 #include "platform/posix/FolderLock.h"
 #include "platform/posix/MountTable.h"
 #include "platform/posix/NoReplaceRename.h"
+#include "platform/posix/ReadAhead.h"
 #include "platform/posix/VolumeLabels.h"
 
 namespace minamori {
@@ -155,36 +157,62 @@ std::optional<EntryKind> kindOf(DIR* folder, const dirent& entry) {
 // The entries read between two calls of a stepped read's stop.
 constexpr std::size_t kEntriesPerStep = 1024;
 
+// A batch of a folder's entries as read: their names in their bytes, each ending in NUL, and
+// their kinds.
+struct EntryBatch {
+    std::string names;
+    std::vector<std::optional<EntryKind>> kinds;
+
+    bool empty() const { return kinds.empty(); }
+};
+
 // The entries of the wanted kind, the folders into alsoFolders when it is given, and the names
 // of all other entries into otherNames when it is given; with stop, stop is asked after every
-// kEntriesPerStep entries and the read gives nothing as soon as it says so.
+// kEntriesPerStep entries and the read gives nothing as soon as it says so. With readAside,
+// the entries of a large folder are read on a thread of their own while those read are
+// decoded.
 std::optional<std::vector<std::u16string>> listEntriesInSteps(
     const std::u16string& folder, EntryKind wanted, const std::string& mountTablePath,
-    const std::function<bool(std::size_t found)>* stop,
+    bool readAside, const std::function<bool(std::size_t found)>* stop,
     std::vector<std::u16string>* alsoFolders = nullptr,
     std::vector<std::u16string>* otherNames = nullptr) {
     const FolderHandle handle = openFolder(folder, mountTablePath);
+    ReadAhead<EntryBatch> batches(readAside, [&](EntryBatch& batch) {
+        while (batch.kinds.size() < kEntriesPerStep) {
+            const dirent* entry = nextEntry(handle.get(), folder, mountTablePath);
+            if (entry == nullptr) {
+                return false;
+            }
+            batch.names.append(entry->d_name, std::strlen(entry->d_name) + 1);
+            batch.kinds.push_back(kindOf(handle.get(), *entry));
+        }
+        return true;
+    });
     std::vector<std::u16string> names;
     std::vector<std::u16string> folders;
     std::vector<std::u16string> others;
-    for (std::size_t read = 1;; ++read) {
-        if (stop != nullptr && read % kEntriesPerStep == 0 && (*stop)(names.size())) {
-            return std::nullopt;
-        }
-        const dirent* entry = nextEntry(handle.get(), folder, mountTablePath);
-        if (entry == nullptr) {
+    for (bool first = true;; first = false) {
+        const std::optional<EntryBatch> batch = batches.take();
+        if (!batch) {
             break;
         }
-        const std::optional<EntryKind> kind = kindOf(handle.get(), *entry);
-        if (kind == wanted) {
-            names.push_back(decodeFileName(entry->d_name));
-            continue;
+        if (stop != nullptr && !first && (*stop)(names.size())) {
+            return std::nullopt;
         }
-        if (alsoFolders != nullptr && kind == EntryKind::Folder) {
-            folders.push_back(decodeFileName(entry->d_name));
-        }
-        if (otherNames != nullptr) {
-            others.push_back(decodeFileName(entry->d_name));
+        std::size_t at = 0;
+        for (const std::optional<EntryKind> kind : batch->kinds) {
+            const std::string_view name(batch->names.data() + at);
+            at += name.size() + 1;
+            if (kind == wanted) {
+                names.push_back(decodeFileName(name));
+                continue;
+            }
+            if (alsoFolders != nullptr && kind == EntryKind::Folder) {
+                folders.push_back(decodeFileName(name));
+            }
+            if (otherNames != nullptr) {
+                others.push_back(decodeFileName(name));
+            }
         }
     }
     if (alsoFolders != nullptr) {
@@ -197,8 +225,8 @@ std::optional<std::vector<std::u16string>> listEntriesInSteps(
 }
 
 std::vector<std::u16string> listEntries(const std::u16string& folder, EntryKind wanted,
-                                        const std::string& mountTablePath) {
-    return *listEntriesInSteps(folder, wanted, mountTablePath, nullptr);
+                                        const std::string& mountTablePath, bool decodeAside) {
+    return *listEntriesInSteps(folder, wanted, mountTablePath, decodeAside, nullptr);
 }
 
 }  // namespace
@@ -312,25 +340,27 @@ bool PosixPlatform::checkFolderInSteps(const std::u16string& folder,
 }
 
 std::vector<std::u16string> PosixPlatform::listFiles(const std::u16string& folder) {
-    return listEntries(folder, EntryKind::File, options_.mountTablePath);
+    return listEntries(folder, EntryKind::File, options_.mountTablePath, usableCores() > 1);
 }
 
 std::optional<std::vector<std::u16string>> PosixPlatform::listFilesInSteps(
     const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop) {
-    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, &stop);
+    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, usableCores() > 1,
+                              &stop);
 }
 
 std::optional<std::vector<std::u16string>> PosixPlatform::listFilesAndSubfoldersInSteps(
     const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
     std::vector<std::u16string>& subfolders) {
-    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, &stop, &subfolders);
+    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, usableCores() > 1,
+                              &stop, &subfolders);
 }
 
 std::optional<std::vector<std::u16string>> PosixPlatform::listFolderInSteps(
     const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
     std::vector<std::u16string>* subfolders, std::vector<std::u16string>& otherNames) {
-    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, &stop, subfolders,
-                              &otherNames);
+    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, usableCores() > 1,
+                              &stop, subfolders, &otherNames);
 }
 
 std::unique_ptr<HeldFolder> PosixPlatform::holdFolder(const std::u16string& folder) {
@@ -396,12 +426,13 @@ std::vector<Platform::HeldSubfolder> PosixPlatform::holdSubfolders(HeldFolder& f
 }
 
 std::vector<std::u16string> PosixPlatform::listSubfolders(const std::u16string& folder) {
-    return listEntries(folder, EntryKind::Folder, options_.mountTablePath);
+    return listEntries(folder, EntryKind::Folder, options_.mountTablePath, usableCores() > 1);
 }
 
 std::optional<std::vector<std::u16string>> PosixPlatform::listSubfoldersInSteps(
     const std::u16string& folder, const std::function<bool(std::size_t foldersFound)>& stop) {
-    return listEntriesInSteps(folder, EntryKind::Folder, options_.mountTablePath, &stop);
+    return listEntriesInSteps(folder, EntryKind::Folder, options_.mountTablePath, usableCores() > 1,
+                              &stop);
 }
 
 std::vector<std::u16string> PosixPlatform::listSubfoldersNotLinks(const std::u16string& folder) {
