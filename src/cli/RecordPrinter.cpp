@@ -28,9 +28,9 @@ public:
         std::string text = gap();
         text += shownName(folder) + ":" + end_;
         for (const RenamePair& change : changes) {
-            text += shownName(change.from);
+            appendShownName(text, change.from);
             text += " → ";
-            text += shownName(change.to);
+            appendShownName(text, change.to);
             text += end_;
         }
         ++groups_;
@@ -62,9 +62,9 @@ public:
         for (const RenamePair& change : changes) {
             text += folderField;
             text += '\t';
-            text += tsvField(change.from);
+            appendTsvField(text, change.from);
             text += '\t';
-            text += tsvField(change.to);
+            appendTsvField(text, change.to);
             text += end_;
         }
         return text;

@@ -1,5 +1,6 @@
 #include "renaming/RunResults.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -10,7 +11,9 @@ namespace minamori {
 
 void takeRunResults(EngineRun& run, std::size_t first, std::size_t end,
                     std::vector<RenamePair>& done, std::vector<FileRefusal>& leftAlone) {
-    for (std::size_t i = first; i < end && i < run.results.size(); ++i) {
+    end = std::min(end, run.results.size());
+    done.reserve(done.size() + (end > first ? end - first : 0));  // most pairs are renamed
+    for (std::size_t i = first; i < end; ++i) {
         RenamePair& pair = run.pairs[i];
         const PairResult& result = run.results[i];
         FileRefusal::Kind kind = FileRefusal::Kind::Failed;
