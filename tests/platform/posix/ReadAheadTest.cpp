@@ -1,5 +1,3 @@
-#include "platform/posix/ReadAhead.h"
-
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -10,6 +8,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/posix/ReadAhead.h"
 
 namespace minamori {
 namespace {
@@ -72,8 +72,8 @@ TEST(ReadAheadTest, GivesEveryBatchInOrderReadAheadOrNot) {
             ASSERT_FALSE(read.threads.empty());
             EXPECT_EQ(read.threads.front(), std::this_thread::get_id());
             const bool later = read.threads.size() > 1;
-            const bool allHere =
-                std::ranges::all_of(read.threads, [](auto id) { return id == std::this_thread::get_id(); });
+            const bool allHere = std::ranges::all_of(
+                read.threads, [](auto id) { return id == std::this_thread::get_id(); });
             EXPECT_EQ(allHere, !(aside && later));
             EXPECT_EQ(later, batches > 1);  // after the last batch, no read is asked for
         }
