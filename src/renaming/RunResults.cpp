@@ -1,6 +1,5 @@
 #include "renaming/RunResults.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -11,9 +10,7 @@ namespace minamori {
 
 void takeRunResults(EngineRun& run, std::size_t first, std::size_t end,
                     std::vector<RenamePair>& done, std::vector<FileRefusal>& leftAlone) {
-    end = std::min(end, run.results.size());
-    done.reserve(done.size() + (end > first ? end - first : 0));  // most pairs are renamed
-    for (std::size_t i = first; i < end; ++i) {
+    for (std::size_t i = first; i < end && i < run.results.size(); ++i) {
         RenamePair& pair = run.pairs[i];
         const PairResult& result = run.results[i];
         FileRefusal::Kind kind = FileRefusal::Kind::Failed;
