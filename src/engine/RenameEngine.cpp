@@ -612,15 +612,20 @@ UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan) {
     return found;
 }
 
-EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const UndoPlan& plan,
+EngineRun undoCommit(Platform& platform, const std::u16string& workDir, UndoPlan plan,
                      const UndoableFiles& files, WorkProgress& progress, unsigned threads) {
     EngineRun run;
     run.kind = JournalKind::Undo;
     run.folder = plan.commit.folder;
     run.journalPath = journalPath(workDir, JournalKind::Undo);
-    run.pairs = plan.pairs;
+    // A refused run reports every pair of the plan; one that runs gets them back from the
+    // journal's head, which takes them (100,000 pairs are 200,000 names).
+    const auto refusedWithAllPairs = [&run, &plan](EngineRun::Verdict verdict) {
+        run.pairs = std::move(plan.pairs);
+        return refused(std::move(run), verdict);
+    };
     if (plan.toUndo() == 0) {
-        return refused(std::move(run), EngineRun::Verdict::NothingToDo);
+        return refusedWithAllPairs(EngineRun::Verdict::NothingToDo);
     }
     if (files.verdict != EngineRun::Verdict::Done || files.folders.size() != plan.folders.size() ||
         plan.folders.empty()) {
@@ -628,20 +633,20 @@ EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const Un
         if (!files.refusedFolder.empty()) {
             run.folder = files.refusedFolder;
         }
-        return refused(std::move(run), files.verdict == EngineRun::Verdict::Done
-                                           ? EngineRun::Verdict::FolderReplaced
-                                           : files.verdict);
+        return refusedWithAllPairs(files.verdict == EngineRun::Verdict::Done
+                                       ? EngineRun::Verdict::FolderReplaced
+                                       : files.verdict);
     }
     // The journals were read for the plan, a moment ago: the undo journal's state is known.
     if (plan.undoJournalWaits) {
         run.folder = plan.commit.folder;
-        return refused(std::move(run), EngineRun::Verdict::EarlierWorkWaits);
+        return refusedWithAllPairs(EngineRun::Verdict::EarlierWorkWaits);
     }
-    JournalHead head = jobHead(JournalKind::Undo, plan.folders, plan.pairs);
+    JournalHead head = jobHead(JournalKind::Undo, plan.folders, std::move(plan.pairs));
     head.undoes = plan.commit.id;
     std::vector<std::size_t> restoredBefore;
-    run.results.assign(run.pairs.size(), {});
-    for (std::size_t k = 0; k < plan.pairs.size(); ++k) {
+    run.results.assign(head.pairs.size(), {});
+    for (std::size_t k = 0; k < head.pairs.size(); ++k) {
         if (plan.restored[k]) {
             restoredBefore.push_back(k);
         } else if (files.sources[k] == UndoableFiles::Found::Folder) {
@@ -660,7 +665,7 @@ EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const Un
                 steps.emplace_back(FolderSteps{files.folders[f].get(), Steps(head.hopName)});
             for (std::size_t k = plan.folders[f].firstPair; k < pairsEnd(head, f); ++k) {
                 if (!plan.restored[k] && files.sources[k] == UndoableFiles::Found::File) {
-                    folder.steps.add(k, plan.pairs[k].from, plan.pairs[k].to);
+                    folder.steps.add(k, head.pairs[k].from, head.pairs[k].to);
                 }
             }
         }
@@ -673,6 +678,7 @@ EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const Un
     }
     runUnderJournal(platform, workDir, head, makeSteps, Direction::Undo, progress, WorkKind::Undo,
                     restoredBefore, run, threads);
+    run.pairs = std::move(head.pairs);
     return run;
 }
 

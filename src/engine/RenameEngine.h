@@ -158,8 +158,8 @@ UndoableFiles filesStillRenamed(Platform& platform, const UndoPlan& plan);
 // knows them). A file that is gone (53) or whose old name is taken (58) changed since the commit
 // and is skipped; one that is no longer a file is left alone. Renames in files' folder, as
 // filesStillRenamed found it (call it right before, or reuse its answer after a question: a
-// change of the folder since is noticed).
-EngineRun undoCommit(Platform& platform, const std::u16string& workDir, const UndoPlan& plan,
+// change of the folder since is noticed). The plan is taken: its pairs come back in the run's.
+EngineRun undoCommit(Platform& platform, const std::u16string& workDir, UndoPlan plan,
                      const UndoableFiles& files, WorkProgress& progress, unsigned threads = 1);
 
 // --- Recovery of work that did not finish

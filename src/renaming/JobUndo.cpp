@@ -13,7 +13,7 @@ UndoOutcome undoLastJob(Platform& platform, const std::u16string& workDir,
     UndoOutcome outcome;
     // The folder by its identity: the last job must have renamed in this very folder, through
     // whatever path it was reached.
-    const std::optional<UndoPlan> plan = planUndo(platform, workDir, folder);
+    std::optional<UndoPlan> plan = planUndo(platform, workDir, folder);
     if (!plan) {
         outcome.verdict = UndoOutcome::Verdict::NothingToUndo;
         return outcome;
@@ -39,7 +39,8 @@ UndoOutcome undoLastJob(Platform& platform, const std::u16string& workDir,
         outcome.verdict = UndoOutcome::Verdict::Declined;
         return outcome;
     }
-    EngineRun run = undoCommit(platform, workDir, *plan, files, progress, threads);
+    // The plan goes to the run: its pairs come back in the run.
+    EngineRun run = undoCommit(platform, workDir, std::move(*plan), files, progress, threads);
     outcome.earlierWorkWaits = run.verdict == EngineRun::Verdict::EarlierWorkWaits;
     outcome.cancelled = run.cancelled;
     outcome.report = runNotice(run);
