@@ -192,6 +192,22 @@ bool isEncodableFileName(std::u16string_view name) {
     return true;
 }
 
+std::size_t encodedFileNameSize(std::u16string_view name) {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char16_t unit = name[i];
+        if (isHighSurrogate(unit) && i + 1 < name.size() && isLowSurrogate(name[i + 1])) {
+            size += 4;
+            ++i;
+        } else if (unit < 0x80 || isHighSurrogate(unit) || isLowSurrogate(unit)) {
+            size += 1;  // ASCII, an escaped byte, or "?"
+        } else {
+            size += unit < 0x800 ? 2 : 3;
+        }
+    }
+    return size;
+}
+
 std::string toUtf8(std::u16string_view text) {
     return encodeUtf8(text, LoneSurrogate::Replace);
 }

@@ -17,6 +17,9 @@ std::string encodeFileName(std::u16string_view name);
 
 bool isEncodableFileName(std::u16string_view name);
 
+// encodeFileName(name).size(), without making the bytes.
+std::size_t encodedFileNameSize(std::u16string_view name);
+
 // Appends encodeFileName(name) to out, without a string of its own; returns
 // isEncodableFileName(name).
 bool appendEncodedFileName(std::u16string_view name, std::string& out);

@@ -25,7 +25,7 @@ std::optional<TargetRefusal> whyTargetIsRefused(std::u16string_view target) {
     if (!isEncodableFileName(target)) {
         return TargetRefusal::NoByteForm;
     }
-    if (encodeFileName(target).size() > kMaxNameBytes) {
+    if (encodedFileNameSize(target) > kMaxNameBytes) {
         return TargetRefusal::LongerThan255;
     }
     return std::nullopt;

@@ -56,6 +56,7 @@ TEST(FileNameCodecTest, AnyByteStringComesBackByteForByte) {
             b = static_cast<char>(byte(generator));
         }
         ASSERT_EQ(encodeFileName(decodeFileName(bytes)), bytes);
+        ASSERT_EQ(encodedFileNameSize(decodeFileName(bytes)), bytes.size());
     }
 }
 
@@ -67,6 +68,8 @@ TEST(FileNameCodecTest, OnlyEscapedBytesAmongLoneSurrogatesAreEncodable) {
         std::string encoded;
     } kCases[] = {
         {"plain", u"a", true, "a"},
+        {"twoBytes", u"\u00E9", true, "\xC3\xA9"},
+        {"threeBytes", u"\u3010", true, "\xE3\x80\x90"},
         {"pair", u"\U0001F600", true, "\xF0\x9F\x98\x80"},
         {"escapedByte", std::u16string{char16_t(0xDC80)}, true, "\x80"},
         {"lowSurrogateBelowEscapes", std::u16string{char16_t(0xDC7F)}, false, "?"},
@@ -76,6 +79,7 @@ TEST(FileNameCodecTest, OnlyEscapedBytesAmongLoneSurrogatesAreEncodable) {
     for (const auto& c : kCases) {
         EXPECT_EQ(isEncodableFileName(c.name16), c.encodable) << c.name;
         EXPECT_EQ(encodeFileName(c.name16), c.encoded) << c.name;
+        EXPECT_EQ(encodedFileNameSize(c.name16), c.encoded.size()) << c.name;
     }
 }
 
