@@ -225,8 +225,8 @@ std::optional<std::vector<std::u16string>> listEntriesInSteps(
 }
 
 std::vector<std::u16string> listEntries(const std::u16string& folder, EntryKind wanted,
-                                        const std::string& mountTablePath, bool decodeAside) {
-    return *listEntriesInSteps(folder, wanted, mountTablePath, decodeAside, nullptr);
+                                        const std::string& mountTablePath, bool readAside) {
+    return *listEntriesInSteps(folder, wanted, mountTablePath, readAside, nullptr);
 }
 
 }  // namespace
