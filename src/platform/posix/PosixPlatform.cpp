@@ -340,26 +340,26 @@ bool PosixPlatform::checkFolderInSteps(const std::u16string& folder,
 }
 
 std::vector<std::u16string> PosixPlatform::listFiles(const std::u16string& folder) {
-    return listEntries(folder, EntryKind::File, options_.mountTablePath, usableCores() > 1);
+    return listEntries(folder, EntryKind::File, options_.mountTablePath, readsFoldersAside());
 }
 
 std::optional<std::vector<std::u16string>> PosixPlatform::listFilesInSteps(
     const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop) {
-    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, usableCores() > 1,
+    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, readsFoldersAside(),
                               &stop);
 }
 
 std::optional<std::vector<std::u16string>> PosixPlatform::listFilesAndSubfoldersInSteps(
     const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
     std::vector<std::u16string>& subfolders) {
-    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, usableCores() > 1,
+    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, readsFoldersAside(),
                               &stop, &subfolders);
 }
 
 std::optional<std::vector<std::u16string>> PosixPlatform::listFolderInSteps(
     const std::u16string& folder, const std::function<bool(std::size_t filesFound)>& stop,
     std::vector<std::u16string>* subfolders, std::vector<std::u16string>& otherNames) {
-    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, usableCores() > 1,
+    return listEntriesInSteps(folder, EntryKind::File, options_.mountTablePath, readsFoldersAside(),
                               &stop, subfolders, &otherNames);
 }
 
@@ -426,13 +426,13 @@ std::vector<Platform::HeldSubfolder> PosixPlatform::holdSubfolders(HeldFolder& f
 }
 
 std::vector<std::u16string> PosixPlatform::listSubfolders(const std::u16string& folder) {
-    return listEntries(folder, EntryKind::Folder, options_.mountTablePath, usableCores() > 1);
+    return listEntries(folder, EntryKind::Folder, options_.mountTablePath, readsFoldersAside());
 }
 
 std::optional<std::vector<std::u16string>> PosixPlatform::listSubfoldersInSteps(
     const std::u16string& folder, const std::function<bool(std::size_t foldersFound)>& stop) {
-    return listEntriesInSteps(folder, EntryKind::Folder, options_.mountTablePath, usableCores() > 1,
-                              &stop);
+    return listEntriesInSteps(folder, EntryKind::Folder, options_.mountTablePath,
+                              readsFoldersAside(), &stop);
 }
 
 std::vector<std::u16string> PosixPlatform::listSubfoldersNotLinks(const std::u16string& folder) {

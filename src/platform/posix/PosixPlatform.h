@@ -92,6 +92,10 @@ public:
     ComeForwardRequests takeComeForwardRequests() override;
 
 private:
+    // Whether a folder's entries are read on a thread of their own while those read are
+    // decoded: when a core is spare for it.
+    bool readsFoldersAside() { return usableCores() > 1; }
+
     Options options_;
     int lockFd_ = -1;
     FileDescriptor folderLock_;  // the working directory's lock (FolderLock.h), once taken
